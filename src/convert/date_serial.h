@@ -1,0 +1,23 @@
+// Date/time fields as serial day numbers: 1 January 1900 is day 1, every year divisible by 4
+// a leap year, the time of day a fraction.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace slatefix {
+
+struct FieldSpec;
+
+inline constexpr std::array<float, 14> MonthStartDays{0,   0,   31,  59,  90,  120, 151,
+                                                      181, 212, 243, 273, 304, 334, 365};
+
+// Year, month, day, hour, minute, second, as 4-byte floats (whole numbers, 0 or more).
+struct DateParts {
+    std::array<float, 6> part{};
+};
+
+DateParts read_date_parts(std::string_view line, const FieldSpec& field);
+double serial_from_parts(const DateParts& parts);
+
+} // namespace slatefix

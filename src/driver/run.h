@@ -1,0 +1,18 @@
+// The main loop: control lines one block at a time, each block's input lines converted.
+#pragma once
+
+#include <string>
+
+#include "driver/start.h"
+
+namespace slatefix {
+
+struct Runtime;
+
+// Never returns: ends the program through end_program or an error.
+[[noreturn]] void run_conversion(Runtime& rt, const FileNames& names, std::string& pending_line);
+
+// The whole run: select_files, then run_conversion.
+[[noreturn]] void run_program(Runtime& rt);
+
+} // namespace slatefix

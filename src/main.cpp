@@ -1,0 +1,22 @@
+// slatefix: a fixed-column report to a comma-delimited file. Every way the run ends is one
+// thrown ProgramEnd, caught here once and handed to the ending steps.
+#include <new>
+
+#include "driver/run.h"
+#include "textio/finish.h"
+#include "textio/runtime.h"
+#include "textio/signals.h"
+
+int main(int argc, char** argv) {
+    using namespace slatefix;
+    static Runtime rt;
+    try {
+        init_runtime(rt, argc, argv);
+        install_signal_handlers();
+        run_program(rt);
+    } catch (const ProgramEnd& end) {
+        return finish(rt, end);
+    } catch (const std::bad_alloc&) {
+        return finish(rt, ProgramEnd{EndKind::error, 7, {}, MainModule, 0});
+    }
+}

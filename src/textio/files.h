@@ -1,0 +1,63 @@
+// The table of open files and the text-file operations: 512-byte buffers, lines cut at CR or
+// CR LF, Ctrl-Z ending the data of a disk file, the output file cut to length 0 only at its
+// first flush or its close. Failures end the run through raise_error with the file error numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+#include "textio/items.h"
+
+namespace slatefix {
+
+inline constexpr int FileBufferSize = 512;
+
+enum class FileMode { input, output };
+
+struct FileChannel {
+    int number = 0;
+    FileMode mode = FileMode::input;
+    int handle = -1;
+    bool is_device = false;   // a terminal: unbuffered, Ctrl-Z not special, never cut
+    bool is_regular = false;  // a disk file; pipes and other non-regular files are neither
+    std::array<char, FileBufferSize> buffer{};
+    int buffer_size = FileBufferSize; // 1 for a terminal
+    int count = 0;            // input: valid bytes in buffer
+    int pos = 0;              // input: next byte to hand out
+    int fill = 0;             // output: bytes waiting in buffer
+    bool more_data = true;    // input: cleared for good at the end of the data
+    bool pending_empty = false; // output disk file: previous content not yet cut off
+    int column = 0;           // output: characters since the last CR
+    int width = 255;
+    std::string path;         // normalised full path
+    std::string display_name; // the name as the user gave it, for messages
+    dev_t device = 0;         // identity of the open file, for the already-open test
+    ino_t inode = 0;
+    std::int64_t lines_read = 0; // input: lines handed out by read_line so far
+};
+
+struct FileTable {
+    std::array<std::unique_ptr<FileChannel>, 256> open{};
+};
+
+// The full path of a name, with "." and ".." resolved; errors 52, 64, 68 as for an open.
+std::string normalise_name(std::string_view name);
+
+void open_input(FileTable& files, std::string_view name, int number);
+void open_output(FileTable& files, std::string_view name, int number);
+// The next line without its line end, into a buffer the caller reuses.
+void read_line(FileTable& files, int number, std::string& line);
+bool at_end(FileTable& files, int number);
+void file_write_item(FileTable& files, int number, std::string_view text, Separator sep);
+// Flushes and closes every open file. A channel leaves the table before it is flushed, so a
+// failure while closing one still lets a second call close the rest.
+void close_all(FileTable& files);
+
+// The open channel of a number, or nullptr.
+FileChannel* channel_of(FileTable& files, int number);
+
+} // namespace slatefix

@@ -1,0 +1,74 @@
+#include "textio/finish.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "textio/runtime.h"
+
+namespace slatefix {
+
+namespace {
+
+std::string hex4(unsigned v) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string s(4, '0');
+    for (int i = 3; i >= 0; --i, v >>= 4) s[static_cast<std::size_t>(i)] = digits[v & 0xF];
+    return s;
+}
+
+// Screen output of the ending: a closed standard output must not stop the ending steps.
+template <class F> void quietly(F&& f) {
+    try {
+        f();
+    } catch (const ProgramEnd&) {
+    }
+}
+
+void write_report(Runtime& rt, const ProgramEnd& end) {
+    Screen& s = rt.screen;
+    quietly([&] {
+        if (end.kind == EndKind::brk) {
+            screen_write_text(s, "*Break*");
+            return;
+        }
+        if (end.kind == EndKind::stop) screen_line_end(s);
+        screen_line_end(s);
+        screen_write_text(s, end.kind == EndKind::stop ? std::string_view("STOP")
+                                                       : error_message(end.error_number));
+        screen_write_text(s, " in ");
+        screen_write_text(s, "module ");
+        screen_write_text(s, end.module);
+        screen_write_text(s, " at address ");
+        screen_write_text(s, hex4(end.site.segment) + ":" + hex4(end.site.offset));
+        screen_line_end(s);
+    });
+}
+
+} // namespace
+
+int finish(Runtime& rt, const ProgramEnd& first) {
+    ProgramEnd last = first;
+    if (first.kind != EndKind::normal) write_report(rt, first);
+    // An error while closing (the last flush finding the disk full) is reported like any
+    // other; the files not yet closed are then closed.
+    for (;;) {
+        try {
+            close_all(rt.files);
+            break;
+        } catch (const ProgramEnd& e) {
+            last = e;
+            write_report(rt, e);
+        }
+    }
+    const bool pause = last.kind != EndKind::normal && rt.console.stdin_is_terminal &&
+                       rt.console.stdout_is_terminal &&
+                       !(last.kind == EndKind::brk && last.signal_number != SIGINT &&
+                         last.signal_number != SIGQUIT);
+    if (pause) quietly([&] { key_pause(rt); });
+    quietly([&] { screen_flush(rt.screen); });
+    restore_console(rt.console);
+    return exit_status(last);
+}
+
+} // namespace slatefix

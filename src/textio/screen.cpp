@@ -1,0 +1,122 @@
+#include "textio/screen.h"
+
+#include <cerrno>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "textio/ending.h"
+
+namespace slatefix {
+
+namespace {
+
+void put_raw(Screen& s, std::string_view bytes) {
+    if (s.broken) return;
+    for (char c : bytes) {
+        if (s.fill == static_cast<int>(s.buffer.size())) screen_flush(s);
+        s.buffer[static_cast<std::size_t>(s.fill++)] = c;
+    }
+}
+
+void advance(Screen& s) {
+    ++s.column;
+    // A terminal wraps at its right edge; a redirected output just counts.
+    if (s.is_terminal && s.column >= s.width) s.column = 0;
+}
+
+void put_char(Screen& s, char c) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code == 10 || code == 13) {
+        // A new line on the terminal; on a redirected output an LF becomes CR LF.
+        if (s.is_terminal || code == 10) put_raw(s, "\r\n");
+        else put_raw(s, "\r");
+        s.column = 0;
+        return;
+    }
+    if (code == 9) {
+        const int to = (s.column / 8 + 1) * 8;
+        while (s.column < to) {
+            put_raw(s, " ");
+            advance(s);
+            if (s.column == 0) break;
+        }
+        return;
+    }
+    if (s.is_terminal) {
+        switch (code) {
+        case 7: put_raw(s, "\a"); return;
+        case 11: put_raw(s, "\x1b[H"); s.column = 0; return;
+        case 12: put_raw(s, "\x1b[H\x1b[2J"); s.column = 0; return;
+        case 28: put_raw(s, "\x1b[C"); if (s.column + 1 < s.width) ++s.column; return;
+        case 29: put_raw(s, "\x1b[D"); if (s.column > 0) --s.column; return;
+        case 30: put_raw(s, "\x1b[A"); return;
+        case 31: put_raw(s, "\x1b[B"); return;
+        default: break;
+        }
+    }
+    put_raw(s, std::string_view(&c, 1));
+    advance(s);
+}
+
+} // namespace
+
+void init_screen(Screen& screen, int fd) {
+    screen.fd = fd;
+    screen.is_terminal = isatty(fd) == 1;
+    screen.width = 80;
+    if (screen.is_terminal) {
+        winsize ws{};
+        if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) screen.width = ws.ws_col;
+    }
+    screen.column = 0;
+    screen.fill = 0;
+    screen.broken = false;
+}
+
+void screen_write_text(Screen& screen, std::string_view text) {
+    for (char c : text) put_char(screen, c);
+}
+
+void screen_line_end(Screen& screen) {
+    put_raw(screen, "\r\n");
+    screen.column = 0;
+    if (screen.is_terminal) screen_flush(screen);
+}
+
+void screen_write_item(Screen& screen, std::string_view text, Separator sep) {
+    const auto len = static_cast<int>(text.size());
+    if ((len > 255 || len > screen.width - screen.column) && screen.column != 0)
+        screen_line_end(screen);
+    screen_write_text(screen, text);
+    switch (sep) {
+    case Separator::none: break;
+    case Separator::line_end: screen_line_end(screen); break;
+    case Separator::next_zone: {
+        const int p = 14 - screen.column % 14;
+        if (screen.column + p + 14 <= screen.width) {
+            for (int i = 0; i < p; ++i) put_char(screen, ' ');
+        } else if (screen.column != 0) {
+            screen_line_end(screen);
+        }
+        break;
+    }
+    }
+}
+
+void screen_flush(Screen& screen) {
+    int done = 0;
+    while (!screen.broken && done < screen.fill) {
+        const ssize_t n = ::write(screen.fd, screen.buffer.data() + done,
+                                  static_cast<std::size_t>(screen.fill - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            screen.broken = true;
+            screen.fill = 0;
+            raise_error(57);
+        }
+        done += static_cast<int>(n);
+    }
+    screen.fill = 0;
+}
+
+} // namespace slatefix
