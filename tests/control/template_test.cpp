@@ -1,0 +1,133 @@
+#include "control/template.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/run_program.h"
+#include "textio/ending.h"
+#include "textio/runtime.h"
+
+using namespace slatefix;
+using testing_support::mask_addresses;
+using testing_support::probe_path;
+using testing_support::run_program;
+
+namespace {
+
+// "A1,4 D5,2(D5/2)": kind, start column, width; the parts present as letter start/width.
+std::string describe(const LineTemplate& t) {
+    std::string s;
+    for (int f = 0; f < t.field_count; ++f) {
+        const FieldSpec& field = t.fields[static_cast<std::size_t>(f)];
+        if (!s.empty()) s += ' ';
+        s += field.kind + std::to_string(field.start_column) + "," + std::to_string(field.width);
+        std::string parts;
+        for (std::size_t k = 0; k < 6; ++k) {
+            const PartSpan& p = field.part_spans[k];
+            if (p.start == 0 && p.width == 0) continue;
+            if (!parts.empty()) parts += ' ';
+            parts += "YMDHUS"[k] + std::to_string(p.start) + "/" + std::to_string(p.width);
+        }
+        if (!parts.empty()) s += "(" + parts + ")";
+    }
+    return s;
+}
+
+std::string repeat(std::string_view unit, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += unit;
+    return s;
+}
+
+const std::string Stop = "\r\n\r\nSTOP in module SLATEFIX at address XXXX:XXXX\r\n";
+
+} // namespace
+
+TEST(Template, LinesGiveTheirFieldTables) {
+    struct Case { std::string line, want; };
+    const Case cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"a", "A1,1"},
+        {"   aaa  ", "A4,3"},
+        {"aaaan", "A1,4 N5,1"},
+        {"aaaannnn", "A1,4 N5,4"},
+        {"aaaAAA", "A1,3 A4,3"},
+        {"nnNN", "N1,2 N3,2"},
+        {"aaaaaaaaaa nnnnnnnnn MMMDDDYY", "A1,10 N12,9 D22,8(Y28/2 M22/3 D25/3)"},
+        {"YYMMDD", "D1,6(Y1/2 M3/2 D5/2)"},
+        {"mmddyy hhuu", "D1,6(Y5/2 M1/2 D3/2) D8,4(H8/2 U10/2)"},
+        {"DDMMYYYYHHUUSS", "D1,14(Y5/4 M3/2 D1/2 H9/2 U11/2 S13/2)"},
+        {"YYMMYY", "D1,6(Y1/2 M3/2)"},
+        {"DDaaaa", "D1,2(D1/2) A3,4"},
+        {"aaaaDD", "A1,4 D5,2(D5/2)"},
+        // A letter in the last column after a different one is a field of its own.
+        {"aaA", "A1,2 A3,1"},
+        {"aa n", "A1,2 N4,1"},
+        {"yMdHuS", "D1,6(Y1/1 M2/1 D3/1 H4/1 U5/1 S6/1)"},
+        {"nnDD", "N1,2 D3,2(D3/2)"},
+    };
+    Runtime rt;
+    LineTemplate t;
+    for (const auto& c : cases) {
+        parse_template(rt, c.line, t);
+        EXPECT_EQ(describe(t), c.want) << '"' << c.line << '"';
+    }
+}
+
+TEST(Template, FiftyFieldsFit) {
+    Runtime rt;
+    LineTemplate t;
+    parse_template(rt, repeat("an", 25), t);
+    ASSERT_EQ(t.field_count, MaxFields);
+    EXPECT_EQ(t.fields[49].kind, 'N');
+    EXPECT_EQ(t.fields[49].start_column, 50);
+    EXPECT_EQ(t.fields[49].width, 1);
+}
+
+TEST(Template, NothingCarriesOverFromAnEarlierLine) {
+    Runtime rt;
+    LineTemplate t;
+    parse_template(rt, "DDMMYYYYHHUUSS aaaa nnnn", t);
+    parse_template(rt, "a", t);
+    EXPECT_EQ(describe(t), "A1,1");
+    parse_template(rt, "DDMMYYYYHHUUSS", t);
+    parse_template(rt, "hh", t);
+    EXPECT_EQ(describe(t), "D1,2(H1/2)");
+}
+
+TEST(Template, InvalidLetterOrTooManyFieldsStops) {
+    struct Case { std::string line, out; };
+    const std::string long_line = repeat("a", 74) + "/";
+    const std::string fifty_one = repeat("an", 25) + "a";
+    const Case cases[] = {
+        {"MM/DD/YY", "Invalid field specifier:    /\r\nLine: MM/DD/YY\r\n" + Stop},
+        {"INPUT FILE          SALES.PRN",
+         "Invalid field specifier:    I\r\nLine: INPUT FILE          SALES.PRN\r\n" + Stop},
+        {"0", "Invalid field specifier:    0\r\nLine: 0\r\n" + Stop},
+        {"aa *", "Invalid field specifier:    *\r\nLine: aa *\r\n" + Stop},
+        // The tab is shown as the screen shows it: blanks up to the next tab stop.
+        {"aa\tnn", "Invalid field specifier:        \r\nLine: aa        nn\r\n" + Stop},
+        // 74 characters still fit behind "Line: "; 75 go on a line of their own.
+        {repeat("a", 73) + "/",
+         "Invalid field specifier:    /\r\nLine: " + repeat("a", 73) + "/\r\n" + Stop},
+        {long_line, "Invalid field specifier:    /\r\nLine: \r\n" + long_line + "\r\n" + Stop},
+        {fifty_one, "Too many fields (at most 50)\r\nLine: " + fifty_one + "\r\n" + Stop},
+    };
+    for (const auto& c : cases) {
+        testing_support::RunOptions o;
+        o.args = {c.line};
+        const auto r = run_program(probe_path("template_probe"), o);
+        EXPECT_EQ(mask_addresses(r.out), c.out) << c.line;
+        EXPECT_EQ(r.status, 1) << c.line;
+    }
+}
+
+TEST(Template, ValidLineEndsNormally) {
+    testing_support::RunOptions o;
+    o.args = {"aaaa nnnn MMDDYY"};
+    const auto r = run_program(probe_path("template_probe"), o);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0);
+}
