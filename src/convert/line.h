@@ -2,6 +2,8 @@
 // block on the screen.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace slatefix {
@@ -9,7 +11,14 @@ namespace slatefix {
 struct Runtime;
 struct LineTemplate;
 
-// line_number: the line's number within its block, from 1.
-void convert_line(Runtime& rt, std::string_view line, const LineTemplate& tmpl, double line_number);
+// Scratch space reused from line to line, so converting a line allocates nothing once warm.
+struct LineBuffers {
+    std::string cleaned; // a number field's text after the cleaning
+    std::string echo;    // an echo item that must reach the screen as one piece
+};
+
+// line_number: the line's number within its block, from 1; every tenth is echoed.
+void convert_line(Runtime& rt, std::string_view line, const LineTemplate& tmpl,
+                  std::int64_t line_number, LineBuffers& buffers);
 
 } // namespace slatefix
