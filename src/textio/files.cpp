@@ -1,19 +1,402 @@
-// Placeholder until the file table lands.
 #include "textio/files.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "textio/ending.h"
+#include "textio/signals.h"
+#include "textio/strings.h"
 
 namespace slatefix {
 
-std::string normalise_name(std::string_view name) { return std::string(name); }
-void open_input(FileTable&, std::string_view, int) { raise_error(53); }
-void open_output(FileTable&, std::string_view, int) { raise_error(67); }
-void read_line(FileTable&, int, std::string&) { raise_error(62); }
-bool at_end(FileTable&, int) { return true; }
-void file_write_item(FileTable&, int, std::string_view, Separator) { raise_error(52); }
-void close_all(FileTable& files) {
-    for (auto& ch : files.open) ch.reset();
+namespace {
+
+constexpr char CR = 13;
+constexpr char LF = 10;
+constexpr char CtrlZ = 26;
+
+bool is_forbidden(unsigned char c) {
+    if (c < 32) return true;
+    switch (c) {
+    case '+': case ',': case ':': case ';': case '<': case '=': case '>':
+    case '[': case ']': case '|': case '"': case '*': case '?':
+        return true;
+    default:
+        return false;
+    }
 }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
+}
+
+bool is_device_name(std::string_view name) {
+    if (name.size() < 5 || name[4] != ':') return false;
+    static constexpr std::string_view devices[] = {"KYBD", "SCRN", "CONS", "COM1", "COM2",
+                                                   "LPT1", "LPT2", "LPT3", "PIPE"};
+    for (std::string_view d : devices)
+        if (equal_ignoring_case(name.substr(0, 4), d)) return true;
+    return false;
+}
+
+// A missing file and a missing folder on its way both come back as ENOENT; look at the folder.
+bool folder_exists(const std::string& name) {
+    const auto slash = name.rfind('/');
+    if (slash == std::string::npos) return true;
+    const std::string folder = slash == 0 ? std::string("/") : name.substr(0, slash);
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+FileChannel& checked(FileTable& files, int number) {
+    FileChannel* ch = channel_of(files, number);
+    if (ch == nullptr) raise_error(52);
+    return *ch;
+}
+
+void check_number(FileTable& files, int number) {
+    if (number < 1 || number > 255) raise_error(52);
+    if (channel_of(files, number) != nullptr) raise_error(55);
+}
+
+// The channel leaves the table and its handle is closed; what was written stays.
+[[noreturn]] void drop_and_raise(FileTable& files, FileChannel& ch, int error,
+                                 std::source_location loc = std::source_location::current()) {
+    auto owned = std::move(files.open[static_cast<std::size_t>(ch.number)]);
+    if (ch.handle >= 0) ::close(ch.handle);
+    ch.handle = -1;
+    raise_error(error, loc);
+}
+
+int write_error(const FileChannel& ch, int err) {
+    if (err == ENOSPC || err == EDQUOT || err == EFBIG) return ch.is_regular ? 61 : 57;
+    if (err == EIO || !ch.is_regular) return 57;
+    if (err == EROFS) return 70;
+    return 75;
+}
+
+// Cuts the previous content off if that is still due, then writes what waits in the buffer.
+// Returns 0 or the error number. While closing, a signal only retries: the run is ending anyway
+// and the rows must reach the file.
+int flush_bytes(FileChannel& ch, bool closing) {
+    if (ch.pending_empty) {
+        ch.pending_empty = false;
+        while (::ftruncate(ch.handle, 0) != 0) {
+            if (errno != EINTR) return errno == EIO ? 57 : errno == EROFS ? 70 : 75;
+            if (!closing) check_break();
+        }
+    }
+    const char* p = ch.buffer.data();
+    std::size_t left = static_cast<std::size_t>(ch.fill);
+    ch.fill = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(ch.handle, p, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                if (!closing) check_break();
+                continue;
+            }
+            return write_error(ch, errno);
+        }
+        if (n == 0) return write_error(ch, ENOSPC);
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+void flush(FileTable& files, FileChannel& ch) {
+    if (const int error = flush_bytes(ch, false); error != 0) drop_and_raise(files, ch, error);
+}
+
+// Refills the buffer when it is used up. False at the end of the data.
+bool fill_buffer(FileChannel& ch) {
+    if (!ch.more_data) return false;
+    if (ch.data_mark) {
+        ch.more_data = false;
+        return false;
+    }
+    ssize_t n;
+    for (;;) {
+        n = ::read(ch.handle, ch.buffer.data(), static_cast<std::size_t>(ch.buffer_size));
+        if (n >= 0) break;
+        if (errno != EINTR) raise_error(ch.is_regular && errno != EIO ? 75 : 57);
+        check_break();
+    }
+    ch.pos = 0;
+    ch.count = static_cast<int>(n);
+    if (ch.is_regular) {
+        // Nothing after the first Ctrl-Z is data: the buffer ends before it.
+        if (const void* z = std::memchr(ch.buffer.data(), CtrlZ, static_cast<std::size_t>(n))) {
+            ch.count = static_cast<int>(static_cast<const char*>(z) - ch.buffer.data());
+            ch.data_mark = true;
+        }
+    }
+    if (ch.count == 0) {
+        ch.more_data = false;
+        return false;
+    }
+    return true;
+}
+
+inline bool has_byte(FileChannel& ch) { return ch.pos < ch.count || fill_buffer(ch); }
+
+void append(std::string& line, const char* p, std::size_t n) {
+    if (line.size() + n > static_cast<std::size_t>(MaxStringLength)) raise_error(5);
+    line.append(p, n);
+}
+
+const char* first_of(const char* p, const char* end, char c) {
+    const void* q = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    return q != nullptr ? static_cast<const char*>(q) : end;
+}
+
+// Keeps the column meaningful (only its place in the zones counts) on endless lines.
+void count_columns(FileChannel& ch, std::string_view text) {
+    std::size_t from = 0;
+    if (const auto cr = text.rfind(CR); cr != std::string_view::npos) {
+        ch.column = 0;
+        from = cr + 1;
+    }
+    int visible = 0;
+    for (std::size_t i = from; i < text.size(); ++i)
+        visible += static_cast<unsigned char>(text[i]) >= 32 ? 1 : 0;
+    ch.column += visible;
+    constexpr int Big = 1 << 30;
+    if (ch.column >= Big) ch.column = Big - Big % 14 + ch.column % 14;
+}
+
+void put_bytes(FileTable& files, FileChannel& ch, std::string_view text) {
+    if (ch.is_device) {
+        // A terminal gets each byte as it comes; a Ctrl-Z is not sent to it.
+        for (char c : text) {
+            if (c == CtrlZ) continue;
+            ch.buffer[0] = c;
+            ch.fill = 1;
+            flush(files, ch);
+        }
+        return;
+    }
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        if (ch.fill == FileBufferSize) flush(files, ch);
+        const std::size_t room = static_cast<std::size_t>(FileBufferSize - ch.fill);
+        const std::size_t n = left < room ? left : room;
+        std::memcpy(ch.buffer.data() + ch.fill, p, n);
+        ch.fill += static_cast<int>(n);
+        p += n;
+        left -= n;
+    }
+}
+
+std::unique_ptr<FileChannel> new_channel(int fd, const struct stat& st, std::string_view name,
+                                         std::string path, int number, FileMode mode) {
+    auto ch = std::make_unique<FileChannel>();
+    ch->number = number;
+    ch->mode = mode;
+    ch->handle = fd;
+    ch->is_regular = S_ISREG(st.st_mode);
+    ch->is_device = !ch->is_regular && ::isatty(fd) != 0;
+    ch->buffer_size = ch->is_device ? 1 : FileBufferSize;
+    ch->pending_empty = mode == FileMode::output && ch->is_regular;
+    ch->path = std::move(path);
+    ch->display_name = std::string(name);
+    ch->device = st.st_dev;
+    ch->inode = st.st_ino;
+    return ch;
+}
+
+} // namespace
+
+std::string normalise_name(std::string_view name) {
+    if (name.empty()) raise_error(52);
+    if (is_device_name(name)) raise_error(68);
+    for (char c : name)
+        if (is_forbidden(static_cast<unsigned char>(c))) raise_error(64);
+
+    std::string full;
+    if (name.front() != '/') {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd) == nullptr) raise_error(68);
+        full = cwd;
+    }
+    // Resolve "." and ".." component by component; a ".." above the root is refused.
+    std::string out;
+    out.reserve(full.size() + name.size() + 1);
+    auto add = [&](std::string_view part) {
+        std::size_t i = 0;
+        while (i < part.size()) {
+            std::size_t j = part.find('/', i);
+            if (j == std::string_view::npos) j = part.size();
+            const std::string_view comp = part.substr(i, j - i);
+            if (comp.empty() || comp == ".") {
+            } else if (comp == "..") {
+                if (out.empty()) raise_error(64);
+                out.resize(out.rfind('/'));
+            } else {
+                out += '/';
+                out += comp;
+            }
+            i = j + 1;
+        }
+    };
+    add(full);
+    add(name);
+    if (out.empty()) out = "/";
+    return out;
+}
+
+void open_input(FileTable& files, std::string_view name, int number) {
+    std::string path = normalise_name(name);
+    check_number(files, number);
+    const std::string given(name);
+    int fd;
+    while ((fd = ::open(given.c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) check_break();
+    if (fd < 0) {
+        switch (errno) {
+        case ENOENT: raise_error(folder_exists(given) ? 53 : 76);
+        case ENOTDIR: case ELOOP: raise_error(76);
+        case EACCES: case EPERM: raise_error(75);
+        case ENAMETOOLONG: raise_error(64);
+        case EIO: raise_error(57);
+        default: raise_error(53);
+        }
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        raise_error(75);
+    }
+    files.open[static_cast<std::size_t>(number)] =
+        new_channel(fd, st, name, std::move(path), number, FileMode::input);
+}
+
+void open_output(FileTable& files, std::string_view name, int number) {
+    std::string path = normalise_name(name);
+    check_number(files, number);
+    const std::string given(name);
+    // The already-open test comes first, so that nothing is created or cut when it refuses:
+    // the same full path in other letters, or the same file reached another way.
+    struct stat existing {};
+    const bool exists = ::stat(given.c_str(), &existing) == 0;
+    for (const auto& other : files.open) {
+        if (!other || !other->is_regular) continue;
+        if (equal_ignoring_case(other->path, path)) raise_error(55);
+        if (exists && other->device == existing.st_dev && other->inode == existing.st_ino)
+            raise_error(55);
+    }
+    if (exists && S_ISDIR(existing.st_mode)) raise_error(75);
+    int fd;
+    while ((fd = ::open(given.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)) < 0 && errno == EINTR)
+        check_break();
+    if (fd < 0) {
+        switch (errno) {
+        case ENOENT: case ENOTDIR: case ELOOP: raise_error(76);
+        case EACCES: case EPERM: case EISDIR: raise_error(75);
+        case EROFS: case ETXTBSY: raise_error(70);
+        case ENAMETOOLONG: raise_error(64);
+        case EIO: raise_error(57);
+        default: raise_error(67);
+        }
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        raise_error(67);
+    }
+    files.open[static_cast<std::size_t>(number)] =
+        new_channel(fd, st, name, std::move(path), number, FileMode::output);
+}
+
+void read_line(FileTable& files, int number, std::string& line) {
+    FileChannel& ch = checked(files, number);
+    if (ch.mode != FileMode::input) raise_error(62);
+    line.clear();
+    if (!has_byte(ch)) raise_error(62);
+    // A CR right after an LF (or a run of them) belongs to the line; any other CR ends it.
+    bool after_lf = false;
+    for (;;) {
+        if (ch.pos == ch.count && !fill_buffer(ch)) break;
+        const char* buf = ch.buffer.data();
+        const char* p = buf + ch.pos;
+        const char* end = buf + ch.count;
+        const char* cr = first_of(p, end, CR);
+        const char* lf = first_of(p, cr, LF);
+        const char* stop = first_of(p, lf, '\0');
+        if (stop > p) {
+            append(line, p, static_cast<std::size_t>(stop - p));
+            after_lf = false;
+        }
+        ch.pos = static_cast<int>(stop - buf);
+        if (stop == end) continue;
+        ++ch.pos;
+        if (*stop == '\0') {
+            after_lf = false;
+        } else if (*stop == LF) {
+            append(line, stop, 1);
+            after_lf = true;
+        } else if (after_lf) {
+            append(line, stop, 1);
+            after_lf = false;
+        } else {
+            // The line's end: an LF right after the CR goes with it.
+            if (has_byte(ch) && ch.buffer[static_cast<std::size_t>(ch.pos)] == LF) ++ch.pos;
+            break;
+        }
+    }
+    ++ch.lines_read;
+}
+
+bool at_end(FileTable& files, int number) {
+    FileChannel& ch = checked(files, number);
+    if (ch.mode != FileMode::input) raise_error(54);
+    return !has_byte(ch);
+}
+
+void file_write_item(FileTable& files, int number, std::string_view text, Separator sep) {
+    FileChannel& ch = checked(files, number);
+    if (ch.mode != FileMode::output) raise_error(54);
+    if (!text.empty()) {
+        put_bytes(files, ch, text);
+        count_columns(ch, text);
+    }
+    switch (sep) {
+    case Separator::none: break;
+    case Separator::line_end:
+        put_bytes(files, ch, "\r\n");
+        ch.column = 0;
+        break;
+    case Separator::next_zone: {
+        static constexpr std::string_view blanks = "              ";
+        const int p = 14 - ch.column % 14;
+        put_bytes(files, ch, blanks.substr(0, static_cast<std::size_t>(p)));
+        ch.column += p;
+        break;
+    }
+    }
+}
+
+void close_all(FileTable& files) {
+    for (auto& slot : files.open) {
+        if (!slot) continue;
+        const std::unique_ptr<FileChannel> ch = std::move(slot);
+        int error = 0;
+        if (ch->mode == FileMode::output) error = flush_bytes(*ch, true);
+        if (::close(ch->handle) != 0 && error == 0 && ch->mode == FileMode::output && errno != EINTR)
+            error = write_error(*ch, errno);
+        if (error != 0) raise_error(error);
+    }
+}
+
 FileChannel* channel_of(FileTable& files, int number) {
     return number >= 0 && number < 256 ? files.open[static_cast<std::size_t>(number)].get() : nullptr;
 }

@@ -30,11 +30,12 @@ struct FileChannel {
     int pos = 0;              // input: next byte to hand out
     int fill = 0;             // output: bytes waiting in buffer
     bool more_data = true;    // input: cleared for good at the end of the data
+    bool data_mark = false;   // input disk file: a Ctrl-Z ends the data at count
     bool pending_empty = false; // output disk file: previous content not yet cut off
     int column = 0;           // output: characters since the last CR
     int width = 255;
     std::string path;         // normalised full path
-    std::string display_name; // the name as the user gave it, for messages
+    std::string display_name; // the name as passed to open_input / open_output
     dev_t device = 0;         // identity of the open file, for the already-open test
     ino_t inode = 0;
     std::int64_t lines_read = 0; // input: lines handed out by read_line so far

@@ -24,16 +24,29 @@ void advance(Screen& s) {
     if (s.is_terminal && s.column >= s.width) s.column = 0;
 }
 
-void put_char(Screen& s, char c) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code == 10 || code == 13) {
-        // A new line on the terminal; on a redirected output an LF becomes CR LF.
-        if (s.is_terminal || code == 10) put_raw(s, "\r\n");
-        else put_raw(s, "\r");
-        s.column = 0;
-        return;
+void new_line(Screen& s) {
+    put_raw(s, "\r\n");
+    s.column = 0;
+    if (s.is_terminal) screen_flush(s);
+}
+
+// A redirected standard output gets the bytes as they are, but every LF as CR LF; the column
+// counts characters since the last line end, a tab up to the next multiple of 8.
+void put_redirected(Screen& s, char c) {
+    switch (c) {
+    case '\n': new_line(s); return;
+    case '\r': put_raw(s, "\r"); s.column = 0; return;
+    case '\t': put_raw(s, "\t"); s.column = (s.column / 8 + 1) * 8; return;
+    default: put_raw(s, std::string_view(&c, 1)); ++s.column; return;
     }
-    if (code == 9) {
+}
+
+void put_terminal(Screen& s, char c) {
+    const auto code = static_cast<unsigned char>(c);
+    switch (code) {
+    case 7: put_raw(s, "\a"); return;
+    case 9: {
+        // Blanks up to the next multiple of 8, or to the right edge.
         const int to = (s.column / 8 + 1) * 8;
         while (s.column < to) {
             put_raw(s, " ");
@@ -42,20 +55,26 @@ void put_char(Screen& s, char c) {
         }
         return;
     }
-    if (s.is_terminal) {
-        switch (code) {
-        case 7: put_raw(s, "\a"); return;
-        case 11: put_raw(s, "\x1b[H"); s.column = 0; return;
-        case 12: put_raw(s, "\x1b[H\x1b[2J"); s.column = 0; return;
-        case 28: put_raw(s, "\x1b[C"); if (s.column + 1 < s.width) ++s.column; return;
-        case 29: put_raw(s, "\x1b[D"); if (s.column > 0) --s.column; return;
-        case 30: put_raw(s, "\x1b[A"); return;
-        case 31: put_raw(s, "\x1b[B"); return;
-        default: break;
-        }
+    case 10:
+    case 13: new_line(s); return;
+    case 11: put_raw(s, "\x1b[H"); s.column = 0; return;
+    case 12: put_raw(s, "\x1b[H\x1b[2J"); s.column = 0; return;
+    case 28: put_raw(s, "\x1b[C"); if (s.column + 1 < s.width) ++s.column; return;
+    case 29: put_raw(s, "\x1b[D"); if (s.column > 0) --s.column; return;
+    case 30: put_raw(s, "\x1b[A"); return;
+    case 31: put_raw(s, "\x1b[B"); return;
+    default: break;
     }
+    // Other control bytes would be taken by the terminal as the start of its own commands
+    // (ESC above all): text from the user's files must not drive the terminal.
+    if (code < 32 || code == 127) c = '?';
     put_raw(s, std::string_view(&c, 1));
     advance(s);
+}
+
+void put_char(Screen& s, char c) {
+    if (s.is_terminal) put_terminal(s, c);
+    else put_redirected(s, c);
 }
 
 } // namespace
@@ -77,11 +96,9 @@ void screen_write_text(Screen& screen, std::string_view text) {
     for (char c : text) put_char(screen, c);
 }
 
-void screen_line_end(Screen& screen) {
-    put_raw(screen, "\r\n");
-    screen.column = 0;
-    if (screen.is_terminal) screen_flush(screen);
-}
+void screen_line_end(Screen& screen) { new_line(screen); }
+
+void screen_write_raw(Screen& screen, std::string_view bytes) { put_raw(screen, bytes); }
 
 void screen_write_item(Screen& screen, std::string_view text, Separator sep) {
     const auto len = static_cast<int>(text.size());

@@ -25,9 +25,13 @@ void init_screen(Screen& screen, int fd);
 // Text as the screen shows it: control bytes act on a terminal, the column follows.
 void screen_write_text(Screen& screen, std::string_view text);
 void screen_line_end(Screen& screen);
+// Bytes for the terminal itself (the line editor's echo and cursor moves): the column is left
+// to the caller.
+void screen_write_raw(Screen& screen, std::string_view bytes);
 // write_item's rules for the screen: fit check, the text, the separator.
 void screen_write_item(Screen& screen, std::string_view text, Separator sep);
-// Sends what is buffered. A failed write (a closed standard output) is error 57, once.
+// Sends what is buffered; the screen is flushed at every line end on a terminal and before
+// any key is read. A failed write (a closed standard output) is error 57, once.
 void screen_flush(Screen& screen);
 
 } // namespace slatefix

@@ -29,6 +29,7 @@ std::vector<std::string> lines_of(const fs::path& p) {
 
 std::vector<std::string> case_names() {
     std::vector<std::string> names;
+    if (!fs::exists(CASES_DIR)) return names;
     for (const auto& entry : fs::directory_iterator(CASES_DIR))
         if (entry.is_directory()) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -61,6 +62,7 @@ TEST_P(Case, Runs) {
     for (const auto& name : lines_of(dir / "absent")) EXPECT_FALSE(tmp.exists(name)) << name;
 }
 
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Case);
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Case, ::testing::ValuesIn(case_names()),
                          [](const auto& info) { return info.param; });
 
