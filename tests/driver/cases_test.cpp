@@ -53,17 +53,18 @@ TEST_P(Case, Runs) {
     EXPECT_EQ(mask_addresses(r.out), read_file((dir / "stdout").string())) << "stdout";
     if (fs::exists(dir / "stderr")) EXPECT_EQ(r.err, read_file((dir / "stderr").string())) << "stderr";
     EXPECT_EQ(r.status, std::stoi(read_file((dir / "status").string()))) << r.err;
-    if (fs::exists(dir / "expect"))
+    if (fs::exists(dir / "expect")) {
         for (const auto& entry : fs::directory_iterator(dir / "expect")) {
             const std::string name = entry.path().filename().string();
             ASSERT_TRUE(tmp.exists(name)) << name << " was not written";
             EXPECT_EQ(tmp.read(name), read_file(entry.path().string())) << name;
         }
+    }
     for (const auto& name : lines_of(dir / "absent")) EXPECT_FALSE(tmp.exists(name)) << name;
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Case);
 INSTANTIATE_TEST_SUITE_P(EndToEnd, Case, ::testing::ValuesIn(case_names()),
-                         [](const auto& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
 } // namespace
