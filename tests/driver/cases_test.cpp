@@ -51,7 +51,9 @@ TEST_P(Case, Runs) {
     const RunResult r = run_program(slatefix_path(), o);
 
     EXPECT_EQ(mask_addresses(r.out), read_file((dir / "stdout").string())) << "stdout";
-    if (fs::exists(dir / "stderr")) EXPECT_EQ(r.err, read_file((dir / "stderr").string())) << "stderr";
+    if (fs::exists(dir / "stderr")) {
+        EXPECT_EQ(r.err, read_file((dir / "stderr").string())) << "stderr";
+    }
     EXPECT_EQ(r.status, std::stoi(read_file((dir / "status").string()))) << r.err;
     if (fs::exists(dir / "expect")) {
         for (const auto& entry : fs::directory_iterator(dir / "expect")) {
