@@ -1,0 +1,114 @@
+#include "convert/date_serial.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/template.h"
+#include "textio/ending.h"
+#include "textio/runtime.h"
+
+using namespace slatefix;
+
+namespace {
+
+DateParts parts(float y, float m, float d, float h = 0, float u = 0, float s = 0) {
+    return DateParts{{y, m, d, h, u, s}};
+}
+
+int error_of(auto&& f) {
+    try {
+        f();
+    } catch (const ProgramEnd& e) {
+        return e.error_number;
+    }
+    return 0;
+}
+
+// The one date field of a template line.
+FieldSpec field_of(std::string_view tmpl) {
+    Runtime rt;
+    LineTemplate t;
+    parse_template(rt, tmpl, t);
+    EXPECT_EQ(t.field_count, 1) << tmpl;
+    return t.fields[0];
+}
+
+} // namespace
+
+TEST(DateSerial, SerialsFromParts) {
+    struct Case { const char* what; DateParts p; double want; };
+    const Case cases[] = {
+        {"3 Jan 1991", parts(91, 1, 3), 33241},
+        {"15 Jun 1992", parts(92, 6, 15), 33770},
+        {"15 Jun 1992 18h", parts(92, 6, 15, 18), 33770.75},
+        {"time only", parts(0, 0, 0, 18, 30, 45), 0.7713541666666667},
+        {"1 Jan 1900", parts(1900, 1, 1), 1},
+        {"28 Feb 1900", parts(1900, 2, 28), 59},
+        {"29 Feb 1900", parts(1900, 2, 29), 60},
+        {"1 Mar 1900", parts(1900, 3, 1), 61},
+        {"1 Jan 1904", parts(1904, 1, 1), 1462},
+        {"29 Feb 1992", parts(1992, 2, 29), 33663},
+        {"31 Dec 1999", parts(1999, 12, 31), 36525},
+        {"1 Mar 2000", parts(2000, 3, 1), 36586},
+        {"1 Mar 2100 counts 29 Feb 2100", parts(2100, 3, 1), 73111},
+        // Defaults: with a year, day and month 0 mean 1; without one they stay.
+        {"day 0 with a year", parts(91, 1, 0), 33239},
+        {"day 0 without a year", parts(0, 3, 0), 60},
+        {"year alone", parts(92, 0, 0), 33604},
+        {"month alone", parts(0, 6, 0), 152},
+        {"day alone", parts(0, 0, 15), 15},
+        {"month 13 is the next 1 January", parts(91, 13, 1), 33604},
+        {"31 Feb counts on into March", parts(91, 2, 31), 33300},
+        {"25 hours", parts(0, 0, 0, 25), 25.0 / 24},
+        {"all 0", parts(0, 0, 0), 0},
+        {"12 hours alone", parts(0, 0, 0, 12), 0.5},
+        {"24 hours alone", parts(0, 0, 0, 24), 1},
+        // Year window: below 1900 moves up by 1900.
+        {"year 0", parts(0, 1, 1), 1},
+        {"year 92", parts(92, 1, 1), 33604},
+        {"year 100", parts(100, 1, 1), 36526},
+        {"year 1850", parts(1850, 1, 1), 675714},
+        {"year 1900", parts(1900, 1, 1), 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(serial_from_parts(c.p), c.want) << c.what;
+    EXPECT_EQ(serial_from_parts(parts(91, 2, 31)), serial_from_parts(parts(91, 3, 3)));
+    EXPECT_EQ(serial_from_parts(parts(1850, 1, 1)), serial_from_parts(parts(3750, 1, 1)));
+}
+
+TEST(DateSerial, PartsFromColumns) {
+    struct Case { const char* tmpl; const char* line; DateParts want; };
+    const Case cases[] = {
+        {"MMMDDDYY", "06/15/92", parts(92, 6, 15)},
+        {"HHHUU", "15:30", parts(0, 0, 0, 15, 30)},
+        {"SSS", "1.5", parts(0, 0, 0, 0, 0, 15)},
+        {"DDD", "-5", parts(0, 0, 5)},
+        {"MMMDD", "/  12", parts(0, 0, 12)},
+        {"YYYYYYYYYY", "  1 2 3abc", parts(123, 0, 0)},
+        {"YYMMDD", "92", parts(92, 0, 0)}, // the line ends before month and day
+        {"YY", "", parts(0, 0, 0)},
+        {"   DDMM", "xx 3112", parts(0, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        const DateParts got = read_date_parts(c.line, field_of(c.tmpl));
+        EXPECT_EQ(got.part, c.want.part) << c.tmpl << " / " << c.line;
+    }
+    EXPECT_EQ(serial_from_parts(read_date_parts("06/15/92", field_of("MMMDDDYY"))), 33770);
+}
+
+TEST(DateSerial, OutOfRangeEndsTheRun) {
+    EXPECT_EQ(error_of([] { serial_from_parts(parts(0, 13, 0)); }), 0);
+    EXPECT_EQ(error_of([] { serial_from_parts(parts(0, 14, 0)); }), 9);
+    EXPECT_EQ(error_of([] { serial_from_parts(parts(92, 14, 1)); }), 9);
+    EXPECT_EQ(error_of([] { serial_from_parts(parts(0, 32767, 0)); }), 9);
+    EXPECT_EQ(error_of([] { serial_from_parts(parts(0, 32768, 0)); }), 6);
+    EXPECT_EQ(error_of([] { serial_from_parts(parts(2147483648.0f, 1, 1)); }), 6);
+
+    const std::string big_year = "3" + std::string(38, '0');
+    const std::string year_field(big_year.size(), 'Y');
+    EXPECT_EQ(error_of([&] { read_date_parts(big_year, field_of(year_field)); }), 0);
+    EXPECT_EQ(error_of([&] { serial_from_parts(read_date_parts(big_year, field_of(year_field))); }), 6);
+
+    const std::string forty(40, '9');
+    EXPECT_EQ(error_of([&] { read_date_parts(forty, field_of(std::string(40, 'D'))); }), 6);
+}
