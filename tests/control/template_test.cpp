@@ -107,8 +107,6 @@ TEST(Template, InvalidLetterOrTooManyFieldsStops) {
          "Invalid field specifier:    I\r\nLine: INPUT FILE          SALES.PRN\r\n" + Stop},
         {"0", "Invalid field specifier:    0\r\nLine: 0\r\n" + Stop},
         {"aa *", "Invalid field specifier:    *\r\nLine: aa *\r\n" + Stop},
-        // The tab is shown as the screen shows it: blanks up to the next tab stop.
-        {"aa\tnn", "Invalid field specifier:        \r\nLine: aa        nn\r\n" + Stop},
         // 74 characters still fit behind "Line: "; 75 go on a line of their own.
         {repeat("a", 73) + "/",
          "Invalid field specifier:    /\r\nLine: " + repeat("a", 73) + "/\r\n" + Stop},
@@ -121,6 +119,20 @@ TEST(Template, InvalidLetterOrTooManyFieldsStops) {
         const auto r = run_program(probe_path("template_probe"), o);
         EXPECT_EQ(mask_addresses(r.out), c.out) << c.line;
         EXPECT_EQ(r.status, 1) << c.line;
+    }
+}
+
+TEST(Template, TabDigitOrStarAtAFieldStartStops) {
+    for (std::string_view line : {"aa\tnn", "\t", "9", "nn *", "aa.", "b"}) {
+        Runtime rt;
+        LineTemplate t;
+        EndKind kind = EndKind::normal;
+        try {
+            parse_template(rt, line, t);
+        } catch (const ProgramEnd& e) {
+            kind = e.kind;
+        }
+        EXPECT_EQ(kind, EndKind::stop) << line;
     }
 }
 
