@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnd& end) {
         return finish(rt, end);
     } catch (const std::bad_alloc&) {
-        return finish(rt, ProgramEnd{EndKind::error, 7, {}, MainModule, 0});
+        return finish(rt, ProgramEnd{EndKind::error, 7, {}, MainModule, 0, {}});
     }
 }

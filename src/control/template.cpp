@@ -26,12 +26,12 @@ char kind_of(char c) {
 // The user's template is wrong: say what and where, then stop. The whole line goes on the
 // second message line so the user can find it in the control file.
 [[noreturn]] void refuse_line(Runtime& rt, std::string_view line, std::string_view what,
-                              std::string_view detail, Separator sep) {
+                              std::string_view detail, Separator sep, std::string_view reason) {
     write_item(rt, ScreenChannel, what, sep);
     if (sep != Separator::line_end) write_item(rt, ScreenChannel, detail, Separator::line_end);
     write_item(rt, ScreenChannel, "Line: ", Separator::none);
     write_item(rt, ScreenChannel, line, Separator::line_end);
-    stop_program();
+    stop_program(reason);
 }
 
 // The first stretch of each part letter in the run; later stretches count for no part.
@@ -67,10 +67,11 @@ void parse_template(Runtime& rt, std::string_view line, LineTemplate& out) {
         const char kind = kind_of(c);
         if (kind == 0)
             refuse_line(rt, line, "Invalid field specifier: ", std::string_view(&c, 1),
-                        Separator::next_zone);
+                        Separator::next_zone, "invalid field specifier");
         // Dropping the excess fields would lose data without a word.
         if (out.field_count == MaxFields)
-            refuse_line(rt, line, "Too many fields (at most 50)", {}, Separator::line_end);
+            refuse_line(rt, line, "Too many fields (at most 50)", {}, Separator::line_end,
+                        "too many fields (at most 50)");
 
         FieldSpec& field = out.fields[static_cast<std::size_t>(out.field_count++)];
         field.kind = kind;

@@ -9,8 +9,9 @@ namespace slatefix {
 
 struct Runtime;
 
-// Never returns: ends the program through end_program or an error.
-[[noreturn]] void run_conversion(Runtime& rt, const FileNames& names, std::string& pending_line);
+// Starts from the control line select_files left in rt.lines.pending. Never returns: ends the
+// program through end_program or an error.
+[[noreturn]] void run_conversion(Runtime& rt, const FileNames& names);
 
 // The whole run: select_files, then run_conversion.
 [[noreturn]] void run_program(Runtime& rt);

@@ -50,18 +50,18 @@ Site site_of(const std::source_location& loc) {
                 static_cast<std::uint16_t>(loc.line())};
 }
 
-void end_program() { throw ProgramEnd{EndKind::normal, 0, {}, MainModule, 0}; }
+void end_program() { throw ProgramEnd{EndKind::normal, 0, {}, MainModule, 0, {}}; }
 
-void stop_program(std::source_location loc) {
-    throw ProgramEnd{EndKind::stop, 0, site_of(loc), MainModule, 0};
+void stop_program(std::string_view reason, std::source_location loc) {
+    throw ProgramEnd{EndKind::stop, 0, site_of(loc), MainModule, 0, reason};
 }
 
 void raise_error(int number, std::source_location loc) {
-    throw ProgramEnd{EndKind::error, number, site_of(loc), MainModule, 0};
+    throw ProgramEnd{EndKind::error, number, site_of(loc), MainModule, 0, {}};
 }
 
 void break_end(int signal_number) {
-    throw ProgramEnd{EndKind::brk, 0, {}, MainModule, signal_number};
+    throw ProgramEnd{EndKind::brk, 0, {}, MainModule, signal_number, {}};
 }
 
 std::string_view error_message(int number) {

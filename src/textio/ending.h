@@ -24,6 +24,7 @@ struct ProgramEnd {
     Site site{};                          // stop_program and raise_error
     std::string_view module = "SLATEFIX"; // always 8 characters
     int signal_number = 0;                // the break end only
+    std::string_view reason{};            // stop_program: what was wrong, for standard error
 };
 
 inline constexpr std::string_view MainModule = "SLATEFIX";
@@ -32,7 +33,9 @@ inline constexpr std::string_view GetArgModule = "GETARG  ";
 Site site_of(const std::source_location& loc);
 
 [[noreturn]] void end_program();
-[[noreturn]] void stop_program(std::source_location loc = std::source_location::current());
+// reason: a short static text naming what was wrong, shown on standard error only.
+[[noreturn]] void stop_program(std::string_view reason = {},
+                               std::source_location loc = std::source_location::current());
 [[noreturn]] void raise_error(int number, std::source_location loc = std::source_location::current());
 // signal_number: SIGINT for Ctrl-C (and SIGQUIT for Ctrl-\) at a prompt; the signal caught
 // during a run otherwise.

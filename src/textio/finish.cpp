@@ -2,7 +2,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cerrno>
 #include <string>
+#include <unistd.h>
 
 #include "textio/runtime.h"
 
@@ -45,11 +47,46 @@ void write_report(Runtime& rt, const ProgramEnd& end) {
     });
 }
 
+// One line for standard error that says where in the user's files the run ended, e.g.
+// "slatefix: SALES.PRN line 1234, field 2 (columns 12-20) '12.5%': Type mismatch".
+std::string where_line(Runtime& rt, const ProgramEnd& end) {
+    const Where& w = rt.where;
+    if (end.kind != EndKind::error && end.kind != EndKind::stop) return {};
+    const FileChannel* ch = channel_of(rt.files, w.file_number);
+    if (ch == nullptr || w.line <= 0) return {};
+    std::string s = "slatefix: " + ch->display_name + " line " + std::to_string(w.line);
+    if (w.field > 0) {
+        s += ", field " + std::to_string(w.field) + " (columns " + std::to_string(w.first_column) +
+             "-" + std::to_string(w.last_column) + ") '";
+        s += w.field_text;
+        s += "'";
+    }
+    s += ": ";
+    if (end.kind == EndKind::error) s += error_message(end.error_number);
+    else s += end.reason.empty() ? std::string_view("STOP") : end.reason;
+    s += "\n";
+    return s;
+}
+
+void write_stderr(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(2, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 } // namespace
 
 int finish(Runtime& rt, const ProgramEnd& first) {
     ProgramEnd last = first;
+    const std::string where = where_line(rt, first);
     if (first.kind != EndKind::normal) write_report(rt, first);
+    if (!where.empty()) {
+        quietly([&] { screen_flush(rt.screen); });
+        write_stderr(where);
+    }
     // An error while closing (the last flush finding the disk full) is reported like any
     // other; the files not yet closed are then closed.
     for (;;) {

@@ -2,6 +2,8 @@
 // is in the user's files. main makes one and hands it to whatever needs it.
 #pragma once
 
+#include <string>
+
 #include "textio/command_line.h"
 #include "textio/files.h"
 #include "textio/keyboard.h"
@@ -10,12 +12,21 @@
 
 namespace slatefix {
 
+// The lines a run holds at a time. They live here, not on the driver's stack, so that an error
+// report can still quote them after the run has unwound.
+struct Lines {
+    std::string pending;  // the control line read last and not yet interpreted
+    std::string tmpl;     // a template line that followed a count line
+    std::string input;    // the input line being converted
+};
+
 struct Runtime {
     FileTable files;
     Screen screen;
     Console console;
     CommandLine command;
     Where where;
+    Lines lines;
 };
 
 // Standard input and output as console and screen, the command tail from argv.
