@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace slatefix {
 
@@ -12,6 +13,8 @@ inline constexpr int InputFile = 1;
 inline constexpr int ControlFile = 2;
 inline constexpr int OutputFile = 3;
 
+inline constexpr std::string_view UsageLine = "Usage: slatefix controlfile infile outfile";
+
 struct FileNames {
     std::string control;
     std::string input;
@@ -20,6 +23,11 @@ struct FileNames {
 
 // The n-th blank-separated word of tail, or "" (n counts from 1).
 std::string get_arg(float n, const std::string& tail);
+
+// True when columns 1 to 20 of line, without their outer blanks and in upper case, are key.
+bool is_header(std::string_view line, std::string_view key);
+// A header line's file name: column 21 on, without its outer blanks.
+std::string header_name(std::string_view line);
 
 void select_files(Runtime& rt, FileNames& names, std::string& pending_line);
 
