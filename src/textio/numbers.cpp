@@ -1,0 +1,310 @@
+#include "textio/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "textio/ending.h"
+
+namespace slatefix {
+
+namespace {
+
+constexpr int OverflowError = 6;
+constexpr int TypeMismatchError = 13;
+
+constexpr std::uint64_t Pow15 = 1'000'000'000'000'000ULL;
+constexpr std::uint64_t Pow16 = 10'000'000'000'000'000ULL;
+
+// A magnitude written as digits times a power of ten: value = digits * 10^exponent.
+struct Decimal {
+    std::uint64_t digits = 0; // 16 digits (10^15 to 10^16 - 1)
+    int exponent = 0;
+};
+
+std::uint64_t read_digits(const char* p, int count) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < count; ++i) v = v * 10 + static_cast<std::uint64_t>(p[i] - '0');
+    return v;
+}
+
+// Scientific text "d.ddd...e[+-]xx" with `count` digits: the digits as an integer and the
+// exponent of the last one.
+Decimal read_scientific(const char* first, const char* last, int count) {
+    char digits[24];
+    digits[0] = first[0];
+    std::memcpy(digits + 1, first + 2, static_cast<std::size_t>(count - 1));
+    const char* e = first + 1 + count; // the 'e'
+    int x = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), last, x);
+    return {read_digits(digits, count), x - (count - 1)};
+}
+
+// The 16 significant digits of a positive finite value. Round to nearest, except that a value
+// whose tail beyond the 16th digit lies within 0.002 of a unit from one half takes the
+// neighbour with fewer significant digits: 652.82 is 652.82000000000005002..., and ' 652.82'
+// reads back as the same double as ' 652.8200000000001'.
+Decimal sixteen_digits(double magnitude) {
+    char buf[48];
+    auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 15);
+    Decimal nearest = read_scientific(buf, r.ptr, 16);
+
+    // Only a last digit of 1 (neighbour below ends in 0) or 9 (neighbour above ends in 0)
+    // has a shorter neighbour.
+    const unsigned last = static_cast<unsigned>(nearest.digits % 10);
+    if (last != 1 && last != 9) return nearest;
+
+    r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 19);
+    const Decimal wide = read_scientific(buf, r.ptr, 20);
+    // A 20-digit rounding that moves to the next power of ten leaves the 16-digit one at 10^15,
+    // whose last digit is 0; so here both have the same leading exponent.
+    if (wide.exponent + 4 != nearest.exponent) return nearest;
+
+    const std::uint64_t head = wide.digits / 10'000;
+    const std::int64_t tail = static_cast<std::int64_t>(wide.digits % 10'000);
+    const std::uint64_t lower = last == 1 ? nearest.digits - 1 : nearest.digits;
+    // Distance of the value from the midpoint between lower and lower + 1, in 1/10000 units.
+    const std::int64_t off = (static_cast<std::int64_t>(head) - static_cast<std::int64_t>(lower)) * 10'000
+                             + tail - 5'000;
+    if (off < -20 || off > 20) return nearest;
+
+    Decimal shorter{last == 1 ? nearest.digits - 1 : nearest.digits + 1, nearest.exponent};
+    if (shorter.digits == Pow16) shorter = {Pow15, shorter.exponent + 1};
+    return shorter;
+}
+
+void put(NumberText& t, char c) { t.bytes[t.size++] = c; }
+
+bool is_skipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool is_whole_in(double v, double low, double high) { return v >= low && v <= high; }
+
+// The "&H", "&O" and "&" forms; `p` stands after the "&".
+double parse_prefixed(const char* p, const char* end) {
+    unsigned base = 8;
+    if (p < end && (*p == 'H' || *p == 'h')) {
+        base = 16;
+        ++p;
+    } else if (p < end && (*p == 'O' || *p == 'o')) {
+        ++p;
+    }
+    if (end - p > 255) end = p + 255;
+
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    std::uint32_t pattern = 0;   // the low 32 bits of the digits
+    std::uint64_t whole = 0;     // the digits as a number, held at a ceiling beyond any range
+    constexpr std::uint64_t Ceiling = std::uint64_t{1} << 40;
+    for (; p < end; ++p) {
+        unsigned d;
+        const char c = *p;
+        if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
+        else if (base == 16 && c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
+        else if (base == 16 && c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
+        else break;
+        if (d >= base) break;
+        pattern = pattern * base + d;
+        whole = whole * base + d;
+        if (whole > Ceiling) whole = Ceiling;
+    }
+    if (negative) pattern = 0u - pattern;
+    const char next = p < end ? *p : '\0';
+
+    double value;
+    if (next != '&' && pattern <= 0xFFFFu) value = static_cast<std::int16_t>(static_cast<std::uint16_t>(pattern));
+    else value = static_cast<std::int32_t>(pattern);
+
+    const double n = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+    if (next == '%' && !is_whole_in(n, -32768.0, 65535.0)) raise_error(TypeMismatchError);
+    if (next == '&' && !is_whole_in(n, -2147483648.0, 2147483647.0)) raise_error(TypeMismatchError);
+    return value;
+}
+
+} // namespace
+
+NumberText format_number(double value) {
+    NumberText t;
+    if (value == 0) {
+        put(t, ' ');
+        put(t, '0');
+        return t;
+    }
+    if (!std::isfinite(value)) raise_error(OverflowError);
+    put(t, std::signbit(value) ? '-' : ' ');
+
+    Decimal d = sixteen_digits(std::fabs(value));
+    while (d.digits % 10 == 0) {
+        d.digits /= 10;
+        ++d.exponent;
+    }
+    char digits[16];
+    int n = 0;
+    for (std::uint64_t v = d.digits; v != 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+    for (int i = 0; i < n / 2; ++i) std::swap(digits[i], digits[n - 1 - i]);
+
+    const int e = d.exponent;
+    const int p = e + n; // digits before the point
+    if (e >= -16 && p <= 16) {
+        if (p >= n) {
+            for (int i = 0; i < n; ++i) put(t, digits[i]);
+            for (int i = 0; i < e; ++i) put(t, '0');
+        } else if (p >= 1) {
+            for (int i = 0; i < p; ++i) put(t, digits[i]);
+            put(t, '.');
+            for (int i = p; i < n; ++i) put(t, digits[i]);
+        } else {
+            put(t, '.');
+            for (int i = 0; i < -p; ++i) put(t, '0');
+            for (int i = 0; i < n; ++i) put(t, digits[i]);
+        }
+        return t;
+    }
+
+    put(t, digits[0]);
+    if (n > 1) {
+        put(t, '.');
+        for (int i = 1; i < n; ++i) put(t, digits[i]);
+    }
+    const int x = p - 1;
+    put(t, 'D');
+    put(t, x < 0 ? '-' : '+');
+    const int ax = x < 0 ? -x : x;
+    if (ax >= 100) put(t, static_cast<char>('0' + ax / 100));
+    put(t, static_cast<char>('0' + ax / 10 % 10));
+    put(t, static_cast<char>('0' + ax % 10));
+    return t;
+}
+
+NumberText number_item(double value) {
+    NumberText t = format_number(value);
+    put(t, ' ');
+    return t;
+}
+
+double parse_number(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n')) ++p;
+    if (p < end && *p == '&') return parse_prefixed(p + 1, end);
+    while (p < end && is_skipped(*p)) ++p;
+    if (end - p > 255) end = p + 255;
+
+    auto skip = [&] {
+        while (p < end && is_skipped(*p)) ++p;
+    };
+
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+
+    // The first 18 significant digits, then "e" and the power of ten, for from_chars.
+    char buf[40];
+    int kept = 0;
+    int scale = 0; // power of ten of the last kept digit
+    bool any_digit = false;
+    bool point = false;
+    for (;;) {
+        skip();
+        if (p == end) break;
+        const char c = *p;
+        if (c == '.') {
+            if (point) break;
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            any_digit = true;
+            if (kept == 0 && c == '0') {
+                if (point) --scale;
+            } else if (kept < 18) {
+                buf[kept++] = c;
+                if (point) --scale;
+            } else if (!point) {
+                ++scale;
+            }
+        } else {
+            break;
+        }
+        ++p;
+    }
+
+    bool exponent_letter = false;
+    int exponent = 0;
+    if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
+        exponent_letter = true;
+        ++p;
+        skip();
+        bool exp_negative = false;
+        if (p < end && (*p == '+' || *p == '-')) {
+            exp_negative = *p == '-';
+            ++p;
+        }
+        for (;;) {
+            skip();
+            if (p == end || *p < '0' || *p > '9') break;
+            exponent = exponent * 10 + (*p - '0');
+            if (exponent > 32767) exponent = 32767;
+            ++p;
+        }
+        if (exp_negative) exponent = -exponent;
+    }
+
+    double value = 0;
+    if (kept > 0) {
+        char* q = buf + kept;
+        *q++ = 'e';
+        q = std::to_chars(q, buf + sizeof buf, scale + exponent).ptr;
+        const auto r = std::from_chars(buf, q, value);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Too large or too small; the leading digit's power of ten tells which.
+            if (kept - 1 + scale + exponent > 0) raise_error(OverflowError);
+            value = 0;
+        }
+        if (value >= std::numeric_limits<double>::max()) raise_error(OverflowError);
+        if (negative && value != 0) value = -value;
+    }
+
+    skip();
+    if (p < end && (*p == '%' || *p == '&')) {
+        const bool whole = any_digit && !point && !exponent_letter;
+        const bool fits = *p == '%' ? is_whole_in(value, -32768.0, 32767.0)
+                                    : is_whole_in(value, -2147483648.0, 2147483647.0);
+        if (!whole || !fits) raise_error(TypeMismatchError);
+    }
+    return value;
+}
+
+std::int16_t to_int16(long double x) {
+    const long double r = std::nearbyint(x);
+    if (!(r >= -32768.0L && r <= 32767.0L)) raise_error(OverflowError);
+    return static_cast<std::int16_t>(r);
+}
+
+std::int32_t to_int32(long double x) {
+    const long double r = std::nearbyint(x);
+    if (!(r >= -2147483648.0L && r <= 2147483647.0L)) raise_error(OverflowError);
+    return static_cast<std::int32_t>(r);
+}
+
+float floor_value(float x) { return std::floor(x); }
+double floor_value(double x) { return std::floor(x); }
+long double floor_value(long double x) { return std::floor(x); }
+
+std::int32_t remainder32(std::int32_t a, std::int32_t b) {
+    // The program only divides by nonzero constants; a zero divisor must not crash it.
+    if (b == 0) raise_error(OverflowError);
+    if (b == -1) return 0; // also keeps -2147483648 / -1 from overflowing
+    return a % b;
+}
+
+float to_single(long double x) {
+    // From the midpoint between the largest 4-byte float and 2^128 on, the nearest is beyond range.
+    constexpr long double Limit = 0x1p128L - 0x1p103L;
+    if (!(std::fabs(x) < Limit)) raise_error(OverflowError);
+    return static_cast<float>(x);
+}
+
+} // namespace slatefix
