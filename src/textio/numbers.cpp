@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 #include "textio/ending.h"
 
@@ -22,22 +21,20 @@ struct Decimal {
     int exponent = 0;
 };
 
-std::uint64_t read_digits(const char* p, int count) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < count; ++i) v = v * 10 + static_cast<std::uint64_t>(p[i] - '0');
-    return v;
-}
-
-// Scientific text "d.ddd...e[+-]xx" with `count` digits: the digits as an integer and the
-// exponent of the last one.
-Decimal read_scientific(const char* first, const char* last, int count) {
-    char digits[24];
-    digits[0] = first[0];
-    std::memcpy(digits + 1, first + 2, static_cast<std::size_t>(count - 1));
-    const char* e = first + 1 + count; // the 'e'
+// The library's scientific text "d.ddd...e[+-]xx" with 16 + extra digits: the first 16 as
+// an integer with the power of ten of the 16th, and the extra ones as an integer.
+Decimal read_scientific(const char* text, int extra, std::uint32_t* tail = nullptr) {
+    std::uint64_t head = static_cast<std::uint64_t>(text[0] - '0');
+    const char* p = text + 2;
+    for (int i = 1; i < 16; ++i) head = head * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    std::uint32_t rest = 0;
+    for (int i = 0; i < extra; ++i) rest = rest * 10 + static_cast<std::uint32_t>(*p++ - '0');
+    if (tail) *tail = rest;
+    ++p; // 'e'
+    const bool negative = *p++ == '-';
     int x = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), last, x);
-    return {read_digits(digits, count), x - (count - 1)};
+    while (*p >= '0' && *p <= '9') x = x * 10 + (*p++ - '0');
+    return {head, (negative ? -x : x) - 15};
 }
 
 // The 16 significant digits of a positive finite value. Round to nearest, except that a value
@@ -46,26 +43,26 @@ Decimal read_scientific(const char* first, const char* last, int count) {
 // reads back as the same double as ' 652.8200000000001'.
 Decimal sixteen_digits(double magnitude) {
     char buf[48];
-    auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 15);
-    Decimal nearest = read_scientific(buf, r.ptr, 16);
+    *std::to_chars(buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific, 15).ptr = '\0';
+    const Decimal nearest = read_scientific(buf, 0);
 
     // Only a last digit of 1 (neighbour below ends in 0) or 9 (neighbour above ends in 0)
     // has a shorter neighbour.
     const unsigned last = static_cast<unsigned>(nearest.digits % 10);
     if (last != 1 && last != 9) return nearest;
 
-    r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 19);
-    const Decimal wide = read_scientific(buf, r.ptr, 20);
+    *std::to_chars(buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific, 19).ptr = '\0';
+    std::uint32_t tail = 0;
+    const Decimal wide = read_scientific(buf, 4, &tail);
     // A 20-digit rounding that moves to the next power of ten leaves the 16-digit one at 10^15,
-    // whose last digit is 0; so here both have the same leading exponent.
-    if (wide.exponent + 4 != nearest.exponent) return nearest;
+    // whose last digit is 0; so here both have the same exponent.
+    if (wide.exponent != nearest.exponent) return nearest;
 
-    const std::uint64_t head = wide.digits / 10'000;
-    const std::int64_t tail = static_cast<std::int64_t>(wide.digits % 10'000);
+    // Distance of the value from the midpoint between lower and lower + 1, in 1/10000 units;
+    // head and lower differ by at most one.
     const std::uint64_t lower = last == 1 ? nearest.digits - 1 : nearest.digits;
-    // Distance of the value from the midpoint between lower and lower + 1, in 1/10000 units.
-    const std::int64_t off = (static_cast<std::int64_t>(head) - static_cast<std::int64_t>(lower)) * 10'000
-                             + tail - 5'000;
+    const std::int64_t off = (static_cast<std::int64_t>(wide.digits) - static_cast<std::int64_t>(lower)) * 10'000
+                             + static_cast<std::int64_t>(tail) - 5'000;
     if (off < -20 || off > 20) return nearest;
 
     Decimal shorter{last == 1 ? nearest.digits - 1 : nearest.digits + 1, nearest.exponent};
@@ -140,10 +137,8 @@ NumberText format_number(double value) {
         d.digits /= 10;
         ++d.exponent;
     }
-    char digits[16];
-    int n = 0;
-    for (std::uint64_t v = d.digits; v != 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
-    for (int i = 0; i < n / 2; ++i) std::swap(digits[i], digits[n - 1 - i]);
+    char digits[16]{};
+    const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, d.digits).ptr - digits);
 
     const int e = d.exponent;
     const int p = e + n; // digits before the point
