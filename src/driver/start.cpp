@@ -11,8 +11,6 @@ namespace slatefix {
 
 namespace {
 
-constexpr std::string_view Banner = "SLATEFIX - report to comma-delimited file converter";
-
 void show_line(Runtime& rt, std::string_view text) {
     write_item(rt, ScreenChannel, text, Separator::line_end);
 }

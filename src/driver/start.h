@@ -13,6 +13,7 @@ inline constexpr int InputFile = 1;
 inline constexpr int ControlFile = 2;
 inline constexpr int OutputFile = 3;
 
+inline constexpr std::string_view Banner = "SLATEFIX - report to comma-delimited file converter";
 inline constexpr std::string_view UsageLine = "Usage: slatefix controlfile infile outfile";
 
 struct FileNames {

@@ -413,9 +413,11 @@ bool read_text_value(std::string_view line, std::string& value) {
 
 std::string prompt_line(Runtime& rt, std::string_view prompt) {
     for (;;) {
+        // Raw mode before the prompt shows: a key typed the moment it appears is not
+        // taken by the terminal's own line editing.
+        const bool editing = rt.console.stdin_is_terminal && enter_raw(rt.console);
         screen_write_text(rt.screen, prompt);
         screen_flush(rt.screen);
-        const bool editing = rt.console.stdin_is_terminal && enter_raw(rt.console);
         std::string line = editing ? edit_line(rt) : read_redirected(rt);
         restore_console(rt.console);
         std::string value;
@@ -440,7 +442,10 @@ void key_pause(Runtime& rt) {
         (void)read_byte(con.in_fd, c);
         // The rest of a key that sends several bytes (an arrow) must not reach the shell.
         tcflush(con.in_fd, TCIFLUSH);
+        // The line end while still raw: a key typed after it may be echoed, never before it.
+        screen_line_end(rt.screen);
         restore_console(con);
+        return;
     }
     screen_line_end(rt.screen);
 }

@@ -1,0 +1,282 @@
+// Start-up end to end: the built program in a temporary folder with real files; the screen
+// bytes, the files opened or created, and the exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/start.h"
+#include "support/run_program.h"
+#include "textio/command_line.h"
+
+namespace {
+
+using testing_support::mask_addresses;
+using testing_support::RunOptions;
+using testing_support::RunResult;
+using testing_support::slatefix_path;
+using testing_support::TempDir;
+
+const std::string B = std::string(slatefix::Banner) + "\r\n";
+const std::string U = std::string(slatefix::UsageLine) + "\r\n";
+const std::string AskControl = "Enter control file name: ";
+const std::string AskInput = "Enter input file name: ";
+const std::string AskOutput = "Enter output file name: ";
+
+std::string report(const std::string& message) {
+    return "\r\n" + message + " in module SLATEFIX at address XXXX:XXXX\r\n";
+}
+
+// A block of one line over an empty input file: the run ends at once and silently, so the
+// screen shows only what start-up wrote.
+const std::string Body = "1\r\naaa\r\n* end\r\n";
+
+std::string header(const std::string& key, const std::string& name) {
+    std::string line = key;
+    line.resize(20, ' ');
+    return line + name + "\r\n";
+}
+
+const std::string Headers = header("INPUT FILE", "in.prn") + header("OUTPUT FILE", "out.csv");
+
+RunResult run_in(const TempDir& dir, std::vector<std::string> args, std::string stdin_data = {}) {
+    RunOptions o;
+    o.args = std::move(args);
+    o.cwd = dir.path;
+    o.stdin_data = std::move(stdin_data);
+    RunResult r = testing_support::run_program(slatefix_path(), o);
+    r.out = mask_addresses(r.out);
+    return r;
+}
+
+struct PromptCase {
+    const char* name;
+    std::string control;
+    std::string answers;
+    std::string screen;
+    int status;
+    const char* created; // nullptr: no output file
+};
+
+TEST(StartUp, NoArgumentsTakesTheAnswersFromStandardInput) {
+    const std::vector<PromptCase> cases = {
+        {"headers", Headers + Body, "c.ctl\n", B + U + AskControl, 0, "out.csv"},
+        {"prompts LF", Body, "c.ctl\nin.prn\nout.csv\n",
+         B + U + AskControl + AskInput + AskOutput, 0, "out.csv"},
+        {"prompts CR LF", Body, "c.ctl\r\nin.prn\r\nout.csv\r\n",
+         B + U + AskControl + AskInput + AskOutput, 0, "out.csv"},
+        {"prompts CR", Body, "c.ctl\rin.prn\rout.csv\r",
+         B + U + AskControl + AskInput + AskOutput, 0, "out.csv"},
+        {"blanks and quotes", Body, "   c.ctl  \n\"in.prn\"\n\t\"my out.csv\"  \n",
+         B + U + AskControl + AskInput + AskOutput, 0, "my out.csv"},
+        {"redo from start", Body, "c.ctl\nin.prn\na,b\n\"x\" y\nout.csv\n",
+         B + U + AskControl + AskInput + AskOutput + "\r\nRedo from start\r\n" + AskOutput +
+             "\r\nRedo from start\r\n" + AskOutput,
+         0, "out.csv"},
+        {"input used up", Body, "c.ctl\nin.prn\nout",
+         B + U + AskControl + AskInput + AskOutput + report("Input past end of file"), 62,
+         nullptr},
+        {"empty answer", Body, "\n", B + U + AskControl + report("Bad file name or number"), 52,
+         nullptr},
+        {"empty control file", "", "c.ctl\n", B + U + AskControl + report("Input past end of file"),
+         62, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("c.ctl", c.control);
+        dir.write("in.prn", "");
+        const RunResult r = run_in(dir, {}, c.answers);
+        EXPECT_EQ(r.out, c.screen);
+        EXPECT_EQ(r.status, c.status);
+        if (c.created) {
+            EXPECT_TRUE(dir.exists(c.created));
+        }
+        EXPECT_EQ(dir.exists("out.csv"), c.created && std::string(c.created) == "out.csv");
+    }
+}
+
+TEST(StartUp, ABlankTailShowsTheUsageLine) {
+    TempDir dir;
+    dir.write("c.ctl", Headers + Body);
+    dir.write("in.prn", "");
+    const RunResult r = run_in(dir, {"  ", " "}, "c.ctl\n");
+    EXPECT_EQ(r.out, B + U + AskControl);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(dir.exists("out.csv"));
+}
+
+TEST(StartUp, OneWordTakesTheNamesFromTheHeaderLines) {
+    TempDir dir;
+    dir.write("c.ctl", Headers + Body);
+    dir.write("in.prn", "");
+    const RunResult r = run_in(dir, {"c.ctl"});
+    EXPECT_EQ(r.out, B);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(dir.exists("out.csv"));
+}
+
+TEST(StartUp, AFirstHeaderWithoutTheSecondStops) {
+    for (const std::string& second : {std::string("1\r\n"), header("OUTPUT FILE:", "out.csv")}) {
+        TempDir dir;
+        dir.write("c.ctl", header("INPUT FILE", "in.prn") + second + Body);
+        dir.write("in.prn", "data\r\n");
+        const RunResult r = run_in(dir, {"c.ctl"});
+        EXPECT_EQ(r.out, B + "OUTPUT FILE missing\r\n\r\n" + report("STOP"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_FALSE(dir.exists("out.csv"));
+        EXPECT_EQ(dir.read("in.prn"), "data\r\n");
+    }
+}
+
+TEST(StartUp, TheHeaderKeyStandsInColumnsOneToTwenty) {
+    struct Case {
+        std::string first_line;
+        bool is_header;
+    };
+    const std::vector<Case> cases = {
+        {header("input file", "in.prn"), true},
+        {header("   Input File", "in.prn"), true},
+        {header("INPUT FILE", "  in.prn  "), true},
+        {header("INPUT FILE:", "in.prn"), false},
+        {header("INPUT  FILE", "in.prn"), false},
+        {"INPUT FILE in.prn\r\n", false},
+        {"INPUT FILE          \r\n", true}, // a header without a name: error 52 below
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first_line);
+        TempDir dir;
+        dir.write("c.ctl", c.first_line + header("output file", "out.csv") + Body);
+        dir.write("in.prn", "");
+        const RunResult r = run_in(dir, {"c.ctl"}, "in.prn\nasked.csv\n");
+        if (!c.is_header) {
+            // The line stays as the first control line; what the run makes of it is not
+            // start-up's business.
+            EXPECT_EQ(r.out.substr(0, (B + AskInput + AskOutput).size()), B + AskInput + AskOutput);
+            EXPECT_TRUE(dir.exists("asked.csv"));
+        } else if (c.first_line.size() > 22) {
+            EXPECT_EQ(r.out, B);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_TRUE(dir.exists("out.csv"));
+        } else {
+            EXPECT_EQ(r.out, B + report("Bad file name or number"));
+            EXPECT_EQ(r.status, 52);
+            EXPECT_FALSE(dir.exists("out.csv"));
+        }
+    }
+}
+
+TEST(StartUp, HeaderNamesKeepInnerBlanksAndFindFilesInOtherCase) {
+    TempDir dir;
+    dir.write("c.ctl", header("INPUT FILE", "MY IN.PRN") + header("OUTPUT FILE", "New Out.csv") + Body);
+    dir.write("my in.prn", "");
+    const RunResult r = run_in(dir, {"c.ctl"});
+    EXPECT_EQ(r.out, B);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(dir.exists("New Out.csv"));
+}
+
+TEST(StartUp, CommandLineWords) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> existing; // besides c.ctl and in.prn
+        std::string screen;
+        int status;
+        std::vector<std::string> present, absent;
+    };
+    const std::vector<Case> cases = {
+        {"two words", {"c.ctl", "in.prn"}, {}, B + report("Bad file name or number"), 52, {},
+         {"out.csv", "OUT.CSV"}},
+        {"three in lower case", {"c.ctl", "in.prn", "out.csv"}, {}, B, 0, {"out.csv"}, {"OUT.CSV"}},
+        {"three in mixed case", {"C.ctl", "IN.prn", "Out.Csv"}, {}, B, 0, {"Out.Csv"},
+         {"OUT.CSV", "out.csv"}},
+        {"upper case name exists", {"c.ctl", "in.prn", "out.csv"}, {"OUT.CSV"}, B, 0, {"OUT.CSV"},
+         {"out.csv"}},
+        {"one match in other case", {"c.ctl", "in.prn", "out.csv"}, {"Out.csv"}, B, 0, {"Out.csv"},
+         {"out.csv"}},
+        {"two matches in other case", {"c.ctl", "in.prn", "out.csv"}, {"Out.csv", "oUT.csv"}, B, 0,
+         {"out.csv"}, {}},
+        {"blanks between and a fourth word", {"c.ctl   in.prn ", "out.csv", "more"}, {}, B, 0,
+         {"out.csv"}, {"more", "MORE"}},
+        {"control file missing", {"none.ctl", "in.prn", "out.csv"}, {},
+         B + report("File not found"), 53, {}, {"out.csv", "OUT.CSV"}},
+        {"input file missing", {"c.ctl", "none.prn", "out.csv"}, {},
+         B + report("File not found"), 53, {}, {"out.csv", "OUT.CSV"}},
+        {"output names the input", {"c.ctl", "in.prn", "In.Prn"}, {},
+         B + report("File already open"), 55, {}, {"In.Prn", "IN.PRN"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("c.ctl", Body);
+        dir.write("in.prn", "");
+        for (const auto& f : c.existing) dir.write(f, "old\r\n");
+        const RunResult r = run_in(dir, c.args);
+        EXPECT_EQ(r.out, c.screen);
+        EXPECT_EQ(r.status, c.status);
+        for (const auto& f : c.present) EXPECT_TRUE(dir.exists(f)) << f;
+        for (const auto& f : c.absent) EXPECT_FALSE(dir.exists(f)) << f;
+        EXPECT_EQ(dir.read("in.prn"), "");
+    }
+}
+
+TEST(StartUp, AnOutputNamedLikeTheInputLeavesTheInputUntouched) {
+    TempDir dir;
+    dir.write("c.ctl", header("INPUT FILE", "in.prn") + header("OUTPUT FILE", "IN.PRN") + Body);
+    dir.write("in.prn", "data\r\n");
+    const RunResult r = run_in(dir, {"c.ctl"});
+    EXPECT_EQ(r.out, B + report("File already open"));
+    EXPECT_EQ(r.status, 55);
+    EXPECT_EQ(dir.read("in.prn"), "data\r\n");
+}
+
+TEST(StartUp, AnOutputFileThatExistsIsEmptied) {
+    TempDir dir;
+    dir.write("c.ctl", Body);
+    dir.write("in.prn", "");
+    dir.write("out.csv", "old rows\r\n");
+    const RunResult r = run_in(dir, {"c.ctl", "in.prn", "out.csv"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(dir.read("out.csv"), "");
+}
+
+TEST(GetArg, WordsAreSeparatedByBlanksOnly) {
+    struct Case {
+        std::string tail;
+        std::vector<std::string> words; // words 1, 2, 3, 4
+    };
+    const std::vector<Case> cases = {
+        {"", {"", "", "", ""}},
+        {"A.CTL", {"A.CTL", "", "", ""}},
+        {"A.CTL B.PRN C.CSV", {"A.CTL", "B.PRN", "C.CSV", ""}},
+        {"A  B   C D", {"A", "B", "C", "D"}},
+        {"A\tB C ", {"A\tB", "C", "", ""}},
+        {"A B ", {"A", "B", "", ""}},
+    };
+    for (const auto& c : cases)
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(slatefix::get_arg(static_cast<float>(n), c.tail), c.words[n - 1])
+                << "tail '" << c.tail << "' word " << n;
+}
+
+TEST(CommandTail, WordsJoinedSkippedUpperCased) {
+    struct Case {
+        std::vector<const char*> argv;
+        std::string tail, as_typed;
+    };
+    const std::vector<Case> cases = {
+        {{"slatefix"}, "", ""},
+        {{"slatefix", "  ", ""}, "", ""},
+        {{"slatefix", "  a.ctl b.prn c.csv "}, "A.CTL B.PRN C.CSV ", "a.ctl b.prn c.csv "},
+        {{"slatefix", "a.ctl", "", "b\xe9\t.prn"}, "A.CTL  B\xe9\t.PRN", "a.ctl  b\xe9\t.prn"},
+        {{"slatefix", "a.ctl", "b\rc.csv", "d"}, "A.CTL B", "a.ctl b"},
+    };
+    for (const auto& c : cases) {
+        const auto cl = slatefix::command_tail(static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_EQ(cl.tail, c.tail);
+        EXPECT_EQ(cl.tail_as_typed, c.as_typed);
+    }
+}
+
+} // namespace
