@@ -430,6 +430,8 @@ std::string prompt_line(Runtime& rt, std::string_view prompt) {
 
 void key_pause(Runtime& rt) {
     Console& con = rt.console;
+    // No echo from the moment the text shows: keys typed during the pause stay unseen.
+    const bool raw = enter_raw(con);
     screen_line_end(rt.screen);
     screen_write_text(rt.screen, "Hit any key to return to system");
     screen_flush(rt.screen);
@@ -437,17 +439,15 @@ void key_pause(Runtime& rt) {
     timespec pause{0, 250'000'000};
     nanosleep(&pause, nullptr);
     tcflush(con.in_fd, TCIFLUSH);
-    if (enter_raw(con)) {
+    if (raw) {
         char c = 0;
         (void)read_byte(con.in_fd, c);
         // The rest of a key that sends several bytes (an arrow) must not reach the shell.
         tcflush(con.in_fd, TCIFLUSH);
-        // The line end while still raw: a key typed after it may be echoed, never before it.
-        screen_line_end(rt.screen);
-        restore_console(con);
-        return;
     }
+    // The line end while still raw: a key typed after it may be echoed, never before it.
     screen_line_end(rt.screen);
+    restore_console(con);
 }
 
 void restore_console(Console& console) {

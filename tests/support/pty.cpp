@@ -1,0 +1,157 @@
+#include "support/pty.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+namespace testing_support {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int ms_left(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
+// Reads what the child wrote, waiting at most ms for the first bytes.
+void pump(PtySession& s, int ms) {
+    pollfd p{s.master, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0) return;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(s.master, buf, sizeof buf);
+        if (n <= 0) return;
+        s.output.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+bool reap(PtySession& s, int options) {
+    if (s.exited) return true;
+    int st = 0;
+    if (::waitpid(s.pid, &st, options) != s.pid) return false;
+    s.exited = true;
+    s.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    return true;
+}
+
+} // namespace
+
+PtySession::~PtySession() {
+    if (pid > 0 && !exited) {
+        ::kill(pid, SIGKILL);
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+    }
+    if (master >= 0) ::close(master);
+    if (slave >= 0) ::close(slave);
+}
+
+void start_in_pty(PtySession& s, const std::string& path, const PtyOptions& o) {
+    winsize ws{};
+    ws.ws_row = 24;
+    ws.ws_col = static_cast<unsigned short>(o.columns);
+    if (::openpty(&s.master, &s.slave, nullptr, nullptr, &ws) != 0)
+        throw std::runtime_error("openpty");
+    termios t{};
+    ::tcgetattr(s.slave, &t);
+    t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    t.c_lflag |= ICANON | ECHO | ISIG;
+    t.c_iflag |= ICRNL;
+    ::tcsetattr(s.slave, TCSANOW, &t);
+    ::tcgetattr(s.slave, &s.initial);
+    ::fcntl(s.master, F_SETFL, ::fcntl(s.master, F_GETFL) | O_NONBLOCK);
+    ::fcntl(s.master, F_SETFD, FD_CLOEXEC);
+
+    s.pid = ::fork();
+    if (s.pid < 0) throw std::runtime_error("fork");
+    if (s.pid == 0) {
+        ::close(s.master);
+        if (::login_tty(s.slave) != 0) ::_exit(126);
+        if (!o.stdout_file.empty()) {
+            const int fd = ::open(o.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) ::_exit(126);
+            ::dup2(fd, 1);
+            ::close(fd);
+        }
+        if (!o.cwd.empty() && ::chdir(o.cwd.c_str()) != 0) ::_exit(126);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(path.c_str()));
+        for (const auto& a : o.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+}
+
+bool wait_for_output(PtySession& s, std::string_view text, int timeout_ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        const auto at = s.output.find(text, s.seen);
+        if (at != std::string::npos) {
+            s.seen = at + text.size();
+            return true;
+        }
+        if (reap(s, WNOHANG)) {
+            pump(s, 0);
+            const auto late = s.output.find(text, s.seen);
+            if (late == std::string::npos) return false;
+            s.seen = late + text.size();
+            return true;
+        }
+        const int left = ms_left(deadline);
+        if (left == 0) return false;
+        pump(s, left < 50 ? left : 50);
+    }
+}
+
+bool wait_for_raw_mode(PtySession& s, int timeout_ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if ((current_mode(s).c_lflag & ICANON) == 0) return true;
+        if (reap(s, WNOHANG) || ms_left(deadline) == 0) return false;
+        pump(s, 10);
+    }
+}
+
+void send_keys(PtySession& s, std::string_view keys) {
+    while (!keys.empty()) {
+        const ssize_t n = ::write(s.master, keys.data(), keys.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+            pump(s, 10);
+            continue;
+        }
+        if (n <= 0) throw std::runtime_error("write to pty");
+        keys.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+bool wait_for_exit(PtySession& s, std::string_view repeat_key, int timeout_ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!reap(s, WNOHANG)) {
+        const int left = ms_left(deadline);
+        if (left == 0) return false;
+        if (!repeat_key.empty()) send_keys(s, repeat_key);
+        pump(s, left < 100 ? left : 100);
+    }
+    pump(s, 0);
+    return true;
+}
+
+termios current_mode(const PtySession& s) {
+    termios t{};
+    ::tcgetattr(s.slave, &t);
+    return t;
+}
+
+} // namespace testing_support

@@ -1,0 +1,56 @@
+// Running a program on a pseudo-terminal made by the test itself, so that terminal behaviour
+// (raw keys, echo, the key pause) can be tested with no terminal attached.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <termios.h>
+#include <vector>
+
+namespace testing_support {
+
+struct PtyOptions {
+    std::vector<std::string> args;
+    std::string cwd;
+    std::string stdout_file; // non-empty: the child's standard output goes to this file instead
+    int columns = 80;
+};
+
+struct PtySession {
+    pid_t pid = -1;
+    int master = -1;
+    int slave = -1;        // the test's own handle on the terminal, to look at its mode
+    termios initial{};     // the terminal's mode before the child started
+    std::string output;    // everything the child has written to the terminal so far
+    std::size_t seen = 0;  // wait_for_output looks for text after this offset
+    bool exited = false;
+    int status = -1;       // exit status, or 128 + the signal
+
+    PtySession() = default;
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+    ~PtySession(); // kills a child still running
+};
+
+// Starts path on a new terminal (echo and line editing on, no CR added before LF on output,
+// so the bytes read back are exactly those written).
+void start_in_pty(PtySession& s, const std::string& path, const PtyOptions& options);
+
+// Waits until text appears after s.seen, then moves s.seen past it. False on timeout or
+// when the child ends first.
+bool wait_for_output(PtySession& s, std::string_view text, int timeout_ms = 10000);
+
+// Waits until the child has switched its terminal out of line mode (ICANON off).
+bool wait_for_raw_mode(PtySession& s, int timeout_ms = 10000);
+
+void send_keys(PtySession& s, std::string_view keys);
+
+// Waits for the child to end, collecting its output. With repeat_key set, that key is sent
+// every tenth of a second meanwhile (a key pause drops keys that come too early).
+bool wait_for_exit(PtySession& s, std::string_view repeat_key = {}, int timeout_ms = 10000);
+
+// The terminal's mode now.
+termios current_mode(const PtySession& s);
+
+} // namespace testing_support

@@ -1,0 +1,207 @@
+// Prompts on a terminal: the line editor's keys, text values, Ctrl-C, the key pause and the
+// terminal's mode afterwards. The pseudo-terminal is made by the test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/start.h"
+#include "support/pty.h"
+#include "support/run_program.h"
+
+namespace {
+
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::slatefix_path;
+using testing_support::TempDir;
+
+const std::string AskInput = "Enter input file name: ";
+const std::string AskOutput = "Enter output file name: ";
+
+// No header lines, so both names are asked for; a block of one line over an empty input file
+// ends the run silently.
+struct Folder {
+    TempDir dir;
+    Folder() {
+        dir.write("c.ctl", "1\r\naaa\r\n* end\r\n");
+        dir.write("in.prn", "");
+    }
+};
+
+void start(PtySession& s, const Folder& f, std::vector<std::string> args = {"c.ctl"}) {
+    PtyOptions o;
+    o.args = std::move(args);
+    o.cwd = f.dir.path;
+    testing_support::start_in_pty(s, slatefix_path(), o);
+}
+
+bool same_mode(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+struct EditCase {
+    const char* name;
+    std::string keys;     // typed at the output prompt
+    std::string expected; // the output file created
+    bool bell = false;
+    std::string input_keys = "in.prn\r";
+};
+
+TEST(LineEditor, KeysGiveTheTypedName) {
+    const std::vector<EditCase> cases = {
+        {"plain", "abc\r", "abc"},
+        {"backspace", "abx\x7f" "c\r", "abc"},
+        {"ctrl-h", "abx\bc\r", "abc"},
+        {"esc erases the line", "wrong\x1bright\r", "right"},
+        {"home, then overwrite", "xbc\x1b[Ha\r", "abc"},
+        {"overwrite is the mode at the start", "ac\x1b[Db\r", "ab"},
+        {"insert", "ac\x1b[D\x1b[2~b\r", "abc"},
+        {"insert ends with its line", "ac\x1b[Db\r", "ab", false, "in.prn\x1b[2~\r"},
+        {"right and left", "abd\x1b[D\x1b[D\x1b[C\x1b[Cc\x1b[D\x1b[D\x7f\r", "adc"},
+        {"tab to a multiple of 8", "a\tb\r", "a       b"},
+        {"delete", "xabc\x1bOH\x1b[3~\r", "abc"},
+        {"end", "abc\x1b[1~\x1b[4~d\r", "abcd"},
+        {"ctrl-k", "abcdef\x1b[D\x1b[D\x1b[D\x0b\r", "abc"},
+        {"ctrl-end", "abcdef\x1b[D\x1b[D\x1b[D\x1b[1;5F\r", "abc"},
+        {"ctrl-left", "one two\x1b[1;5D\x1b[3~\r", "one wo"},
+        {"ctrl-right", "one two\x1b[H\x1b[1;5CX\r", "one Xwo"},
+        {"255 characters at most", std::string(300, 'a') + "\r", std::string(255, 'a'), true},
+        {"meaningless control key", "a\x02" "b\r", "ab", true},
+        {"up arrow", "ab\x1b[Ac\r", "abc", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f;
+        PtySession s;
+        start(s, f);
+        ASSERT_TRUE(wait_for_output(s, AskInput));
+        send_keys(s, c.input_keys);
+        ASSERT_TRUE(wait_for_output(s, AskOutput));
+        const std::size_t prompt_end = s.seen;
+        send_keys(s, c.keys);
+        ASSERT_TRUE(wait_for_exit(s));
+        EXPECT_EQ(s.status, 0);
+        EXPECT_TRUE(f.dir.exists(c.expected)) << s.output;
+        EXPECT_EQ(s.output.find('\a', prompt_end) != std::string::npos, c.bell);
+        EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+    }
+}
+
+TEST(LineEditor, TypedTextIsEchoedAndEnterEndsTheLine) {
+    Folder f;
+    PtySession s;
+    start(s, f);
+    ASSERT_TRUE(wait_for_output(s, AskInput));
+    send_keys(s, "in.prn\r");
+    ASSERT_TRUE(wait_for_output(s, "in.prn\r\n" + AskOutput));
+    send_keys(s, "out.csv\r");
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_EQ(s.output, std::string(slatefix::Banner) + "\r\n" + AskInput + "in.prn\r\n" +
+                            AskOutput + "out.csv\r\n");
+    EXPECT_EQ(s.status, 0);
+}
+
+TEST(TextValue, TypedLineReadAsOneValue) {
+    struct Case {
+        std::string keys;
+        std::string expected; // the output file created; empty for none
+        int redos;
+        int status = 0;
+    };
+    const std::vector<Case> cases = {
+        {"   spaced  \r", "spaced", 0},
+        {"\"open\r", "open", 0},
+        {"\" q \"  \r", " q ", 0},
+        {"a,b\rok\r", "ok", 1},
+        {"\"q\" z\rok\r", "ok", 1},
+        // A comma inside quotes is part of the name, which the file rules then refuse.
+        {"\"x,y\"\r", "", 0, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Folder f;
+        PtySession s;
+        start(s, f);
+        ASSERT_TRUE(wait_for_output(s, AskInput));
+        send_keys(s, "in.prn\r");
+        ASSERT_TRUE(wait_for_output(s, AskOutput));
+        const std::size_t first = s.seen;
+        const auto line_end = c.keys.find('\r');
+        send_keys(s, c.keys.substr(0, line_end + 1));
+        if (c.redos > 0) {
+            ASSERT_TRUE(wait_for_output(s, "\r\n\r\nRedo from start\r\n" + AskOutput));
+            EXPECT_EQ(s.output.substr(first, s.seen - first),
+                      c.keys.substr(0, line_end) + "\r\n\r\nRedo from start\r\n" + AskOutput);
+            send_keys(s, c.keys.substr(line_end + 1));
+        }
+        ASSERT_TRUE(wait_for_exit(s, c.status == 0 ? "" : "x"));
+        EXPECT_EQ(s.status, c.status);
+        if (!c.expected.empty()) {
+            EXPECT_TRUE(f.dir.exists(c.expected)) << s.output;
+        }
+        EXPECT_EQ(s.output.find("Redo", s.seen), std::string::npos);
+    }
+}
+
+TEST(Break, AtTheSecondPromptEndsTheRun) {
+    struct Case {
+        const char* key;
+        int status;
+    };
+    for (const Case c : {Case{"\x03", 130}, Case{"\x1c", 131}}) {
+        SCOPED_TRACE(c.status);
+        Folder f;
+        PtySession s;
+        start(s, f);
+        ASSERT_TRUE(wait_for_output(s, AskInput));
+        send_keys(s, "in.prn\r");
+        ASSERT_TRUE(wait_for_output(s, AskOutput));
+        // The cursor goes back to the end of the typed text before "*Break*".
+        send_keys(s, std::string("abcd\x1b[D\x1b[D") + c.key);
+        ASSERT_TRUE(wait_for_output(s, "*Break*\r\nHit any key to return to system"));
+        ASSERT_TRUE(wait_for_exit(s, "x"));
+        EXPECT_NE(s.output.find(AskOutput + "abcd\x1b[1D\x1b[1D\x1b[2C*Break*"), std::string::npos)
+            << s.output;
+        EXPECT_EQ(s.status, c.status);
+        EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+        EXPECT_FALSE(f.dir.exists("abcd"));
+    }
+}
+
+TEST(KeyPause, AfterAnErrorWhenBothEndsAreTheTerminal) {
+    Folder f;
+    PtySession s;
+    start(s, f, {"none.ctl"});
+    ASSERT_TRUE(wait_for_output(s, "\r\nFile not found in module SLATEFIX at address "));
+    ASSERT_TRUE(wait_for_output(s, "\r\n\r\nHit any key to return to system"));
+    const std::size_t after = s.seen;
+    ASSERT_TRUE(wait_for_exit(s, "x"));
+    // The key is not echoed: the line end follows the text directly.
+    EXPECT_EQ(s.output.substr(after, 2), "\r\n");
+    EXPECT_EQ(s.status, 53);
+    EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+}
+
+TEST(Echo, NeverGoesIntoARedirectedStandardOutput) {
+    Folder f;
+    PtySession s;
+    PtyOptions o;
+    o.args = {"c.ctl"};
+    o.cwd = f.dir.path;
+    o.stdout_file = f.dir.file("screen.txt");
+    testing_support::start_in_pty(s, slatefix_path(), o);
+    // The prompt is not on the terminal: wait for the editor to take the keys.
+    ASSERT_TRUE(wait_for_raw_mode(s));
+    send_keys(s, "in.prn\rout.csv\r");
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.output, "in.prn\r\nout.csv\r\n");
+    EXPECT_EQ(f.dir.read("screen.txt"),
+              std::string(slatefix::Banner) + "\r\n" + AskInput + AskOutput);
+    EXPECT_TRUE(f.dir.exists("out.csv"));
+    EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+}
+
+} // namespace
