@@ -1,0 +1,105 @@
+#include "convert/line.h"
+
+#include "control/template.h"
+#include "convert/date_serial.h"
+#include "driver/start.h"
+#include "textio/numbers.h"
+#include "textio/runtime.h"
+#include "textio/strings.h"
+
+namespace slatefix {
+
+namespace {
+
+constexpr std::string_view Quote = "\"";
+constexpr std::string_view EmptyItem = "\"\"";
+constexpr std::string_view NumberStarts = "01234567890+-.";
+
+// Every ",", then the first "$", then everything after the first space (the space kept).
+void clean_number(std::string_view text, std::string& out) {
+    out.clear();
+    for (char c : text)
+        if (c != ',') out.push_back(c);
+    if (const auto dollar = out.find('$'); dollar != std::string::npos) out.erase(dollar, 1);
+    if (const auto space = out.find(' '); space != std::string::npos) out.resize(space + 1);
+}
+
+struct Writer {
+    Runtime& rt;
+    bool echoed;
+
+    // The same item to the file and, on an echoed line, to the screen.
+    void both(std::string_view item) const {
+        write_item(rt, OutputFile, item, Separator::none);
+        if (echoed) write_item(rt, ScreenChannel, item, Separator::none);
+    }
+};
+
+void write_field(const Writer& w, std::string_view line, const FieldSpec& field, LineBuffers& buf) {
+    const std::string_view text = trim_left(trim_right(substr(line, field.start_column, field.width)));
+    Where& where = w.rt.where;
+    where.first_column = field.start_column;
+    where.last_column = field.start_column + field.width - 1;
+    where.field_text = text;
+
+    switch (field.kind) {
+    case 'A':
+        // Written in pieces to the file (same bytes); the screen needs the item whole for its fit check.
+        write_item(w.rt, OutputFile, Quote, Separator::none);
+        write_item(w.rt, OutputFile, text, Separator::none);
+        write_item(w.rt, OutputFile, Quote, Separator::none);
+        if (w.echoed) {
+            buf.echo.assign(Quote);
+            buf.echo.append(text);
+            buf.echo.append(Quote);
+            write_item(w.rt, ScreenChannel, buf.echo, Separator::none);
+        }
+        return;
+    case 'N': {
+        if (text.empty()) {
+            w.both(EmptyItem);
+            return;
+        }
+        clean_number(text, buf.cleaned);
+        if (!buf.cleaned.empty() && NumberStarts.find(buf.cleaned.front()) == std::string_view::npos) {
+            w.both(EmptyItem);
+            return;
+        }
+        const NumberText item = number_item(parse_number(buf.cleaned));
+        write_item(w.rt, OutputFile, item.view(), Separator::none);
+        if (w.echoed) write_item(w.rt, ScreenChannel, buf.cleaned, Separator::none);
+        return;
+    }
+    default: {
+        const NumberText item = number_item(serial_from_parts(read_date_parts(line, field)));
+        w.both(item.view());
+        return;
+    }
+    }
+}
+
+} // namespace
+
+void convert_line(Runtime& rt, std::string_view line, const LineTemplate& tmpl,
+                  std::int64_t line_number, LineBuffers& buffers) {
+    if (is_blank(line)) {
+        end_row(rt, OutputFile);
+        end_row(rt, ScreenChannel);
+        return;
+    }
+    const Writer w{rt, line_number % 10 == 0};
+    for (int i = 0; i < tmpl.field_count; ++i) {
+        rt.where.field = i + 1;
+        write_field(w, line, tmpl.fields[static_cast<std::size_t>(i)], buffers);
+        if (i + 1 == tmpl.field_count) break;
+        // The row ends early when nothing but spaces follows from the next field's column.
+        const int next = tmpl.fields[static_cast<std::size_t>(i + 1)].start_column;
+        if (trim_right(substr(line, next, MaxStringLength)).empty()) break;
+        w.both(",");
+    }
+    rt.where.field = 0;
+    end_row(rt, OutputFile);
+    if (w.echoed) end_row(rt, ScreenChannel);
+}
+
+} // namespace slatefix

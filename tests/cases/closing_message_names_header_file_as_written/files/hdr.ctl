@@ -1,0 +1,5 @@
+INPUT FILE          In.prn
+OUTPUT FILE         Out.Csv
+1
+aaa
+* end

@@ -1,0 +1,2 @@
+aaaaa
+MM/DD/YY

@@ -1,0 +1,3 @@
+1
+nnnnnnnn
+* end

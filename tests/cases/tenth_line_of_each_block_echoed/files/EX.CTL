@@ -1,0 +1,5 @@
+15
+aaaa
+12
+aaaa
+* end

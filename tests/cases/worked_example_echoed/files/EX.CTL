@@ -1,0 +1,15 @@
+10
+aaaaaaaaaa nnnnnnnnn MMMDDDYY
+10
+aaaaaaaaaa nnnnnnnnn MMMDDDYY
+10
+aaaaaaaaaa nnnnnnnnn MMMDDDYY
+10
+aaaaaaaaaa nnnnnnnnn MMMDDDYY
+10
+aaaaaaaaaa nnnnnnnnn MMMDDDYY
+10
+aaaaaaaaaa nnnnnnnnn MMMDDDYY
+10
+aaaaaaaaaa nnnnnnnnn MMMDDDYY
+* end
