@@ -1,6 +1,7 @@
 #include "textio/files.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -225,9 +226,10 @@ std::string normalise_name(std::string_view name) {
 
     std::string full;
     if (name.front() != '/') {
-        char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd) == nullptr) raise_error(68);
+        char* cwd = ::getcwd(nullptr, 0);
+        if (cwd == nullptr) raise_error(68);
         full = cwd;
+        std::free(cwd);
     }
     // Resolve "." and ".." component by component; a ".." above the root is refused.
     std::string out;
