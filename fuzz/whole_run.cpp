@@ -1,0 +1,63 @@
+// A whole run over an arbitrary control file and report. The input is split at the first
+// "#####": the bytes before it are the control file, those after it the report. The three
+// names are given as the command line, so nothing is asked; the screen and standard input are
+// /dev/null. Whatever the end, nothing crashes, every file is closed, and the output file is a
+// sequence of whole rows: empty, or ending in CR LF.
+#include <memory>
+#include <string>
+
+#include "driver/run.h"
+#include "fuzz_support.h"
+#include "textio/command_line.h"
+#include "textio/ending.h"
+#include "textio/files.h"
+#include "textio/finish.h"
+#include "textio/runtime.h"
+
+namespace {
+
+constexpr std::string_view Separator = "#####";
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Nothing may wait for a key: standard input is /dev/null for the whole process.
+    ::dup2(fuzz::null_fd(), 0);
+    fuzz::temp_folder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 256 * 1024) return -1;
+    const std::string_view input = fuzz::as_text(data, size);
+    const std::size_t cut = input.find(Separator);
+    const std::string_view control = input.substr(0, cut);
+    const std::string_view report =
+        cut == std::string_view::npos ? std::string_view{} : input.substr(cut + Separator.size());
+
+    const fuzz::TempFolder& folder = fuzz::temp_folder();
+    const std::string ctl = folder.file("ctl"), in = folder.file("in"), out = folder.file("out");
+    fuzz::write_file(ctl, control);
+    fuzz::write_file(in, report);
+    ::unlink(out.c_str());
+
+    auto rt = std::make_unique<slatefix::Runtime>();
+    slatefix::init_screen(rt->screen, fuzz::null_fd());
+    slatefix::init_console(rt->console, fuzz::null_fd(), fuzz::null_fd());
+    const char* argv[] = {"slatefix", ctl.c_str(), in.c_str(), out.c_str()};
+    rt->command = slatefix::command_tail(4, argv);
+
+    int status = -1;
+    try {
+        slatefix::run_program(*rt);
+    } catch (const slatefix::ProgramEnd& end) {
+        FUZZ_CHECK(end.kind != slatefix::EndKind::brk);
+        status = slatefix::finish(*rt, end);
+    }
+    FUZZ_CHECK(status >= 0 && status < 128);
+    for (int n = 1; n <= 255; ++n) FUZZ_CHECK(slatefix::channel_of(rt->files, n) == nullptr);
+
+    const std::string written = fuzz::read_file(out);
+    FUZZ_CHECK(written.empty() || (written.size() >= 2 && written.substr(written.size() - 2) == "\r\n"));
+    return 0;
+}
