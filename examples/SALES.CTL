@@ -1,10 +1,10 @@
 INPUT FILE          SALES.PRN
 OUTPUT FILE         SALES.CSV
 * The title line, as one text field.
-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 * The blank line and the two heading lines, as text.
 3
-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 * Twelve detail lines: customer, invoice, amount, invoice date.
 12
 aaaaaaaaaaaaaaaaaaaa nnnnnnn nnnnnnnnnnn MMMDDDYY
