@@ -22,8 +22,15 @@ constexpr int EscapeWaitMs = 100;
 
 enum class ReadResult { byte, end_of_data, signal, failed };
 
+// How often a wait for a key looks again for a signal that came just before the wait began.
+constexpr int SignalCheckMs = 200;
+
 ReadResult read_byte(int fd, char& c) {
     for (;;) {
+        if (pending_signal != 0) return ReadResult::signal;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, SignalCheckMs);
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
         const ssize_t n = ::read(fd, &c, 1);
         if (n == 1) return ReadResult::byte;
         if (n == 0) return ReadResult::end_of_data;
@@ -440,6 +447,8 @@ void key_pause(Runtime& rt) {
     nanosleep(&pause, nullptr);
     tcflush(con.in_fd, TCIFLUSH);
     if (raw) {
+        // A signal that ended the run is dealt with; only a new one ends the wait.
+        pending_signal = 0;
         char c = 0;
         (void)read_byte(con.in_fd, c);
         // The rest of a key that sends several bytes (an arrow) must not reach the shell.

@@ -2,6 +2,7 @@
 // terminal's mode afterwards. The pseudo-terminal is made by the test.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,20 @@ TEST(Break, AtTheSecondPromptEndsTheRun) {
         EXPECT_TRUE(same_mode(current_mode(s), s.initial));
         EXPECT_FALSE(f.dir.exists("abcd"));
     }
+}
+
+TEST(Break, ASignalWhileAPromptWaitsEndsTheRunWithoutThePause) {
+    Folder f;
+    PtySession s;
+    start(s, f);
+    ASSERT_TRUE(wait_for_output(s, AskInput));
+    send_keys(s, "in");
+    ASSERT_TRUE(wait_for_output(s, "in"));
+    kill(s.pid, SIGTERM);
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_EQ(s.output.substr(s.seen), "*Break*");
+    EXPECT_EQ(s.status, 128 + SIGTERM);
+    EXPECT_TRUE(same_mode(current_mode(s), s.initial));
 }
 
 TEST(KeyPause, AfterAnErrorWhenBothEndsAreTheTerminal) {
