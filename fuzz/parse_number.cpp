@@ -15,8 +15,10 @@
 namespace {
 
 // The value strtod gives for text of the shape [+-]digits[.digits][E[+-]ddd], with at most
-// 18 significant digits and at least one digit; nothing for any other text.
+// 18 significant digits and at least one digit, within the 255 characters that are read;
+// nothing for any other text.
 std::optional<double> plain_decimal(std::string_view text) {
+    if (text.size() > 255) return std::nullopt;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     int digits = 0, significant = 0;
