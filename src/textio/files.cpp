@@ -108,6 +108,7 @@ int flush_bytes(FileChannel& ch, bool closing) {
             return write_error(ch, errno);
         }
         if (n == 0) return write_error(ch, ENOSPC);
+        ch.flushed += n;
         p += n;
         left -= static_cast<std::size_t>(n);
     }
@@ -376,6 +377,7 @@ void file_write_item(FileTable& files, int number, std::string_view text, Separa
     case Separator::line_end:
         put_bytes(files, ch, "\r\n");
         ch.column = 0;
+        ch.row_end = ch.flushed + ch.fill;
         break;
     case Separator::next_zone: {
         static constexpr std::string_view blanks = "              ";
@@ -396,6 +398,22 @@ void close_all(FileTable& files) {
         if (::close(ch->handle) != 0 && error == 0 && ch->mode == FileMode::output && errno != EINTR)
             error = write_error(*ch, errno);
         if (error != 0) raise_error(error);
+    }
+}
+
+void drop_partial_rows(FileTable& files) {
+    for (auto& slot : files.open) {
+        if (!slot || slot->mode != FileMode::output) continue;
+        FileChannel& ch = *slot;
+        if (ch.row_end >= ch.flushed) {
+            ch.fill = static_cast<int>(ch.row_end - ch.flushed);
+        } else {
+            // Part of the row has reached the file already: cut it back where that can be done.
+            ch.fill = 0;
+            if (ch.is_regular && !ch.pending_empty) {
+                while (::ftruncate(ch.handle, ch.row_end) != 0 && errno == EINTR) {}
+            }
+        }
     }
 }
 

@@ -39,6 +39,8 @@ struct FileChannel {
     dev_t device = 0;         // identity of the open file, for the already-open test
     ino_t inode = 0;
     std::int64_t lines_read = 0; // input: lines handed out by read_line so far
+    std::int64_t flushed = 0;    // output: bytes the system has taken
+    std::int64_t row_end = 0;    // output: flushed + fill just after the last line end
 };
 
 struct FileTable {
@@ -57,6 +59,11 @@ void file_write_item(FileTable& files, int number, std::string_view text, Separa
 // Flushes and closes every open file. A channel leaves the table before it is flushed, so a
 // failure while closing one still lets a second call close the rest.
 void close_all(FileTable& files);
+
+// Takes back the bytes written after the last line end of every output file, so that a run
+// ended in the middle of a row leaves only complete rows. Failures are ignored: the run is
+// ending anyway.
+void drop_partial_rows(FileTable& files);
 
 // The open channel of a number, or nullptr.
 FileChannel* channel_of(FileTable& files, int number);

@@ -87,6 +87,8 @@ int finish(Runtime& rt, const ProgramEnd& first) {
         quietly([&] { screen_flush(rt.screen); });
         write_stderr(where);
     }
+    // A row cut short by the end is not kept: the output holds complete rows only.
+    if (first.kind != EndKind::normal) drop_partial_rows(rt.files);
     // An error while closing (the last flush finding the disk full) is reported like any
     // other; the files not yet closed are then closed.
     for (;;) {

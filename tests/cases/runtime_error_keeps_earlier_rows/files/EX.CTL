@@ -1,0 +1,3 @@
+3
+aaa MM
+* end
