@@ -9,19 +9,6 @@
 
 namespace slatefix {
 
-namespace {
-
-// Reads the next line of a file, noting it as the place the run is at.
-void read_line_at(Runtime& rt, int number, std::string& line) {
-    rt.where = Where{};
-    rt.where.file_number = number;
-    const FileChannel* ch = channel_of(rt.files, number);
-    rt.where.line = (ch != nullptr ? ch->lines_read : 0) + 1;
-    read_line(rt.files, number, line);
-}
-
-} // namespace
-
 void run_conversion(Runtime& rt, const FileNames& names) {
     // One block, one template line, one input line at a time, all reused.
     ControlBlock block;

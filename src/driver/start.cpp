@@ -23,6 +23,14 @@ void open_named(Runtime& rt, const std::string& name, std::string_view typed, in
 
 } // namespace
 
+void read_line_at(Runtime& rt, int number, std::string& line) {
+    rt.where = Where{};
+    rt.where.file_number = number;
+    const FileChannel* ch = channel_of(rt.files, number);
+    rt.where.line = (ch != nullptr ? ch->lines_read : 0) + 1;
+    read_line(rt.files, number, line);
+}
+
 std::string get_arg(float n, const std::string& tail) {
     std::string_view t = tail;
     int p = find(t, " ", 1);
@@ -72,17 +80,17 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     open_named(rt, names.control, typed_control, ControlFile);
 
     if (names.input.empty()) {
-        read_line(rt.files, ControlFile, pending_line);
+        read_line_at(rt, ControlFile, pending_line);
         if (is_header(pending_line, "INPUT FILE")) {
             names.input = header_name(pending_line);
-            read_line(rt.files, ControlFile, pending_line);
+            read_line_at(rt, ControlFile, pending_line);
             if (is_header(pending_line, "OUTPUT FILE")) {
                 names.output = header_name(pending_line);
             } else {
                 show_line(rt, "OUTPUT FILE missing");
-                stop_program();
+                stop_program("OUTPUT FILE missing");
             }
-            read_line(rt.files, ControlFile, pending_line);
+            read_line_at(rt, ControlFile, pending_line);
         } else {
             names.input = prompt_line(rt, "Enter input file name: ");
             names.output = prompt_line(rt, "Enter output file name: ");
@@ -90,7 +98,7 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
         typed_input.clear();
         typed_output.clear();
     } else {
-        read_line(rt.files, ControlFile, pending_line);
+        read_line_at(rt, ControlFile, pending_line);
     }
 
     open_named(rt, names.input, typed_input, InputFile);

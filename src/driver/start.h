@@ -30,6 +30,9 @@ bool is_header(std::string_view line, std::string_view key);
 // A header line's file name: column 21 on, without its outer blanks.
 std::string header_name(std::string_view line);
 
+// Reads the next line of a file, noting it as the place the run is at (for error reports).
+void read_line_at(Runtime& rt, int number, std::string& line);
+
 void select_files(Runtime& rt, FileNames& names, std::string& pending_line);
 
 } // namespace slatefix
