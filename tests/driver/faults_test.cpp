@@ -3,6 +3,7 @@
 // Whatever happens, the output file keeps what was written before the fault and no more.
 #include <csignal>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -222,6 +223,8 @@ struct OpenFault {
     bool output_created; // OUT.CSV (absent before the run) exists afterwards
 };
 
+void PrintTo(const OpenFault& c, std::ostream* os) { *os << c.name; }
+
 class OpenFaults : public ::testing::TestWithParam<OpenFault> {};
 
 TEST_P(OpenFaults, GiveTheDocumentedErrorAndTouchNothing) {
@@ -319,6 +322,8 @@ std::string fields_line(int n) {
 }
 
 const std::string Ones400 = "1" + std::string(400, '0');
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 class BadInputs : public ::testing::TestWithParam<BadInput> {};
 

@@ -1,0 +1,203 @@
+// An error names its place on standard error: the file, the line and, inside a report line,
+// the field, its columns and its text. Standard output keeps exactly the report it always had.
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/run_program.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr std::string_view Banner = "SLATEFIX - report to comma-delimited file converter\r\n";
+
+std::string error_report(std::string_view message) {
+    return "\r\n" + std::string(message) + " in module SLATEFIX at address XXXX:XXXX\r\n";
+}
+
+std::string stop_report(std::string_view letter, std::string_view line) {
+    return "Invalid field specifier:    " + std::string(letter) + "\r\nLine: " + std::string(line) +
+           "\r\n\r\n\r\nSTOP in module SLATEFIX at address XXXX:XXXX\r\n";
+}
+
+std::string repeated(std::string_view piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += piece;
+    return s;
+}
+
+struct WhereCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> args;
+    int status;
+    std::string screen; // standard output after the banner, locations masked
+    std::string err;    // standard error, exactly
+    std::pair<std::string, std::string> output; // the output file's name and bytes
+};
+
+std::vector<WhereCase> where_cases() {
+    std::vector<WhereCase> cases;
+
+    // A bad number on line 1234, between blank lines (each shown as an empty screen line).
+    cases.push_back(WhereCase{
+        "number_error_names_line_field_columns_and_text",
+        {{"SALES.CTL", "* the whole report\r\n1234\r\naaaaaaaaaa nnnnnnnnn\r\n* end\r\n"},
+         {"SALES.PRN", "Smith       2508.75\r\n" + repeated("\r\n", 1232) + "Jones        12.5%  \r\n"}},
+        {"SALES.CTL", "SALES.PRN", "SALES.CSV"},
+        13,
+        repeated("\r\n", 1232) + error_report("Type mismatch"),
+        "slatefix: SALES.PRN line 1234, field 2 (columns 12-20) '12.5%': Type mismatch\n",
+        {"SALES.CSV", "\"Smith\", 2508.75 \r\n" + repeated("\r\n", 1232)}});
+
+    cases.push_back(WhereCase{
+        "date_error",
+        {{"EX.CTL", "3\r\naaa MM\r\n* end\r\n"}, {"EX.PRN", "one 02\r\ntwo 14\r\nsix 03\r\n"}},
+        {"EX.CTL", "EX.PRN", "OUT.CSV"},
+        9,
+        error_report("Subscript out of range"),
+        "slatefix: EX.PRN line 2, field 2 (columns 5-6) '14': Subscript out of range\n",
+        {"OUT.CSV", "\"one\", 31 \r\n"}});
+
+    cases.push_back(WhereCase{
+        "date_overflow_in_a_wide_field",
+        {{"EX.CTL", "2\r\nMMMMMMDDDYYYYY\r\n* end\r\n"},
+         {"EX.PRN", "000001/15/1992\r\n032768/15/1992\r\n"}},
+        {"EX.CTL", "EX.PRN", "OUT.CSV"},
+        6,
+        error_report("Overflow"),
+        "slatefix: EX.PRN line 2, field 1 (columns 1-14) '032768/15/1992': Overflow\n",
+        {"OUT.CSV", " 33618 \r\n"}});
+
+    // The names as the header lines give them.
+    cases.push_back(WhereCase{
+        "header_names_as_written",
+        {{"HDR.CTL", "INPUT FILE          In.prn\r\nOUTPUT FILE         Out.csv\r\n2\r\nnnnn\r\n* end\r\n"},
+         {"In.prn", "12\r\n1.5%\r\n"}},
+        {"HDR.CTL"},
+        13,
+        error_report("Type mismatch"),
+        "slatefix: In.prn line 2, field 1 (columns 1-4) '1.5%': Type mismatch\n",
+        {"Out.csv", " 12 \r\n"}});
+
+    cases.push_back(WhereCase{
+        "report_line_too_long",
+        {{"EX.CTL", "3\r\naaa\r\n* end\r\n"}, {"EX.PRN", "one\r\n" + std::string(40000, 'x') + "\r\n"}},
+        {"EX.CTL", "EX.PRN", "OUT.CSV"},
+        5,
+        error_report("Illegal function call"),
+        "slatefix: EX.PRN line 2: Illegal function call\n",
+        {"OUT.CSV", "\"one\"\r\n"}});
+
+    cases.push_back(WhereCase{
+        "invalid_letter_names_the_control_line",
+        {{"EX.CTL", "* two lines, then one\r\n2\r\naaa\r\naaa x\r\n* end\r\n"},
+         {"EX.PRN", "one\r\ntwo\r\nthree\r\n"}},
+        {"EX.CTL", "EX.PRN", "OUT.CSV"},
+        1,
+        stop_report("x", "aaa x"),
+        "slatefix: EX.CTL line 4: invalid field specifier\n",
+        {"OUT.CSV", "\"one\"\r\n\"two\"\r\n"}});
+
+    cases.push_back(WhereCase{
+        "invalid_letter_on_the_first_control_line",
+        {{"EX.CTL", "x\r\n* end\r\n"}, {"EX.PRN", "one\r\n"}},
+        {"EX.CTL", "EX.PRN", "OUT.CSV"},
+        1,
+        stop_report("x", "x"),
+        "slatefix: EX.CTL line 1: invalid field specifier\n",
+        {"OUT.CSV", ""}});
+
+    cases.push_back(WhereCase{
+        "invalid_letter_after_the_header_lines",
+        {{"HDR.CTL", "INPUT FILE          EX.PRN\r\nOUTPUT FILE         OUT.CSV\r\naaa ?\r\n* end\r\n"},
+         {"EX.PRN", "one\r\n"}},
+        {"HDR.CTL"},
+        1,
+        stop_report("?", "aaa ?"),
+        "slatefix: HDR.CTL line 3: invalid field specifier\n",
+        {"OUT.CSV", ""}});
+
+    std::string many = "a";
+    for (int i = 1; i < 51; ++i) many += " a";
+    cases.push_back(WhereCase{
+        "too_many_fields",
+        {{"EX.CTL", "* wide\r\n" + many + "\r\n* end\r\n"}, {"EX.PRN", "one\r\n"}},
+        {"EX.CTL", "EX.PRN", "OUT.CSV"},
+        1,
+        // The long line does not fit behind "Line: " on an 80-column screen.
+        "Too many fields (at most 50)\r\nLine: \r\n" + many + "\r\n\r\n\r\nSTOP in module SLATEFIX at address XXXX:XXXX\r\n",
+        "slatefix: EX.CTL line 2: too many fields (at most 50)\n",
+        {"OUT.CSV", ""}});
+
+    cases.push_back(WhereCase{
+        "count_too_large",
+        {{"EX.CTL", "* count\r\n1E39\r\naaa\r\n* end\r\n"}, {"EX.PRN", "one\r\n"}},
+        {"EX.CTL", "EX.PRN", "OUT.CSV"},
+        6,
+        error_report("Overflow"),
+        "slatefix: EX.CTL line 2: Overflow\n",
+        {"OUT.CSV", ""}});
+
+    cases.push_back(WhereCase{
+        "control_line_too_long",
+        {{"EX.CTL", std::string(40000, 'a') + "\r\n* end\r\n"}, {"EX.PRN", "one\r\n"}},
+        {"EX.CTL", "EX.PRN", "OUT.CSV"},
+        5,
+        error_report("Illegal function call"),
+        "slatefix: EX.CTL line 1: Illegal function call\n",
+        {"", ""}});
+
+    return cases;
+}
+
+void PrintTo(const WhereCase& c, std::ostream* os) { *os << c.name; }
+
+class ErrorsSayWhere : public ::testing::TestWithParam<WhereCase> {};
+
+TEST_P(ErrorsSayWhere, OnStandardErrorOnly) {
+    const WhereCase& c = GetParam();
+    TempDir dir;
+    for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
+    RunOptions o;
+    o.args = c.args;
+    o.cwd = dir.path;
+    const RunResult r = run_program(slatefix_path(), o);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(mask_addresses(r.out), std::string(Banner) + c.screen);
+    EXPECT_EQ(r.err, c.err);
+    if (c.output.first.empty()) {
+        EXPECT_FALSE(dir.exists("OUT.CSV"));
+    } else {
+        ASSERT_TRUE(dir.exists(c.output.first));
+        EXPECT_EQ(dir.read(c.output.first), c.output.second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, ErrorsSayWhere, ::testing::ValuesIn(where_cases()),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Endings that are no error of the user's files say nothing on standard error.
+TEST(ErrorsSayWhere, NormalEndAndInputRunningOutWriteNothingThere) {
+    TempDir dir;
+    dir.write("EX.CTL", "5\r\naaa\r\n* end\r\n");
+    dir.write("EX.PRN", "one\r\ntwo\r\n");
+    RunOptions o;
+    o.args = {"EX.CTL", "EX.PRN", "OUT.CSV"};
+    o.cwd = dir.path;
+    const RunResult ran_out = run_program(slatefix_path(), o);
+    EXPECT_EQ(ran_out.status, 0);
+    EXPECT_EQ(ran_out.err, "");
+    EXPECT_EQ(ran_out.out, Banner);
+
+    dir.write("EX.CTL", "2\r\naaa\r\n* end\r\n");
+    const RunResult whole = run_program(slatefix_path(), o);
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.err, "");
+    EXPECT_EQ(whole.out, std::string(Banner) + "Done creating OUT.CSV\r\n");
+}
+
+} // namespace
