@@ -68,10 +68,14 @@ void check_number(FileTable& files, int number) {
     if (channel_of(files, number) != nullptr) raise_error(55);
 }
 
-// The channel leaves the table and its handle is closed; what was written stays.
+// The channel leaves the table and its handle is closed; what was written stays, but for a
+// row cut short by the failure, so that the file holds complete rows only.
 [[noreturn]] void drop_and_raise(FileTable& files, FileChannel& ch, int error,
                                  std::source_location loc = std::source_location::current()) {
     auto owned = std::move(files.open[static_cast<std::size_t>(ch.number)]);
+    if (ch.handle >= 0 && ch.is_regular && !ch.pending_empty && ch.row_end < ch.flushed) {
+        while (::ftruncate(ch.handle, ch.row_end) != 0 && errno == EINTR) {}
+    }
     if (ch.handle >= 0) ::close(ch.handle);
     ch.handle = -1;
     raise_error(error, loc);
