@@ -272,21 +272,33 @@ double parse_number(std::string_view text) {
     return value;
 }
 
+// Every whole number below 2^62 in magnitude fits an int64, and llrint rounds like the
+// current mode (nearest, ties to even) without the environment save of nearbyint.
+constexpr long double WholeLimit = 0x1p62L;
+
 std::int16_t to_int16(long double x) {
-    const long double r = std::nearbyint(x);
-    if (!(r >= -32768.0L && r <= 32767.0L)) raise_error(OverflowError);
+    if (!(std::fabs(x) < WholeLimit)) raise_error(OverflowError);
+    const long long r = std::llrint(x);
+    if (r < -32768 || r > 32767) raise_error(OverflowError);
     return static_cast<std::int16_t>(r);
 }
 
 std::int32_t to_int32(long double x) {
-    const long double r = std::nearbyint(x);
-    if (!(r >= -2147483648.0L && r <= 2147483647.0L)) raise_error(OverflowError);
+    if (!(std::fabs(x) < WholeLimit)) raise_error(OverflowError);
+    const long long r = std::llrint(x);
+    if (r < -2147483648LL || r > 2147483647LL) raise_error(OverflowError);
     return static_cast<std::int32_t>(r);
 }
 
 float floor_value(float x) { return std::floor(x); }
 double floor_value(double x) { return std::floor(x); }
-long double floor_value(long double x) { return std::floor(x); }
+long double floor_value(long double x) {
+    // Zeros keep their sign; NaN, infinities and huge values are whole or need the library.
+    if (x == 0 || !(std::fabs(x) < WholeLimit)) return std::floor(x);
+    long long r = std::llrint(x);
+    if (static_cast<long double>(r) > x) --r;
+    return static_cast<long double>(r);
+}
 
 std::int32_t remainder32(std::int32_t a, std::int32_t b) {
     // The program only divides by nonzero constants; a zero divisor must not crash it.
