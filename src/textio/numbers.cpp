@@ -1,6 +1,8 @@
 #include "textio/numbers.h"
+#include "textio/numbers_detail.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 #include "textio/ending.h"
@@ -70,6 +72,95 @@ Decimal sixteen_digits(double magnitude) {
     return shorter;
 }
 
+// Powers of five up to 5^27 (below 2^64).
+constexpr std::array<std::uint64_t, 28> Pow5 = [] {
+    std::array<std::uint64_t, 28> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+    return p;
+}();
+
+constexpr std::uint64_t Pow19 = 10'000'000'000'000'000'000ULL;
+
+__extension__ typedef unsigned __int128 U128;
+
+// A positive value times 10^k, split into its whole part and the fraction left over:
+// the fraction is `frac` / 2^`shift` (shift 0: none).
+struct Scaled {
+    U128 whole = 0;
+    U128 frac = 0;
+    int shift = 0;
+};
+
+// m * 2^e2 * 10^k = m * 5^k * 2^(k + e2), exactly: m < 2^53 and 5^k < 2^63 keep the product
+// below 2^116, and the callers' ranges keep the shifts below 128.
+Scaled scale_exactly(std::uint64_t m, int e2, int k) {
+    const U128 p = static_cast<U128>(m) * Pow5[static_cast<std::size_t>(k)];
+    const int b = k + e2;
+    if (b >= 0) return {p << b, 0, 0};
+    const int shift = -b;
+    return {p >> shift, p & ((static_cast<U128>(1) << shift) - 1), shift};
+}
+
+// Whether the fraction is above, at or below one half: 1, 0, -1.
+int against_half(const Scaled& s) {
+    if (s.shift == 0) return -1;
+    const U128 half = static_cast<U128>(1) << (s.shift - 1);
+    return s.frac > half ? 1 : s.frac == half ? 0 : -1;
+}
+
+// The same 16 digits as sixteen_digits, worked out exactly in integers for the values reports
+// are made of (1e-5 up to 1e16); false for any other value. Round to nearest, ties to even (as
+// the library does), and the same near-half band on the 20-digit rounding.
+bool exact_sixteen_digits(double magnitude, Decimal& out) {
+    if (!(magnitude >= 1e-5 && magnitude < 1e16)) return false;
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e2 = biased - 1075; // magnitude = m * 2^e2
+
+    // A whole number below 10^16: its digits are the 16 digits.
+    if (e2 >= 0) {
+        out = {m << e2, 0};
+        return true;
+    }
+    if (-e2 <= 52 && (m & ((std::uint64_t{1} << -e2) - 1)) == 0) {
+        out = {m >> -e2, 0};
+        return true;
+    }
+
+    // The power of ten of the first digit is floor(log2 * log10(2)) or one more.
+    int x = ((biased - 1023) * 78913) >> 18;
+    Scaled s = scale_exactly(m, e2, 19 - x);
+    if (s.whole >= static_cast<U128>(Pow19) * 10) s = scale_exactly(m, e2, 19 - ++x);
+    // Now 10^19 <= s.whole < 10^20: the first 20 digits, with the rest in the fraction.
+
+    const std::uint64_t q = static_cast<std::uint64_t>(s.whole >> 4) / 625; // whole / 10^4
+    const std::uint64_t r = static_cast<std::uint64_t>(s.whole - static_cast<U128>(q) * 10'000);
+    const bool up = r > 5'000 || (r == 5'000 && (s.frac != 0 || (q & 1) != 0));
+    const std::uint64_t nearest = q + (up ? 1 : 0);
+    if (nearest == Pow16) {
+        out = {Pow15, x - 14};
+        return true;
+    }
+    out = {nearest, x - 15};
+    const unsigned last = static_cast<unsigned>(nearest % 10);
+    if (last != 1 && last != 9) return true;
+
+    const int half = against_half(s);
+    const bool wide_up = half > 0 || (half == 0 && (s.whole & 1) != 0);
+    const U128 wide = s.whole + (wide_up ? 1 : 0);
+    if (wide >= static_cast<U128>(Pow19) * 10) return true;
+    const std::uint64_t lower = last == 1 ? nearest - 1 : nearest;
+    const auto off = static_cast<std::int64_t>(static_cast<std::uint64_t>(
+                         wide - static_cast<U128>(lower) * 10'000)) - 5'000;
+    if (off < -20 || off > 20) return true;
+    const std::uint64_t shorter = last == 1 ? nearest - 1 : nearest + 1;
+    out = shorter == Pow16 ? Decimal{Pow15, x - 14} : Decimal{shorter, x - 15};
+    return true;
+}
+
 void put(NumberText& t, char c) { t.bytes[t.size++] = c; }
 
 bool is_skipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -120,19 +211,17 @@ double parse_prefixed(const char* p, const char* end) {
     return value;
 }
 
-} // namespace
-
-NumberText format_number(double value) {
+NumberText zero_text() {
     NumberText t;
-    if (value == 0) {
-        put(t, ' ');
-        put(t, '0');
-        return t;
-    }
-    if (!std::isfinite(value)) raise_error(OverflowError);
-    put(t, std::signbit(value) ? '-' : ' ');
+    put(t, ' ');
+    put(t, '0');
+    return t;
+}
 
-    Decimal d = sixteen_digits(std::fabs(value));
+// The sign position and the plain or exponent form of d's digits.
+NumberText compose(bool negative, Decimal d) {
+    NumberText t;
+    put(t, negative ? '-' : ' ');
     while (d.digits % 10 == 0) {
         d.digits /= 10;
         ++d.exponent;
@@ -172,6 +261,26 @@ NumberText format_number(double value) {
     put(t, static_cast<char>('0' + ax % 10));
     return t;
 }
+
+} // namespace
+
+NumberText format_number(double value) {
+    if (value == 0) return zero_text();
+    if (!std::isfinite(value)) raise_error(OverflowError);
+    Decimal d;
+    if (!exact_sixteen_digits(std::fabs(value), d)) d = sixteen_digits(std::fabs(value));
+    return compose(std::signbit(value), d);
+}
+
+namespace detail {
+
+NumberText format_number_general(double value) {
+    if (value == 0) return zero_text();
+    if (!std::isfinite(value)) raise_error(OverflowError);
+    return compose(std::signbit(value), sixteen_digits(std::fabs(value)));
+}
+
+} // namespace detail
 
 NumberText number_item(double value) {
     NumberText t = format_number(value);

@@ -6,11 +6,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
 
 #include "textio/ending.h"
+#include "textio/numbers_detail.h"
 
 using namespace slatefix;
 
@@ -440,4 +442,71 @@ TEST(NumberText, RoundTripProperty) {
     }
     EXPECT_EQ(failures, 0);
     EXPECT_GT(shorter, 0);
+}
+
+// format_number's exact integer path against the general one, on the values it takes: random
+// doubles of its whole range and just beyond, amounts, serials with minutes and seconds, exact
+// ties of the 17th and 21st digits, and values at and around the edges of the near-half band.
+TEST(NumberText, ExactPathAgreesWithTheGeneralOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int Count = 200'000;
+#else
+    constexpr int Count = 1'600'000;
+#endif
+    std::uint64_t state = 20240612;
+    auto uniform = [&](std::uint64_t n) { return next_random(state) % n; };
+    int failures = 0, in_band = 0;
+    auto check = [&](double x) {
+        const NumberText fast = format_number(x);
+        const NumberText general = detail::format_number_general(x);
+        if (fast.view() != general.view() && ++failures <= 10)
+            ADD_FAILURE() << std::hexfloat << x << ": '" << fast.view() << "' against '" << general.view() << "'";
+    };
+    for (int i = 0; i < Count && failures < 10; ++i) {
+        double x = 0;
+        switch (i % 6) {
+        case 0: { // any bit pattern from 2^-18 to 2^54
+            const std::uint64_t bits = (1005 + uniform(73)) << 52 | (next_random(state) >> 12);
+            std::memcpy(&x, &bits, sizeof x);
+            break;
+        }
+        case 1: // an amount with cents
+            x = static_cast<double>(uniform(2'000'000'000'000'000)) / 100.0;
+            break;
+        case 2: // a serial with minutes, or with seconds
+            x = static_cast<double>(uniform(80'000)) +
+                (i % 12 == 2 ? static_cast<double>(uniform(1'440)) / 1'440.0 : static_cast<double>(uniform(86'400)) / 86'400.0);
+            break;
+        case 3: // an odd multiple of 2^-n ends in the digit 5: an exact tie when it has 17 or 21 digits
+            x = std::ldexp(static_cast<double>(next_random(state) >> 11 | 1), -static_cast<int>(1 + uniform(70)));
+            break;
+        default: { // near the half between a 16-digit number ending in 0 or 9 and its neighbour
+            char text[40];
+            std::uint64_t lower = 1'000'000'000'000'000 + uniform(9'000'000'000'000'000);
+            lower = lower - lower % 10 + (uniform(2) == 0 ? 0 : 9);
+            int n = std::snprintf(text, sizeof text, "%llu5e%d", static_cast<unsigned long long>(lower),
+                                  -static_cast<int>(uniform(22)));
+            std::from_chars(text, text + n, x);
+            const int step = static_cast<int>(uniform(7)) - 3;
+            for (int s = 0; s < (step < 0 ? -step : step); ++s) x = std::nextafter(x, step < 0 ? 0.0 : Inf);
+            // The band is where the text is not the nearest 16 digits.
+            bool exponent_form = false;
+            if (!(digits_of_text(detail::format_number_general(x).view().substr(1), exponent_form) ==
+                  library_digits(x, 15)))
+                ++in_band;
+            break;
+        }
+        }
+        check(x);
+        check(-x);
+    }
+    for (double edge : {1e-5, 1e16, 0x1p53, 0x1p52, 0x1p54}) {
+        double below = edge, above = edge;
+        for (int s = 0; s < 4; ++s, below = std::nextafter(below, 0.0), above = std::nextafter(above, Inf)) {
+            check(below);
+            check(above);
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(in_band, 100);
 }
