@@ -17,17 +17,21 @@ void show_line(Runtime& rt, std::string_view text) {
 
 // Opens an existing file under the name lookup finds; messages keep the name as obtained.
 void open_named(Runtime& rt, const std::string& name, std::string_view typed, int number) {
+    rt.where.opening = true;
+    rt.where.opening_name = name;
     open_input(rt.files, find_existing(name, typed), number);
     if (FileChannel* ch = channel_of(rt.files, number)) ch->display_name = name;
+    rt.where.opening = false;
 }
 
 } // namespace
 
 void read_line_at(Runtime& rt, int number, std::string& line) {
-    rt.where = Where{};
-    rt.where.file_number = number;
+    Where& w = rt.where;
+    w.file_number = number;
     const FileChannel* ch = channel_of(rt.files, number);
-    rt.where.line = (ch != nullptr ? ch->lines_read : 0) + 1;
+    w.line = (ch != nullptr ? ch->lines_read : 0) + 1;
+    w.field = 0;
     read_line(rt.files, number, line);
 }
 
@@ -102,8 +106,11 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     }
 
     open_named(rt, names.input, typed_input, InputFile);
+    rt.where.opening = true;
+    rt.where.opening_name = names.output;
     open_output(rt.files, find_output(names.output, typed_output), OutputFile);
     if (FileChannel* ch = channel_of(rt.files, OutputFile)) ch->display_name = names.output;
+    rt.where.opening = false;
 }
 
 } // namespace slatefix

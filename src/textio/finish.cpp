@@ -52,10 +52,17 @@ void write_report(Runtime& rt, const ProgramEnd& end) {
 std::string where_line(Runtime& rt, const ProgramEnd& end) {
     const Where& w = rt.where;
     if (end.kind != EndKind::error && end.kind != EndKind::stop) return {};
+    std::string s = "slatefix: ";
     const FileChannel* ch = channel_of(rt.files, w.file_number);
-    if (ch == nullptr || w.line <= 0) return {};
-    std::string s = "slatefix: " + ch->display_name + " line " + std::to_string(w.line);
-    if (w.field > 0) {
+    if (end.kind == EndKind::error && w.opening) {
+        // Opening a file failed: its name is the place, whatever line was read last.
+        s += w.opening_name.empty() ? std::string_view("(no name)") : std::string_view(w.opening_name);
+    } else if (ch != nullptr && w.line > 0) {
+        s += ch->display_name + " line " + std::to_string(w.line);
+    } else {
+        return {};
+    }
+    if (w.field > 0 && !w.opening) {
         s += ", field " + std::to_string(w.field) + " (columns " + std::to_string(w.first_column) +
              "-" + std::to_string(w.last_column) + ") '";
         s += w.field_text;
@@ -68,7 +75,13 @@ std::string where_line(Runtime& rt, const ProgramEnd& end) {
     return s;
 }
 
+// A line of its own on standard error: LF for a file or pipe, CR LF on a terminal, whose
+// output may not be translating line ends.
 void write_stderr(std::string_view text) {
+    if (isatty(2) == 1 && !text.empty() && text.back() == '\n') {
+        write_stderr(text.substr(0, text.size() - 1));
+        text = "\r\n";
+    }
     while (!text.empty()) {
         const ssize_t n = ::write(2, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
@@ -105,7 +118,16 @@ int finish(Runtime& rt, const ProgramEnd& first) {
                        !(last.kind == EndKind::brk && last.signal_number != SIGINT &&
                          last.signal_number != SIGQUIT);
     if (pause) quietly([&] { key_pause(rt); });
-    quietly([&] { screen_flush(rt.screen); });
+    try {
+        screen_flush(rt.screen);
+    } catch (const ProgramEnd& e) {
+        // The screen's last bytes did not get out (a closed standard output): a run that
+        // otherwise ended well must not say so.
+        if (last.kind == EndKind::normal) {
+            last = e;
+            write_stderr("slatefix: standard output: " + std::string(error_message(e.error_number)) + "\n");
+        }
+    }
     restore_console(rt.console);
     return exit_status(last);
 }

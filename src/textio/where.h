@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace slatefix {
@@ -14,6 +15,8 @@ struct Where {
     int first_column = 0;
     int last_column = 0;
     std::string_view field_text; // points into Lines::input
+    bool opening = false;     // a file is being opened: opening_name is the place
+    std::string opening_name; // that file's name as the user gave it
 };
 
 } // namespace slatefix

@@ -137,6 +137,19 @@ TEST(ClosedStandardOutput, EndsWithError57AndKeepsWholeRows) {
                                   << got.substr(got.size() > 60 ? got.size() - 60 : 0);
 }
 
+TEST(ClosedStandardOutput, ShortRunWhoseScreenNeverGetsOutIsNoSuccess) {
+    TempDir dir;
+    dir.write("JOB.CTL", "2\r\naaaa\r\n* end\r\n");
+    dir.write("JOB.PRN", "one\r\ntwo\r\n");
+    RunOptions o;
+    o.stdout_closed = true;
+    const RunResult r = run_in(dir, SmallJob, o);
+    // The rows are complete, but the banner and the closing message were lost.
+    EXPECT_EQ(r.status, 57);
+    EXPECT_EQ(r.err, "slatefix: standard output: Device I/O error\n");
+    EXPECT_EQ(dir.read("OUT.CSV"), "\"one\"\r\n\"two\"\r\n");
+}
+
 // A break at pseudo-random moments of a long run: whole rows only, a prefix of the whole
 // output, and 128 + the signal.
 class BreakMidRun : public ::testing::TestWithParam<std::pair<int, unsigned>> {

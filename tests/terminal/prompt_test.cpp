@@ -190,7 +190,8 @@ TEST(KeyPause, AfterAnErrorWhenBothEndsAreTheTerminal) {
     PtySession s;
     start(s, f, {"none.ctl"});
     ASSERT_TRUE(wait_for_output(s, "\r\nFile not found in module SLATEFIX at address "));
-    ASSERT_TRUE(wait_for_output(s, "\r\n\r\nHit any key to return to system"));
+    // Standard error, the same terminal here, names the file between the report and the pause.
+    ASSERT_TRUE(wait_for_output(s, "\r\nslatefix: NONE.CTL: File not found\r\n\r\nHit any key to return to system")) << s.output;
     const std::size_t after = s.seen;
     ASSERT_TRUE(wait_for_exit(s, "x"));
     // The key is not echoed: the line end follows the text directly.
