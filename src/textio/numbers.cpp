@@ -161,6 +161,14 @@ bool exact_sixteen_digits(double magnitude, Decimal& out) {
     return true;
 }
 
+// The powers of ten that are exact doubles.
+constexpr std::array<double, 23> ExactPow10 = [] {
+    std::array<double, 23> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
 void put(NumberText& t, char c) { t.bytes[t.size++] = c; }
 
 bool is_skipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -309,6 +317,7 @@ double parse_number(std::string_view text) {
     // The first 18 significant digits, then "e" and the power of ten, for from_chars.
     char buf[40];
     int kept = 0;
+    std::uint64_t kept_value = 0; // the kept digits as a whole number (below 10^18)
     int scale = 0; // power of ten of the last kept digit
     bool any_digit = false;
     bool point = false;
@@ -325,6 +334,7 @@ double parse_number(std::string_view text) {
                 if (point) --scale;
             } else if (kept < 18) {
                 buf[kept++] = c;
+                kept_value = kept_value * 10 + static_cast<std::uint64_t>(c - '0');
                 if (point) --scale;
             } else if (!point) {
                 ++scale;
@@ -357,14 +367,21 @@ double parse_number(std::string_view text) {
     }
 
     double value = 0;
-    if (kept > 0) {
+    const int power = scale + exponent;
+    if (kept > 0 && kept_value <= (std::uint64_t{1} << 53) && power >= -22 && power <= 22) {
+        // Both the digits and 10^|power| are exact doubles: one rounding, the correct one.
+        const double digits = static_cast<double>(kept_value);
+        value = power >= 0 ? digits * ExactPow10[static_cast<std::size_t>(power)]
+                           : digits / ExactPow10[static_cast<std::size_t>(-power)];
+        if (negative) value = -value;
+    } else if (kept > 0) {
         char* q = buf + kept;
         *q++ = 'e';
-        q = std::to_chars(q, buf + sizeof buf, scale + exponent).ptr;
+        q = std::to_chars(q, buf + sizeof buf, power).ptr;
         const auto r = std::from_chars(buf, q, value);
         if (r.ec == std::errc::result_out_of_range) {
             // Too large or too small; the leading digit's power of ten tells which.
-            if (kept - 1 + scale + exponent > 0) raise_error(OverflowError);
+            if (kept - 1 + power > 0) raise_error(OverflowError);
             value = 0;
         }
         if (value >= std::numeric_limits<double>::max()) raise_error(OverflowError);
