@@ -1,6 +1,7 @@
 #include "convert/date_serial.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "control/template.h"
 #include "textio/ending.h"
@@ -24,6 +25,20 @@ float read_part(std::string_view line, const PartSpan& span) {
     while (first < text.size() && !is_digit(text[first])) ++first;
     if (first == text.size()) return 0;
     text.remove_prefix(first);
+
+    // Up to 7 digits, whatever stands between them, within the 255 characters read: the
+    // number they make, exactly (below 2^24).
+    if (text.size() <= 255) {
+        std::uint32_t whole = 0;
+        int digits = 0;
+        for (char c : text) {
+            if (!is_digit(c)) continue;
+            whole = whole * 10 + static_cast<std::uint32_t>(c - '0');
+            if (++digits > 7) break;
+        }
+        if (digits <= 7) return static_cast<float>(whole);
+    }
+
     if (text.size() > PartBuffer) text = text.substr(0, PartBuffer);
 
     // Signs, points and separators become blanks: a part is a whole number of 0 or more.
@@ -44,7 +59,43 @@ DateParts read_date_parts(std::string_view line, const FieldSpec& field) {
     return parts;
 }
 
+namespace {
+
+// Parts that are whole numbers from 0 to 2^20, with a month from 0 to 13: every step but the
+// seconds' and the last is a whole number of minutes well below 2^53, exact in any precision,
+// so integers give the same minutes. The two steps that round are done as in the general path.
+bool serial_of_small_parts(const DateParts& parts, double& serial) {
+    std::int64_t v[6];
+    for (std::size_t k = 0; k < 6; ++k) {
+        const float p = parts.part[k];
+        if (!(p >= 0.0f && p <= 1048576.0f)) return false;
+        v[k] = static_cast<std::int64_t>(p);
+        if (static_cast<float>(v[k]) != p) return false;
+    }
+    std::int64_t y = v[0], m = v[1], d = v[2];
+    if (m > 13) return false;
+    if (y != 0) {
+        if (d == 0) d = 1;
+        if (m == 0) m = 1;
+    }
+    if (y < 1900) y += 1900;
+    const std::int64_t years = y - 1900;
+    std::int64_t t = years / 4 * 1440 + years * 525600 + 2880;
+    const bool leap = y % 4 == 0;
+    if (leap) t -= 1440;
+    t += static_cast<std::int64_t>(MonthStartDays[static_cast<std::size_t>(m)]) * 1440;
+    if (leap && m > 2) t += 1440;
+    t += (d - 1) * 1440 + v[3] * 60 + v[4];
+    double minutes = static_cast<double>(t);
+    if (v[5] != 0) add(minutes, static_cast<long double>(parts.part[5]) / 60.0);
+    serial = static_cast<double>(static_cast<long double>(minutes) / 1440.0);
+    return true;
+}
+
+} // namespace
+
 double serial_from_parts(const DateParts& parts) {
+    if (double serial; serial_of_small_parts(parts, serial)) return serial;
     float y = parts.part[0];
     float m = parts.part[1];
     float d = parts.part[2];
