@@ -167,14 +167,19 @@ const char* first_of(const char* p, const char* end, char c) {
 
 // Keeps the column meaningful (only its place in the zones counts) on endless lines.
 void count_columns(FileChannel& ch, std::string_view text) {
-    std::size_t from = 0;
-    if (const auto cr = text.rfind(CR); cr != std::string_view::npos) {
-        ch.column = 0;
-        from = cr + 1;
-    }
     int visible = 0;
-    for (std::size_t i = from; i < text.size(); ++i)
-        visible += static_cast<unsigned char>(text[i]) >= 32 ? 1 : 0;
+    bool cr = false;
+    for (const char c : text) {
+        visible += static_cast<unsigned char>(c) >= 32 ? 1 : 0;
+        cr |= c == CR;
+    }
+    if (cr) {
+        // Only what follows the last CR counts, from column 0.
+        ch.column = 0;
+        visible = 0;
+        for (std::size_t i = text.rfind(CR) + 1; i < text.size(); ++i)
+            visible += static_cast<unsigned char>(text[i]) >= 32 ? 1 : 0;
+    }
     ch.column += visible;
     constexpr int Big = 1 << 30;
     if (ch.column >= Big) ch.column = Big - Big % 14 + ch.column % 14;
@@ -193,6 +198,13 @@ void put_bytes(FileTable& files, FileChannel& ch, std::string_view text) {
     }
     const char* p = text.data();
     std::size_t left = text.size();
+    if (left <= static_cast<std::size_t>(FileBufferSize - ch.fill)) {
+        // The common case, a short item with room for it: no call for the copy.
+        char* out = ch.buffer.data() + ch.fill;
+        for (std::size_t i = 0; i < left; ++i) out[i] = p[i];
+        ch.fill += static_cast<int>(left);
+        return;
+    }
     while (left > 0) {
         if (ch.fill == FileBufferSize) flush(files, ch);
         const std::size_t room = static_cast<std::size_t>(FileBufferSize - ch.fill);
