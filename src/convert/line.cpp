@@ -16,12 +16,22 @@ constexpr std::string_view EmptyItem = "\"\"";
 constexpr std::string_view NumberStarts = "01234567890+-.";
 
 // Every ",", then the first "$", then everything after the first space (the space kept).
+// In one pass: the first "$" of the text is the first one left once the commas are gone, and
+// the first space is the same before and after.
 void clean_number(std::string_view text, std::string& out) {
-    out.clear();
-    for (char c : text)
-        if (c != ',') out.push_back(c);
-    if (const auto dollar = out.find('$'); dollar != std::string::npos) out.erase(dollar, 1);
-    if (const auto space = out.find(' '); space != std::string::npos) out.resize(space + 1);
+    out.resize(text.size());
+    char* o = out.data();
+    bool dollar = false;
+    for (const char c : text) {
+        if (c == ',') continue;
+        if (c == '$' && !dollar) {
+            dollar = true;
+            continue;
+        }
+        *o++ = c;
+        if (c == ' ') break;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 struct Writer {
@@ -82,7 +92,9 @@ void write_field(const Writer& w, std::string_view line, const FieldSpec& field,
 
 void convert_line(Runtime& rt, std::string_view line, const LineTemplate& tmpl,
                   std::int64_t line_number, LineBuffers& buffers) {
-    if (is_blank(line)) {
+    // The last column that is not a space, found once for the early-end test of every field.
+    const std::size_t last = line.find_last_not_of(' ');
+    if (last == std::string_view::npos) {
         end_row(rt, OutputFile);
         end_row(rt, ScreenChannel);
         return;
@@ -94,7 +106,9 @@ void convert_line(Runtime& rt, std::string_view line, const LineTemplate& tmpl,
         if (i + 1 == tmpl.field_count) break;
         // The row ends early when nothing but spaces follows from the next field's column.
         const int next = tmpl.fields[static_cast<std::size_t>(i + 1)].start_column;
-        if (trim_right(substr(line, next, MaxStringLength)).empty()) break;
+        if (next >= 1 ? static_cast<std::size_t>(next - 1) > last
+                      : trim_right(substr(line, next, MaxStringLength)).empty())
+            break;
         w.both(",");
     }
     rt.where.field = 0;
