@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <utility>
 #include <cmath>
 
 #include "textio/ending.h"
@@ -226,47 +227,60 @@ NumberText zero_text() {
     return t;
 }
 
-// The sign position and the plain or exponent form of d's digits.
+// The sign position and the plain or exponent form of d's digits. Written through a local
+// pointer: a store through char may alias the size, so put() would reload it every time.
 NumberText compose(bool negative, Decimal d) {
-    NumberText t;
-    put(t, negative ? '-' : ' ');
-    while (d.digits % 10 == 0) {
-        d.digits /= 10;
-        ++d.exponent;
+    // At most 15 trailing zeros: strip 8, 4, 2 and 1 of them where they are.
+    for (const auto& [pow, count] : {std::pair<std::uint64_t, int>{100'000'000, 8}, {10'000, 4}, {100, 2}, {10, 1}}) {
+        if (d.digits % pow == 0) {
+            d.digits /= pow;
+            d.exponent += count;
+        }
     }
-    char digits[16]{};
+    char digits[20];
     const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, d.digits).ptr - digits);
+
+    NumberText t;
+    char* const begin = t.bytes.data();
+    char* o = begin;
+    *o++ = negative ? '-' : ' ';
+    auto copy = [&o](const char* from, int count) {
+        for (int i = 0; i < count; ++i) *o++ = from[i];
+    };
+    auto zeros = [&o](int count) {
+        for (int i = 0; i < count; ++i) *o++ = '0';
+    };
 
     const int e = d.exponent;
     const int p = e + n; // digits before the point
     if (e >= -16 && p <= 16) {
         if (p >= n) {
-            for (int i = 0; i < n; ++i) put(t, digits[i]);
-            for (int i = 0; i < e; ++i) put(t, '0');
+            copy(digits, n);
+            zeros(e);
         } else if (p >= 1) {
-            for (int i = 0; i < p; ++i) put(t, digits[i]);
-            put(t, '.');
-            for (int i = p; i < n; ++i) put(t, digits[i]);
+            copy(digits, p);
+            *o++ = '.';
+            copy(digits + p, n - p);
         } else {
-            put(t, '.');
-            for (int i = 0; i < -p; ++i) put(t, '0');
-            for (int i = 0; i < n; ++i) put(t, digits[i]);
+            *o++ = '.';
+            zeros(-p);
+            copy(digits, n);
         }
-        return t;
+    } else {
+        *o++ = digits[0];
+        if (n > 1) {
+            *o++ = '.';
+            copy(digits + 1, n - 1);
+        }
+        const int x = p - 1;
+        *o++ = 'D';
+        *o++ = x < 0 ? '-' : '+';
+        const int ax = x < 0 ? -x : x;
+        if (ax >= 100) *o++ = static_cast<char>('0' + ax / 100);
+        *o++ = static_cast<char>('0' + ax / 10 % 10);
+        *o++ = static_cast<char>('0' + ax % 10);
     }
-
-    put(t, digits[0]);
-    if (n > 1) {
-        put(t, '.');
-        for (int i = 1; i < n; ++i) put(t, digits[i]);
-    }
-    const int x = p - 1;
-    put(t, 'D');
-    put(t, x < 0 ? '-' : '+');
-    const int ax = x < 0 ? -x : x;
-    if (ax >= 100) put(t, static_cast<char>('0' + ax / 100));
-    put(t, static_cast<char>('0' + ax / 10 % 10));
-    put(t, static_cast<char>('0' + ax % 10));
+    t.size = static_cast<std::uint8_t>(o - begin);
     return t;
 }
 
