@@ -166,23 +166,54 @@ const char* first_of(const char* p, const char* end, char c) {
 }
 
 // Keeps the column meaningful (only its place in the zones counts) on endless lines.
-void count_columns(FileChannel& ch, std::string_view text) {
-    int visible = 0;
-    bool cr = false;
-    for (const char c : text) {
-        visible += static_cast<unsigned char>(c) >= 32 ? 1 : 0;
-        cr |= c == CR;
-    }
-    if (cr) {
-        // Only what follows the last CR counts, from column 0.
-        ch.column = 0;
-        visible = 0;
-        for (std::size_t i = text.rfind(CR) + 1; i < text.size(); ++i)
-            visible += static_cast<unsigned char>(text[i]) >= 32 ? 1 : 0;
-    }
+void add_columns(FileChannel& ch, int visible) {
     ch.column += visible;
     constexpr int Big = 1 << 30;
     if (ch.column >= Big) ch.column = Big - Big % 14 + ch.column % 14;
+}
+
+void count_columns(FileChannel& ch, std::string_view text) {
+    std::size_t from = 0;
+    if (const auto cr = text.rfind(CR); cr != std::string_view::npos) {
+        ch.column = 0;
+        from = cr + 1;
+    }
+    int visible = 0;
+    for (std::size_t i = from; i < text.size(); ++i)
+        visible += static_cast<unsigned char>(text[i]) >= 32 ? 1 : 0;
+    add_columns(ch, visible);
+}
+
+// Copies text to out, eight bytes at a time, counting the characters of 32 and above on the
+// way; true when it holds a CR (the count is then of no use).
+bool copy_counting(char* out, std::string_view text, int& visible) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    std::uint64_t cr_bytes = 0;
+    int count = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        std::memcpy(out + i, &w, sizeof w);
+        // A byte is 32 or above when one of its top three bits is set.
+        const std::uint64_t top = w & (0xE0 * Ones);
+        const std::uint64_t seen = ((top >> 5) | (top >> 6) | (top >> 7)) & Ones;
+        count += static_cast<int>((seen * Ones) >> 56);
+        // A zero byte in w ^ CRs is a CR in w.
+        const std::uint64_t x = w ^ (static_cast<std::uint64_t>(CR) * Ones);
+        cr_bytes |= (x - Ones) & ~x & (0x80 * Ones);
+    }
+    bool cr = cr_bytes != 0;
+    for (; i < n; ++i) {
+        const char c = p[i];
+        out[i] = c;
+        count += static_cast<unsigned char>(c) >= 32 ? 1 : 0;
+        cr |= c == CR;
+    }
+    visible = count;
+    return cr;
 }
 
 void put_bytes(FileTable& files, FileChannel& ch, std::string_view text) {
@@ -385,8 +416,17 @@ void file_write_item(FileTable& files, int number, std::string_view text, Separa
     FileChannel& ch = checked(files, number);
     if (ch.mode != FileMode::output) raise_error(54);
     if (!text.empty()) {
-        put_bytes(files, ch, text);
-        count_columns(ch, text);
+        if (!ch.is_device && text.size() <= static_cast<std::size_t>(FileBufferSize - ch.fill)) {
+            // The common case: a short item with room for it.
+            int visible = 0;
+            const bool cr = copy_counting(ch.buffer.data() + ch.fill, text, visible);
+            ch.fill += static_cast<int>(text.size());
+            if (cr) count_columns(ch, text);
+            else add_columns(ch, visible);
+        } else {
+            put_bytes(files, ch, text);
+            count_columns(ch, text);
+        }
     }
     switch (sep) {
     case Separator::none: break;
