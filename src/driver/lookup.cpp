@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "textio/strings.h"
+
 namespace slatefix {
 
 namespace {
@@ -12,14 +14,6 @@ bool exists(const std::string& name) {
     return !name.empty() && ::stat(name.c_str(), &st) == 0;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
 
 // The folder's one entry named like the last part of name ignoring case; "" for none or more.
 std::string single_match(std::string_view name) {

@@ -64,6 +64,14 @@ void replace_at(std::string& target, int start, int length, std::string_view sou
 
 bool str_equal(std::string_view a, std::string_view b) { return a == b; }
 
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (up(a[i]) != up(b[i])) return false;
+    return true;
+}
+
 std::string concat(std::string_view a, std::string_view b) {
     if (a.size() + b.size() > static_cast<std::size_t>(MaxStringLength)) raise_error(5);
     std::string r;

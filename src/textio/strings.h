@@ -28,6 +28,8 @@ std::string char_from_code(int code);
 // length < 0: error 5 with target unchanged.
 void replace_at(std::string& target, int start, int length, std::string_view source);
 bool str_equal(std::string_view a, std::string_view b);
+// Equal but for the case of a to z.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
 // Longer than MaxStringLength: error 5.
 std::string concat(std::string_view a, std::string_view b);
 

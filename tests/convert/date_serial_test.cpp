@@ -1,3 +1,4 @@
+#include "support/errors.h"
 #include "convert/date_serial.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,7 @@ DateParts parts(float y, float m, float d, float h = 0, float u = 0, float s = 0
     return DateParts{{y, m, d, h, u, s}};
 }
 
-int error_of(auto&& f) {
-    try {
-        f();
-    } catch (const ProgramEnd& e) {
-        return e.error_number;
-    }
-    return 0;
-}
+using testing_support::error_of;
 
 // The one date field of a template line.
 FieldSpec field_of(std::string_view tmpl) {

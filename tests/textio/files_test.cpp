@@ -1,5 +1,6 @@
 // The file table on real files in a temp folder: how bytes become lines, what an output file
 // holds after its close, the zones, the already-open test and the error numbers of a refusal.
+#include "support/errors.h"
 #include "textio/files.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,7 @@ using testing_support::TempDir;
 
 namespace {
 
-int error_of(auto&& f) {
-    try {
-        f();
-    } catch (const ProgramEnd& e) {
-        return e.error_number;
-    }
-    return 0;
-}
+using testing_support::error_of;
 
 struct Table {
     FileTable files;

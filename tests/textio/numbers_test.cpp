@@ -1,3 +1,4 @@
+#include "support/errors.h"
 #include "textio/numbers.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,7 @@ using namespace slatefix;
 
 namespace {
 
-int error_of(auto&& f) {
-    try {
-        f();
-    } catch (const ProgramEnd& e) {
-        return e.error_number;
-    }
-    return 0;
-}
+using testing_support::error_of;
 
 std::string item(double v) { return std::string(number_item(v).view()); }
 

@@ -1,3 +1,4 @@
+#include "support/errors.h"
 #include "textio/strings.h"
 
 #include <gtest/gtest.h>
@@ -6,18 +7,7 @@
 
 using namespace slatefix;
 
-namespace {
-
-int error_of(auto&& f) {
-    try {
-        f();
-    } catch (const ProgramEnd& e) {
-        return e.error_number;
-    }
-    return 0;
-}
-
-} // namespace
+using testing_support::error_of;
 
 TEST(Strings, SubstrEdges) {
     struct Case { std::string_view s; int start, length; std::string_view want; };
