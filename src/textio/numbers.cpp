@@ -328,35 +328,33 @@ double parse_number(std::string_view text) {
         ++p;
     }
 
-    // The first 18 significant digits, then "e" and the power of ten, for from_chars.
-    char buf[40];
+    // The first 18 significant digits as a whole number, and the power of ten of the last one;
+    // blanks are passed over anywhere.
     int kept = 0;
-    std::uint64_t kept_value = 0; // the kept digits as a whole number (below 10^18)
-    int scale = 0; // power of ten of the last kept digit
+    std::uint64_t kept_value = 0;
+    int scale = 0;
     bool any_digit = false;
     bool point = false;
-    for (;;) {
-        skip();
-        if (p == end) break;
+    for (; p < end; ++p) {
         const char c = *p;
-        if (c == '.') {
-            if (point) break;
-            point = true;
-        } else if (c >= '0' && c <= '9') {
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (digit <= 9) {
             any_digit = true;
-            if (kept == 0 && c == '0') {
+            if (kept < 18 && (kept != 0 || digit != 0)) {
+                ++kept;
+                kept_value = kept_value * 10 + digit;
                 if (point) --scale;
-            } else if (kept < 18) {
-                buf[kept++] = c;
-                kept_value = kept_value * 10 + static_cast<std::uint64_t>(c - '0');
+            } else if (kept == 0) { // a leading zero
                 if (point) --scale;
             } else if (!point) {
                 ++scale;
             }
-        } else {
+        } else if (c == '.') {
+            if (point) break;
+            point = true;
+        } else if (!is_skipped(c)) {
             break;
         }
-        ++p;
     }
 
     bool exponent_letter = false;
@@ -389,6 +387,10 @@ double parse_number(std::string_view text) {
                            : digits / ExactPow10[static_cast<std::size_t>(-power)];
         if (negative) value = -value;
     } else if (kept > 0) {
+        // The digits, "e" and the power of ten, for from_chars.
+        char buf[48];
+        std::uint64_t rest = kept_value;
+        for (int i = kept - 1; i >= 0; --i, rest /= 10) buf[i] = static_cast<char>('0' + rest % 10);
         char* q = buf + kept;
         *q++ = 'e';
         q = std::to_chars(q, buf + sizeof buf, power).ptr;
