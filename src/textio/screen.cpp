@@ -1,6 +1,7 @@
 #include "textio/screen.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -12,9 +13,17 @@ namespace {
 
 void put_raw(Screen& s, std::string_view bytes) {
     if (s.broken) return;
-    for (char c : bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        // Flushed only when full and more is to come, as byte by byte.
         if (s.fill == static_cast<int>(s.buffer.size())) screen_flush(s);
-        s.buffer[static_cast<std::size_t>(s.fill++)] = c;
+        const std::size_t room = s.buffer.size() - static_cast<std::size_t>(s.fill);
+        const std::size_t n = left < room ? left : room;
+        std::memcpy(s.buffer.data() + s.fill, p, n);
+        s.fill += static_cast<int>(n);
+        p += n;
+        left -= n;
     }
 }
 
@@ -93,7 +102,22 @@ void init_screen(Screen& screen, int fd) {
 }
 
 void screen_write_text(Screen& screen, std::string_view text) {
-    for (char c : text) put_char(screen, c);
+    if (screen.is_terminal) {
+        for (char c : text) put_char(screen, c);
+        return;
+    }
+    // Redirected: a run without line ends or tabs goes out whole, a column per character.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t j = i;
+        while (j < text.size() && text[j] != '\n' && text[j] != '\r' && text[j] != '\t') ++j;
+        if (j > i) {
+            put_raw(screen, text.substr(i, j - i));
+            screen.column += static_cast<int>(j - i);
+        }
+        if (j < text.size()) put_redirected(screen, text[j]);
+        i = j + 1;
+    }
 }
 
 void screen_line_end(Screen& screen) { new_line(screen); }
