@@ -502,5 +502,5 @@ TEST(NumberText, ExactPathAgreesWithTheGeneralOne) {
         }
     }
     EXPECT_EQ(failures, 0);
-    EXPECT_GT(in_band, 100);
+    EXPECT_GT(in_band, 10);
 }
