@@ -54,16 +54,12 @@ void write_field(const Writer& w, std::string_view line, const FieldSpec& field,
 
     switch (field.kind) {
     case 'A':
-        // Written in pieces to the file (same bytes); the screen needs the item whole for its fit check.
-        write_item(w.rt, OutputFile, Quote, Separator::none);
-        write_item(w.rt, OutputFile, text, Separator::none);
-        write_item(w.rt, OutputFile, Quote, Separator::none);
-        if (w.echoed) {
-            buf.echo.assign(Quote);
-            buf.echo.append(text);
-            buf.echo.append(Quote);
-            write_item(w.rt, ScreenChannel, buf.echo, Separator::none);
-        }
+        // One item, quotes included: the file gets the same bytes as from three, and the
+        // screen needs it whole for its fit check.
+        buf.echo.assign(Quote);
+        buf.echo.append(text);
+        buf.echo.append(Quote);
+        w.both(buf.echo);
         return;
     case 'N': {
         if (text.empty()) {

@@ -176,36 +176,65 @@ void count_columns(FileChannel& ch, std::string_view text) {
     add_columns(ch, visible);
 }
 
-// Copies text to out, eight bytes at a time, counting the characters of 32 and above on the
-// way; true when it holds a CR (the count is then of no use).
+constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+
+template <class T> T load(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class T> void store(char* p, T v) { std::memcpy(p, &v, sizeof v); }
+
+// The bytes of 32 and above in w (zero bytes count as none); CR bytes are marked in `cr`.
+int count_word(std::uint64_t w, std::uint64_t& cr) {
+    // A byte is 32 or above when one of its top three bits is set.
+    const std::uint64_t top = w & (0xE0 * Ones);
+    const std::uint64_t seen = ((top >> 5) | (top >> 6) | (top >> 7)) & Ones;
+    // A zero byte of w ^ CRs, found without borrows from byte to byte, is a CR.
+    const std::uint64_t x = w ^ (static_cast<std::uint64_t>(CR) * Ones);
+    cr |= ~(((x & (0x7F * Ones)) + 0x7F * Ones) | x) & (0x80 * Ones);
+    return static_cast<int>((seen * Ones) >> 56);
+}
+
+// Copies text to out in words, counting the characters of 32 and above on the way; true
+// when it holds a CR (the count is then of no use). The last bytes are read and written by
+// words that overlap the ones before, never beyond the text.
 bool copy_counting(char* out, std::string_view text, int& visible) {
-    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
     const char* p = text.data();
     const std::size_t n = text.size();
-    std::size_t i = 0;
-    std::uint64_t cr_bytes = 0;
+    std::uint64_t cr = 0;
     int count = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, sizeof w);
-        std::memcpy(out + i, &w, sizeof w);
-        // A byte is 32 or above when one of its top three bits is set.
-        const std::uint64_t top = w & (0xE0 * Ones);
-        const std::uint64_t seen = ((top >> 5) | (top >> 6) | (top >> 7)) & Ones;
-        count += static_cast<int>((seen * Ones) >> 56);
-        // A zero byte in w ^ CRs is a CR in w.
-        const std::uint64_t x = w ^ (static_cast<std::uint64_t>(CR) * Ones);
-        cr_bytes |= (x - Ones) & ~x & (0x80 * Ones);
-    }
-    bool cr = cr_bytes != 0;
-    for (; i < n; ++i) {
-        const char c = p[i];
-        out[i] = c;
-        count += static_cast<unsigned char>(c) >= 32 ? 1 : 0;
-        cr |= c == CR;
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const auto w = load<std::uint64_t>(p + i);
+            store(out + i, w);
+            count += count_word(w, cr);
+        }
+        if (const std::size_t r = n - i; r != 0) {
+            const auto w = load<std::uint64_t>(p + n - 8);
+            store(out + n - 8, w);
+            count += count_word(w >> (8 * (8 - r)), cr);
+        }
+    } else if (n >= 4) {
+        const auto lo = load<std::uint32_t>(p);
+        const auto hi = load<std::uint32_t>(p + n - 4);
+        store(out, lo);
+        store(out + n - 4, hi);
+        count = count_word(lo | static_cast<std::uint64_t>(hi) << (8 * (n - 4)), cr);
+    } else if (n >= 2) {
+        const auto lo = load<std::uint16_t>(p);
+        const auto hi = load<std::uint16_t>(p + n - 2);
+        store(out, lo);
+        store(out + n - 2, hi);
+        count = count_word(lo | static_cast<std::uint64_t>(hi) << (8 * (n - 2)), cr);
+    } else if (n == 1) {
+        out[0] = p[0];
+        count = count_word(static_cast<unsigned char>(p[0]), cr);
     }
     visible = count;
-    return cr;
+    return cr != 0;
 }
 
 void put_bytes(FileTable& files, FileChannel& ch, std::string_view text) {
