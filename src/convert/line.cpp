@@ -1,5 +1,7 @@
 #include "convert/line.h"
 
+#include <algorithm>
+
 #include "control/template.h"
 #include "convert/date_serial.h"
 #include "driver/start.h"
@@ -34,6 +36,19 @@ void clean_number(std::string_view text, std::string& out) {
     out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
+// The field's columns without the spaces around them; the same as trim_left(trim_right(
+// substr(...))), worked out in place for the columns a template can give.
+std::string_view field_text(std::string_view line, const FieldSpec& field) {
+    if (field.start_column < 1 || field.width < 0)
+        return trim_left(trim_right(substr(line, field.start_column, field.width)));
+    std::size_t from = static_cast<std::size_t>(field.start_column - 1);
+    if (from >= line.size()) return {};
+    std::size_t to = from + std::min(static_cast<std::size_t>(field.width), line.size() - from);
+    while (to > from && line[to - 1] == ' ') --to;
+    while (from < to && line[from] == ' ') ++from;
+    return line.substr(from, to - from);
+}
+
 struct Writer {
     Runtime& rt;
     bool echoed;
@@ -46,7 +61,7 @@ struct Writer {
 };
 
 void write_field(const Writer& w, std::string_view line, const FieldSpec& field, LineBuffers& buf) {
-    const std::string_view text = trim_left(trim_right(substr(line, field.start_column, field.width)));
+    const std::string_view text = field_text(line, field);
     Where& where = w.rt.where;
     where.first_column = field.start_column;
     where.last_column = field.start_column + field.width - 1;
