@@ -433,21 +433,15 @@ bool at_end(FileTable& files, int number) {
     return !has_byte(ch);
 }
 
-void file_write_item(FileTable& files, int number, std::string_view text, Separator sep) {
+namespace {
+
+// Every case: the checks, buffers that fill up, terminals, separators.
+[[gnu::noinline]] void write_item_in_full(FileTable& files, int number, std::string_view text, Separator sep) {
     FileChannel& ch = checked(files, number);
     if (ch.mode != FileMode::output) raise_error(54);
     if (!text.empty()) {
-        if (!ch.is_device && text.size() <= static_cast<std::size_t>(FileBufferSize - ch.fill)) {
-            // The common case: a short item with room for it.
-            int visible = 0;
-            const bool cr = copy_counting(ch.buffer.data() + ch.fill, text, visible);
-            ch.fill += static_cast<int>(text.size());
-            if (cr) count_columns(ch, text);
-            else add_columns(ch, visible);
-        } else {
-            put_bytes(files, ch, text);
-            count_columns(ch, text);
-        }
+        put_bytes(files, ch, text);
+        count_columns(ch, text);
     }
     switch (sep) {
     case Separator::none: break;
@@ -464,6 +458,34 @@ void file_write_item(FileTable& files, int number, std::string_view text, Separa
         break;
     }
     }
+}
+
+} // namespace
+
+void file_write_item(FileTable& files, int number, std::string_view text, Separator sep) {
+    // The common cases kept short: an item, or a row's end, with room for it in the buffer
+    // of an open output file.
+    FileChannel* ch = channel_of(files, number);
+    if (ch != nullptr && ch->mode == FileMode::output && !ch->is_device) {
+        const auto room = static_cast<std::size_t>(FileBufferSize - ch->fill);
+        if (sep == Separator::none && !text.empty() && text.size() <= room) {
+            int visible = 0;
+            const bool cr = copy_counting(ch->buffer.data() + ch->fill, text, visible);
+            ch->fill += static_cast<int>(text.size());
+            if (cr) count_columns(*ch, text);
+            else add_columns(*ch, visible);
+            return;
+        }
+        if (sep == Separator::line_end && text.empty() && room >= 2) {
+            ch->buffer[static_cast<std::size_t>(ch->fill)] = CR;
+            ch->buffer[static_cast<std::size_t>(ch->fill) + 1] = LF;
+            ch->fill += 2;
+            ch->column = 0;
+            ch->row_end = ch->flushed + ch->fill;
+            return;
+        }
+    }
+    write_item_in_full(files, number, text, sep);
 }
 
 void close_all(FileTable& files) {
