@@ -1,6 +1,8 @@
 #include "convert/line.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "control/template.h"
 #include "convert/date_serial.h"
@@ -25,12 +27,11 @@ void clean_number(std::string_view text, std::string& out) {
     char* o = out.data();
     bool dollar = false;
     for (const char c : text) {
-        if (c == ',') continue;
-        if (c == '$' && !dollar) {
-            dollar = true;
-            continue;
-        }
-        *o++ = c;
+        // Without branches on where the "," and "$" happen to stand.
+        const bool drop = c == ',' || (c == '$' && !dollar);
+        dollar = dollar || c == '$';
+        *o = c;
+        o += drop ? 0 : 1;
         if (c == ' ') break;
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
@@ -44,7 +45,16 @@ std::string_view field_text(std::string_view line, const FieldSpec& field) {
     std::size_t from = static_cast<std::size_t>(field.start_column - 1);
     if (from >= line.size()) return {};
     std::size_t to = from + std::min(static_cast<std::size_t>(field.width), line.size() - from);
+    // Eight blanks at a time first: fields are often padded wide.
+    constexpr std::uint64_t Blanks = 0x2020202020202020ULL;
+    auto blanks_at = [&line](std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, line.data() + at, sizeof w);
+        return w == Blanks;
+    };
+    while (to - from >= 8 && blanks_at(to - 8)) to -= 8;
     while (to > from && line[to - 1] == ' ') --to;
+    while (to - from >= 8 && blanks_at(from)) from += 8;
     while (from < to && line[from] == ' ') ++from;
     return line.substr(from, to - from);
 }
