@@ -289,6 +289,19 @@ NumberText compose(bool negative, Decimal d) {
 NumberText format_number(double value) {
     if (value == 0) return zero_text();
     if (!std::isfinite(value)) raise_error(OverflowError);
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e16) {
+        // A whole number below 10^16 is its own digits in the plain form.
+        const auto whole = static_cast<std::int64_t>(magnitude);
+        if (static_cast<double>(whole) == magnitude) {
+            NumberText t;
+            char* o = t.bytes.data();
+            *o++ = std::signbit(value) ? '-' : ' ';
+            o = std::to_chars(o, t.bytes.data() + t.bytes.size(), whole).ptr;
+            t.size = static_cast<std::uint8_t>(o - t.bytes.data());
+            return t;
+        }
+    }
     Decimal d;
     if (!exact_sixteen_digits(std::fabs(value), d)) d = sixteen_digits(std::fabs(value));
     return compose(std::signbit(value), d);
