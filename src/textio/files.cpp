@@ -186,55 +186,45 @@ template <class T> T load(const char* p) {
 
 template <class T> void store(char* p, T v) { std::memcpy(p, &v, sizeof v); }
 
-// The bytes of 32 and above in w (zero bytes count as none); CR bytes are marked in `cr`.
-int count_word(std::uint64_t w, std::uint64_t& cr) {
-    // A byte is 32 or above when one of its top three bits is set.
-    const std::uint64_t top = w & (0xE0 * Ones);
-    const std::uint64_t seen = ((top >> 5) | (top >> 6) | (top >> 7)) & Ones;
-    // A zero byte of w ^ CRs, found without borrows from byte to byte, is a CR.
-    const std::uint64_t x = w ^ (static_cast<std::uint64_t>(CR) * Ones);
-    cr |= ~(((x & (0x7F * Ones)) + 0x7F * Ones) | x) & (0x80 * Ones);
-    return static_cast<int>((seen * Ones) >> 56);
-}
-
-// Copies text to out in words, counting the characters of 32 and above on the way; true
-// when it holds a CR (the count is then of no use). The last bytes are read and written by
-// words that overlap the ones before, never beyond the text.
-bool copy_counting(char* out, std::string_view text, int& visible) {
+// Copies text to out in words; true when every byte is 32 or above, so that each is a
+// column and none is a CR. The last bytes are read and written by words that overlap the
+// ones before, never beyond the text.
+bool copy_plain(char* out, std::string_view text) {
+    constexpr std::uint64_t Spaces = 0x20 * Ones;
+    // Marks a byte below 32 (and maybe bytes above it): exact as to whether there is one.
+    auto below_32 = [](std::uint64_t w) { return (w - Spaces) & ~w & (0x80 * Ones); };
     const char* p = text.data();
     const std::size_t n = text.size();
-    std::uint64_t cr = 0;
-    int count = 0;
+    std::uint64_t any = 0;
     if (n >= 8) {
         std::size_t i = 0;
         for (; i + 8 <= n; i += 8) {
             const auto w = load<std::uint64_t>(p + i);
             store(out + i, w);
-            count += count_word(w, cr);
+            any |= below_32(w);
         }
-        if (const std::size_t r = n - i; r != 0) {
+        if (i != n) {
             const auto w = load<std::uint64_t>(p + n - 8);
             store(out + n - 8, w);
-            count += count_word(w >> (8 * (8 - r)), cr);
+            any |= below_32(w);
         }
     } else if (n >= 4) {
         const auto lo = load<std::uint32_t>(p);
         const auto hi = load<std::uint32_t>(p + n - 4);
         store(out, lo);
         store(out + n - 4, hi);
-        count = count_word(lo | static_cast<std::uint64_t>(hi) << (8 * (n - 4)), cr);
+        any = below_32(lo | static_cast<std::uint64_t>(hi) << 32);
     } else if (n >= 2) {
         const auto lo = load<std::uint16_t>(p);
         const auto hi = load<std::uint16_t>(p + n - 2);
         store(out, lo);
         store(out + n - 2, hi);
-        count = count_word(lo | static_cast<std::uint64_t>(hi) << (8 * (n - 2)), cr);
+        any = below_32(lo | static_cast<std::uint64_t>(hi) << 16 | (Spaces << 32));
     } else if (n == 1) {
         out[0] = p[0];
-        count = count_word(static_cast<unsigned char>(p[0]), cr);
+        any = below_32(static_cast<unsigned char>(p[0]) | (Spaces << 8));
     }
-    visible = count;
-    return cr != 0;
+    return any == 0;
 }
 
 void put_bytes(FileTable& files, FileChannel& ch, std::string_view text) {
@@ -469,11 +459,10 @@ void file_write_item(FileTable& files, int number, std::string_view text, Separa
     if (ch != nullptr && ch->mode == FileMode::output && !ch->is_device) {
         const auto room = static_cast<std::size_t>(FileBufferSize - ch->fill);
         if (sep == Separator::none && !text.empty() && text.size() <= room) {
-            int visible = 0;
-            const bool cr = copy_counting(ch->buffer.data() + ch->fill, text, visible);
+            const bool plain = copy_plain(ch->buffer.data() + ch->fill, text);
             ch->fill += static_cast<int>(text.size());
-            if (cr) count_columns(*ch, text);
-            else add_columns(*ch, visible);
+            if (plain) add_columns(*ch, static_cast<int>(text.size()));
+            else count_columns(*ch, text);
             return;
         }
         if (sep == Separator::line_end && text.empty() && room >= 2) {
