@@ -15,16 +15,14 @@ namespace slatefix {
 
 namespace {
 
-constexpr std::string_view Quote = "\"";
 constexpr std::string_view EmptyItem = "\"\"";
-constexpr std::string_view NumberStarts = "01234567890+-.";
 
 // Every ",", then the first "$", then everything after the first space (the space kept).
 // In one pass: the first "$" of the text is the first one left once the commas are gone, and
 // the first space is the same before and after.
-void clean_number(std::string_view text, std::string& out) {
-    out.resize(text.size());
-    char* o = out.data();
+// out has room for the whole text; returns the length written.
+std::size_t clean_number(std::string_view text, char* out) {
+    char* o = out;
     bool dollar = false;
     for (const char c : text) {
         // Without branches on where the "," and "$" happen to stand.
@@ -34,7 +32,17 @@ void clean_number(std::string_view text, std::string& out) {
         o += drop ? 0 : 1;
         if (c == ' ') break;
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return static_cast<std::size_t>(o - out);
+}
+
+bool starts_number(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
+
+// Room for a field's text and two more bytes: on the stack for the usual widths, else in
+// the buffer kept from line to line.
+char* room_for(std::string_view text, char* small, std::size_t small_size, std::string& large) {
+    if (text.size() + 2 <= small_size) return small;
+    large.resize(text.size() + 2);
+    return large.data();
 }
 
 // The field's columns without the spaces around them; the same as trim_left(trim_right(
@@ -78,27 +86,32 @@ void write_field(const Writer& w, std::string_view line, const FieldSpec& field,
     where.field_text = text;
 
     switch (field.kind) {
-    case 'A':
+    case 'A': {
         // One item, quotes included: the file gets the same bytes as from three, and the
         // screen needs it whole for its fit check.
-        buf.echo.assign(Quote);
-        buf.echo.append(text);
-        buf.echo.append(Quote);
-        w.both(buf.echo);
+        char small[256];
+        char* const room = room_for(text, small, sizeof small, buf.echo);
+        room[0] = '"';
+        std::memcpy(room + 1, text.data(), text.size());
+        room[text.size() + 1] = '"';
+        w.both(std::string_view(room, text.size() + 2));
         return;
+    }
     case 'N': {
         if (text.empty()) {
             w.both(EmptyItem);
             return;
         }
-        clean_number(text, buf.cleaned);
-        if (!buf.cleaned.empty() && NumberStarts.find(buf.cleaned.front()) == std::string_view::npos) {
+        char small[256];
+        char* const room = room_for(text, small, sizeof small, buf.cleaned);
+        const std::string_view cleaned(room, clean_number(text, room));
+        if (!cleaned.empty() && !starts_number(cleaned.front())) {
             w.both(EmptyItem);
             return;
         }
-        const NumberText item = number_item(parse_number(buf.cleaned));
+        const NumberText item = number_item(parse_number(cleaned));
         write_item(w.rt, OutputFile, item.view(), Separator::none);
-        if (w.echoed) write_item(w.rt, ScreenChannel, buf.cleaned, Separator::none);
+        if (w.echoed) write_item(w.rt, ScreenChannel, cleaned, Separator::none);
         return;
     }
     default: {
