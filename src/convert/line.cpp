@@ -7,6 +7,7 @@
 #include "control/template.h"
 #include "convert/date_serial.h"
 #include "driver/start.h"
+#include "textio/files.h"
 #include "textio/numbers.h"
 #include "textio/runtime.h"
 #include "textio/strings.h"
@@ -67,18 +68,75 @@ std::string_view field_text(std::string_view line, const FieldSpec& field) {
     return line.substr(from, to - from);
 }
 
+// The bytes the output file's buffer takes before it must be written out; 0 where each item
+// must go its own way (a terminal, or no open output).
+std::size_t file_room(Runtime& rt, int number) {
+    const FileChannel* ch = channel_of(rt.files, number);
+    if (ch == nullptr || ch->mode != FileMode::output || ch->is_device) return 0;
+    return static_cast<std::size_t>(FileBufferSize - ch->fill);
+}
+
+// Copies n bytes in words, the last ones by words that overlap the ones before; reads and
+// writes nothing beyond the n bytes.
+void copy_short(char* out, const char* p, std::size_t n) {
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) std::memcpy(out + i, p + i, 8);
+        if (i != n) std::memcpy(out + n - 8, p + n - 8, 8);
+    } else if (n >= 4) {
+        std::uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        std::memcpy(out, &lo, 4);
+        std::memcpy(out + n - 4, &hi, 4);
+    } else if (n >= 2) {
+        std::uint16_t lo, hi;
+        std::memcpy(&lo, p, 2);
+        std::memcpy(&hi, p + n - 2, 2);
+        std::memcpy(out, &lo, 2);
+        std::memcpy(out + n - 2, &hi, 2);
+    } else if (n == 1) {
+        out[0] = p[0];
+    }
+}
+
+// Where a row's items go. A row that is not echoed is gathered in `row` and given to the file
+// in one piece, as long as it fits in the room left in the file's buffer: nothing can then go
+// wrong on the way, and the file gets the same bytes. Once it would not fit, what was gathered
+// goes out and the row goes on item by item, so that a flush and its failures come at the same
+// item as before. An echoed row goes item by item throughout, the file first, then the screen.
 struct Writer {
     Runtime& rt;
     bool echoed;
+    LineBuffers* row; // nullptr: item by item
+    std::size_t room = 0;
 
-    // The same item to the file and, on an echoed line, to the screen.
-    void both(std::string_view item) const {
+    void file(std::string_view item) {
+        if (row != nullptr) {
+            if (row->row_size + item.size() <= room) {
+                copy_short(row->row.data() + row->row_size, item.data(), item.size());
+                row->row_size += item.size();
+                return;
+            }
+            if (row->row_size != 0) write_item(rt, OutputFile, gathered(), Separator::none);
+            row = nullptr;
+        }
         write_item(rt, OutputFile, item, Separator::none);
+    }
+    // The same item to the file and, on an echoed line, to the screen.
+    void both(std::string_view item) {
+        file(item);
         if (echoed) write_item(rt, ScreenChannel, item, Separator::none);
     }
+    void end() {
+        if (row != nullptr) write_item(rt, OutputFile, gathered(), Separator::line_end);
+        else end_row(rt, OutputFile);
+        if (echoed) end_row(rt, ScreenChannel);
+    }
+    std::string_view gathered() const { return {row->row.data(), row->row_size}; }
 };
 
-void write_field(const Writer& w, std::string_view line, const FieldSpec& field, LineBuffers& buf) {
+void write_field(Writer& w, std::string_view line, const FieldSpec& field, LineBuffers& buf) {
     const std::string_view text = field_text(line, field);
     Where& where = w.rt.where;
     where.first_column = field.start_column;
@@ -110,7 +168,7 @@ void write_field(const Writer& w, std::string_view line, const FieldSpec& field,
             return;
         }
         const NumberText item = number_item(parse_number(cleaned));
-        write_item(w.rt, OutputFile, item.view(), Separator::none);
+        w.file(item.view());
         if (w.echoed) write_item(w.rt, ScreenChannel, cleaned, Separator::none);
         return;
     }
@@ -133,7 +191,15 @@ void convert_line(Runtime& rt, std::string_view line, const LineTemplate& tmpl,
         end_row(rt, ScreenChannel);
         return;
     }
-    const Writer w{rt, line_number % 10 == 0};
+    const bool echoed = line_number % 10 == 0;
+    LineBuffers* row = nullptr;
+    std::size_t room = 0;
+    if (!echoed) {
+        row = &buffers;
+        row->row_size = 0;
+        room = std::min(file_room(rt, OutputFile), buffers.row.size());
+    }
+    Writer w{rt, echoed, row, room};
     for (int i = 0; i < tmpl.field_count; ++i) {
         rt.where.field = i + 1;
         write_field(w, line, tmpl.fields[static_cast<std::size_t>(i)], buffers);
@@ -146,8 +212,7 @@ void convert_line(Runtime& rt, std::string_view line, const LineTemplate& tmpl,
         w.both(",");
     }
     rt.where.field = 0;
-    end_row(rt, OutputFile);
-    if (w.echoed) end_row(rt, ScreenChannel);
+    w.end();
 }
 
 } // namespace slatefix

@@ -2,6 +2,8 @@
 // block on the screen.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +17,10 @@ struct LineTemplate;
 struct LineBuffers {
     std::string cleaned; // a number field's text after the cleaning
     std::string echo;    // an echo item that must reach the screen as one piece
+    // A row that is not echoed, handed to the file in one piece: never longer than the
+    // file's buffer.
+    std::array<char, 512> row{};
+    std::size_t row_size = 0;
 };
 
 // line_number: the line's number within its block, from 1; every tenth is echoed.

@@ -465,10 +465,14 @@ void file_write_item(FileTable& files, int number, std::string_view text, Separa
             else count_columns(*ch, text);
             return;
         }
-        if (sep == Separator::line_end && text.empty() && room >= 2) {
-            ch->buffer[static_cast<std::size_t>(ch->fill)] = CR;
-            ch->buffer[static_cast<std::size_t>(ch->fill) + 1] = LF;
-            ch->fill += 2;
+        if (sep == Separator::line_end && text.size() + 2 <= room) {
+            // A row's end, or a whole row and its end: the row's columns need not be counted,
+            // the line end sets the column back to 0.
+            char* out = ch->buffer.data() + ch->fill;
+            if (!text.empty()) copy_plain(out, text);
+            out[text.size()] = CR;
+            out[text.size() + 1] = LF;
+            ch->fill += static_cast<int>(text.size()) + 2;
             ch->column = 0;
             ch->row_end = ch->flushed + ch->fill;
             return;
