@@ -20,7 +20,25 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 float read_part(std::string_view line, const PartSpan& span) {
     if (span.start == 0) return 0;
-    std::string_view text = substr(line, span.start, span.width);
+    std::string_view text;
+    if (span.start >= 1 && span.width >= 0) {
+        // The columns straight from the line: the same as substr for the spans a template gives.
+        const auto from = static_cast<std::size_t>(span.start - 1);
+        if (from >= line.size()) return 0;
+        text = line.substr(from, static_cast<std::size_t>(span.width));
+    } else {
+        text = substr(line, span.start, span.width);
+    }
+    if (text.size() <= 7) {
+        // A short part (the usual case): at most 7 digits whatever stands between them, so
+        // the number they make is exact; no digit at all makes 0.
+        std::uint32_t whole = 0;
+        for (const char c : text) {
+            const auto digit = static_cast<unsigned char>(c - '0');
+            if (digit <= 9) whole = whole * 10 + digit;
+        }
+        return static_cast<float>(whole);
+    }
     std::size_t first = 0;
     while (first < text.size() && !is_digit(text[first])) ++first;
     if (first == text.size()) return 0;
