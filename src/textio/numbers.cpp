@@ -1,6 +1,7 @@
 #include "textio/numbers.h"
 #include "textio/numbers_detail.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -227,9 +228,78 @@ NumberText zero_text() {
     return t;
 }
 
+// "00" to "99".
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> p{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        p[2 * i] = static_cast<char>('0' + i / 10);
+        p[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return p;
+}();
+
+// The 8 digits of v < 10^8, by pairs.
+void eight_digits(char* out, std::uint32_t v) {
+    const std::uint32_t hi = v / 10'000, lo = v % 10'000;
+    const std::uint32_t parts[4] = {hi / 100, hi % 100, lo / 100, lo % 100};
+    for (std::size_t i = 0; i < 4; ++i) std::memcpy(out + 2 * i, &DigitPairs[2 * parts[i]], 2);
+}
+
+// The plain form of 16 digits (10^15 to 10^16 - 1) whose point stands within them or at
+// most 16 places from it, the usual case: the digits are written all 16 at once and the
+// trailing zeros counted on the text, and the pieces go out by fixed-size copies that may
+// write past the end of the text, within `out`'s 48 bytes. Returns the text's length, or 0
+// when the number takes the exponent form.
+int compose_plain(char* out, bool negative, Decimal d) {
+    char digits[32];
+    eight_digits(digits, static_cast<std::uint32_t>(d.digits / 100'000'000));
+    eight_digits(digits + 8, static_cast<std::uint32_t>(d.digits % 100'000'000));
+    std::memset(digits + 16, '0', 16);
+    // Trailing zeros, from the last digit that is not one (the first 8 hold the leading one).
+    constexpr std::uint64_t Zeros = 0x3030303030303030ULL;
+    std::uint64_t high, low;
+    std::memcpy(&high, digits, 8);
+    std::memcpy(&low, digits + 8, 8);
+    const int n = (low ^ Zeros) != 0 ? 16 - std::countl_zero(low ^ Zeros) / 8
+                                     : 8 - std::countl_zero(high ^ Zeros) / 8;
+    const int e = d.exponent + 16 - n;
+    if (e < -16) return 0;
+    const int p = e + n; // digits before the point
+    char* o = out;
+    *o++ = negative ? '-' : ' ';
+    if (p >= n) {
+        // The digits and the zeros after them, which the 16 written already hold.
+        std::memcpy(o, digits, 16);
+        o += p;
+    } else if (p >= 1) {
+        std::memcpy(o, digits, 16);
+        o += p;
+        *o++ = '.';
+        std::memcpy(o, digits + p, 16);
+        o += n - p;
+    } else {
+        *o++ = '.';
+        std::memcpy(o, digits + 16, 16);
+        o += -p;
+        std::memcpy(o, digits, 16);
+        o += n;
+    }
+    return static_cast<int>(o - out);
+}
+
 // The sign position and the plain or exponent form of d's digits. Written through a local
 // pointer: a store through char may alias the size, so put() would reload it every time.
 NumberText compose(bool negative, Decimal d) {
+    if (d.digits >= Pow15 && d.digits < Pow16 && d.exponent >= -31 && d.exponent <= 0) {
+        // 16 digits with the point within them or up to 16 places before them.
+        char out[48];
+        if (const int size = compose_plain(out, negative, d); size != 0) {
+            NumberText t;
+            std::memcpy(t.bytes.data(), out, t.bytes.size());
+            t.size = static_cast<std::uint8_t>(size);
+            return t;
+        }
+    }
     // At most 15 trailing zeros: strip 8, 4, 2 and 1 of them where they are.
     for (const auto& [pow, count] : {std::pair<std::uint64_t, int>{100'000'000, 8}, {10'000, 4}, {100, 2}, {10, 1}}) {
         if (d.digits % pow == 0) {
