@@ -1,6 +1,7 @@
 #include "convert/line.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -27,8 +28,9 @@ std::size_t clean_number(std::string_view text, char* out) {
     bool dollar = false;
     for (const char c : text) {
         // Without branches on where the "," and "$" happen to stand.
-        const bool drop = c == ',' || (c == '$' && !dollar);
-        dollar = dollar || c == '$';
+        const bool is_dollar = c == '$';
+        const bool drop = (c == ',') | (is_dollar & !dollar);
+        dollar = dollar | is_dollar;
         *o = c;
         o += drop ? 0 : 1;
         if (c == ' ') break;
@@ -54,17 +56,36 @@ std::string_view field_text(std::string_view line, const FieldSpec& field) {
     std::size_t from = static_cast<std::size_t>(field.start_column - 1);
     if (from >= line.size()) return {};
     std::size_t to = from + std::min(static_cast<std::size_t>(field.width), line.size() - from);
-    // Eight blanks at a time first: fields are often padded wide.
+    // Eight bytes at a time: the first byte that is not a blank is found in a word without
+    // a branch per byte, since fields are padded by runs of blanks of any length.
     constexpr std::uint64_t Blanks = 0x2020202020202020ULL;
-    auto blanks_at = [&line](std::size_t at) {
+    auto not_blanks_at = [&line](std::size_t at) {
         std::uint64_t w;
         std::memcpy(&w, line.data() + at, sizeof w);
-        return w == Blanks;
+        return w ^ Blanks; // a byte not 0 where the line has no blank
     };
-    while (to - from >= 8 && blanks_at(to - 8)) to -= 8;
-    while (to > from && line[to - 1] == ' ') --to;
-    while (to - from >= 8 && blanks_at(from)) from += 8;
-    while (from < to && line[from] == ' ') ++from;
+    for (;;) {
+        if (to - from < 8) {
+            while (to > from && line[to - 1] == ' ') --to;
+            break;
+        }
+        if (const std::uint64_t w = not_blanks_at(to - 8); w != 0) {
+            to -= static_cast<std::size_t>(std::countl_zero(w) / 8);
+            break;
+        }
+        to -= 8;
+    }
+    for (;;) {
+        if (to - from < 8) {
+            while (from < to && line[from] == ' ') ++from;
+            break;
+        }
+        if (const std::uint64_t w = not_blanks_at(from); w != 0) {
+            from += static_cast<std::size_t>(std::countr_zero(w) / 8);
+            break;
+        }
+        from += 8;
+    }
     return line.substr(from, to - from);
 }
 
