@@ -35,7 +35,8 @@ float read_part(std::string_view line, const PartSpan& span) {
         std::uint32_t whole = 0;
         for (const char c : text) {
             const auto digit = static_cast<unsigned char>(c - '0');
-            if (digit <= 9) whole = whole * 10 + digit;
+            // Without a branch: digits and separators stand in no fixed order.
+            whole = digit <= 9 ? whole * 10 + digit : whole;
         }
         return static_cast<float>(whole);
     }
@@ -104,6 +105,11 @@ bool serial_of_small_parts(const DateParts& parts, double& serial) {
     t += static_cast<std::int64_t>(MonthStartDays[static_cast<std::size_t>(m)]) * 1440;
     if (leap && m > 2) t += 1440;
     t += (d - 1) * 1440 + v[3] * 60 + v[4];
+    if (v[5] == 0 && t % 1440 == 0) {
+        // A whole number of days (no time of day): the quotient is exact in any precision.
+        serial = static_cast<double>(t / 1440);
+        return true;
+    }
     double minutes = static_cast<double>(t);
     if (v[5] != 0) add(minutes, static_cast<long double>(parts.part[5]) / 60.0);
     serial = static_cast<double>(static_cast<long double>(minutes) / 1440.0);
