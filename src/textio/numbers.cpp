@@ -248,8 +248,8 @@ void eight_digits(char* out, std::uint32_t v) {
 // The plain form of 16 digits (10^15 to 10^16 - 1) whose point stands within them or at
 // most 16 places from it, the usual case: the digits are written all 16 at once and the
 // trailing zeros counted on the text, and the pieces go out by fixed-size copies that may
-// write past the end of the text, within `out`'s 48 bytes. Returns the text's length, or 0
-// when the number takes the exponent form.
+// write past the end of the text, within `out`'s 32 bytes. Returns the text's length, or 0
+// when the number takes the exponent form or its pieces would be copied beyond the 32 bytes.
 int compose_plain(char* out, bool negative, Decimal d) {
     char digits[32];
     eight_digits(digits, static_cast<std::uint32_t>(d.digits / 100'000'000));
@@ -272,12 +272,14 @@ int compose_plain(char* out, bool negative, Decimal d) {
         std::memcpy(o, digits, 16);
         o += p;
     } else if (p >= 1) {
+        if (p > 14) return 0;
         std::memcpy(o, digits, 16);
         o += p;
         *o++ = '.';
         std::memcpy(o, digits + p, 16);
         o += n - p;
     } else {
+        if (p < -14) return 0;
         *o++ = '.';
         std::memcpy(o, digits + 16, 16);
         o += -p;
@@ -289,15 +291,12 @@ int compose_plain(char* out, bool negative, Decimal d) {
 
 // The sign position and the plain or exponent form of d's digits. Written through a local
 // pointer: a store through char may alias the size, so put() would reload it every time.
-NumberText compose(bool negative, Decimal d) {
+void compose(NumberText& t, bool negative, Decimal d) {
     if (d.digits >= Pow15 && d.digits < Pow16 && d.exponent >= -31 && d.exponent <= 0) {
         // 16 digits with the point within them or up to 16 places before them.
-        char out[48];
-        if (const int size = compose_plain(out, negative, d); size != 0) {
-            NumberText t;
-            std::memcpy(t.bytes.data(), out, t.bytes.size());
+        if (const int size = compose_plain(t.bytes.data(), negative, d); size != 0) {
             t.size = static_cast<std::uint8_t>(size);
-            return t;
+            return;
         }
     }
     // At most 15 trailing zeros: strip 8, 4, 2 and 1 of them where they are.
@@ -310,7 +309,6 @@ NumberText compose(bool negative, Decimal d) {
     char digits[20];
     const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, d.digits).ptr - digits);
 
-    NumberText t;
     char* const begin = t.bytes.data();
     char* o = begin;
     *o++ = negative ? '-' : ' ';
@@ -351,30 +349,39 @@ NumberText compose(bool negative, Decimal d) {
         *o++ = static_cast<char>('0' + ax % 10);
     }
     t.size = static_cast<std::uint8_t>(o - begin);
-    return t;
 }
 
-} // namespace
-
-NumberText format_number(double value) {
-    if (value == 0) return zero_text();
+// format_number's text written into t, which the callers return by name: no copy of it.
+void format_into(NumberText& t, double value) {
+    if (value == 0) {
+        put(t, ' ');
+        put(t, '0');
+        return;
+    }
     if (!std::isfinite(value)) raise_error(OverflowError);
     const double magnitude = std::fabs(value);
     if (magnitude < 1e16) {
         // A whole number below 10^16 is its own digits in the plain form.
         const auto whole = static_cast<std::int64_t>(magnitude);
         if (static_cast<double>(whole) == magnitude) {
-            NumberText t;
             char* o = t.bytes.data();
             *o++ = std::signbit(value) ? '-' : ' ';
             o = std::to_chars(o, t.bytes.data() + t.bytes.size(), whole).ptr;
             t.size = static_cast<std::uint8_t>(o - t.bytes.data());
-            return t;
+            return;
         }
     }
     Decimal d;
-    if (!exact_sixteen_digits(std::fabs(value), d)) d = sixteen_digits(std::fabs(value));
-    return compose(std::signbit(value), d);
+    if (!exact_sixteen_digits(magnitude, d)) d = sixteen_digits(magnitude);
+    compose(t, std::signbit(value), d);
+}
+
+} // namespace
+
+NumberText format_number(double value) {
+    NumberText t;
+    format_into(t, value);
+    return t;
 }
 
 namespace detail {
@@ -382,13 +389,16 @@ namespace detail {
 NumberText format_number_general(double value) {
     if (value == 0) return zero_text();
     if (!std::isfinite(value)) raise_error(OverflowError);
-    return compose(std::signbit(value), sixteen_digits(std::fabs(value)));
+    NumberText t;
+    compose(t, std::signbit(value), sixteen_digits(std::fabs(value)));
+    return t;
 }
 
 } // namespace detail
 
 NumberText number_item(double value) {
-    NumberText t = format_number(value);
+    NumberText t;
+    format_into(t, value);
     put(t, ' ');
     return t;
 }
