@@ -64,13 +64,17 @@ std::string_view field_text(std::string_view line, const FieldSpec& field) {
         std::memcpy(&w, line.data() + at, sizeof w);
         return w ^ Blanks; // a byte not 0 where the line has no blank
     };
+    // Bytes in a word counted from its last byte in memory, and from its first.
+    constexpr bool Little = std::endian::native == std::endian::little;
+    auto bytes_after = [](std::uint64_t w) { return (Little ? std::countl_zero(w) : std::countr_zero(w)) / 8; };
+    auto bytes_before = [](std::uint64_t w) { return (Little ? std::countr_zero(w) : std::countl_zero(w)) / 8; };
     for (;;) {
         if (to - from < 8) {
             while (to > from && line[to - 1] == ' ') --to;
             break;
         }
         if (const std::uint64_t w = not_blanks_at(to - 8); w != 0) {
-            to -= static_cast<std::size_t>(std::countl_zero(w) / 8);
+            to -= static_cast<std::size_t>(bytes_after(w));
             break;
         }
         to -= 8;
@@ -81,7 +85,7 @@ std::string_view field_text(std::string_view line, const FieldSpec& field) {
             break;
         }
         if (const std::uint64_t w = not_blanks_at(from); w != 0) {
-            from += static_cast<std::size_t>(std::countr_zero(w) / 8);
+            from += static_cast<std::size_t>(bytes_before(w));
             break;
         }
         from += 8;

@@ -260,8 +260,11 @@ int compose_plain(char* out, bool negative, Decimal d) {
     std::uint64_t high, low;
     std::memcpy(&high, digits, 8);
     std::memcpy(&low, digits + 8, 8);
-    const int n = (low ^ Zeros) != 0 ? 16 - std::countl_zero(low ^ Zeros) / 8
-                                     : 8 - std::countl_zero(high ^ Zeros) / 8;
+    // Bytes after the last one that is not '0', in memory order.
+    auto zeros_after = [](std::uint64_t w) {
+        return (std::endian::native == std::endian::little ? std::countl_zero(w) : std::countr_zero(w)) / 8;
+    };
+    const int n = (low ^ Zeros) != 0 ? 16 - zeros_after(low ^ Zeros) : 8 - zeros_after(high ^ Zeros);
     const int e = d.exponent + 16 - n;
     if (e < -16) return 0;
     const int p = e + n; // digits before the point
