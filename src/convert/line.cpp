@@ -136,6 +136,13 @@ struct Writer {
     LineBuffers* row; // nullptr: item by item
     std::size_t room = 0;
 
+    // Room for n bytes at the end of the row being gathered, or nullptr; the caller writes
+    // them and then calls gathered_more(n).
+    char* gather_room(std::size_t n) const {
+        return row != nullptr && row->row_size + n <= room ? row->row.data() + row->row_size : nullptr;
+    }
+    void gathered_more(std::size_t n) const { row->row_size += n; }
+
     void file(std::string_view item) {
         if (row != nullptr) {
             if (row->row_size + item.size() <= room) {
@@ -170,6 +177,14 @@ void write_field(Writer& w, std::string_view line, const FieldSpec& field, LineB
 
     switch (field.kind) {
     case 'A': {
+        if (char* const out = w.gather_room(text.size() + 2)) {
+            // Straight into the row: no copy of the item on the way.
+            out[0] = '"';
+            copy_short(out + 1, text.data(), text.size());
+            out[text.size() + 1] = '"';
+            w.gathered_more(text.size() + 2);
+            return;
+        }
         // One item, quotes included: the file gets the same bytes as from three, and the
         // screen needs it whole for its fit check.
         char small[256];
