@@ -142,6 +142,14 @@ struct Writer {
         return row != nullptr && row->row_size + n <= room ? row->row.data() + row->row_size : nullptr;
     }
     void gathered_more(std::size_t n) const { row->row_size += n; }
+    // A number item written straight into the row when the row has room for any number item:
+    // read back at once from a copy, its bytes would wait for the stores that wrote them.
+    bool number_gathered(double value) const {
+        char* const out = gather_room(sizeof(NumberText::bytes));
+        if (out == nullptr) return false;
+        gathered_more(write_number_item(out, value));
+        return true;
+    }
 
     void file(std::string_view item) {
         if (row != nullptr) {
@@ -207,13 +215,17 @@ void write_field(Writer& w, std::string_view line, const FieldSpec& field, LineB
             w.both(EmptyItem);
             return;
         }
-        const NumberText item = number_item(parse_number(cleaned));
+        const double value = parse_number(cleaned);
+        if (w.number_gathered(value)) return;
+        const NumberText item = number_item(value);
         w.file(item.view());
         if (w.echoed) write_item(w.rt, ScreenChannel, cleaned, Separator::none);
         return;
     }
     default: {
-        const NumberText item = number_item(serial_from_parts(read_date_parts(line, field)));
+        const double serial = serial_from_parts(read_date_parts(line, field));
+        if (w.number_gathered(serial)) return;
+        const NumberText item = number_item(serial);
         w.both(item.view());
         return;
     }

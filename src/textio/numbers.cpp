@@ -294,13 +294,11 @@ int compose_plain(char* out, bool negative, Decimal d) {
 
 // The sign position and the plain or exponent form of d's digits. Written through a local
 // pointer: a store through char may alias the size, so put() would reload it every time.
-void compose(NumberText& t, bool negative, Decimal d) {
+// Writes at begin, which has room for 32 bytes; returns the length.
+int compose(char* const begin, bool negative, Decimal d) {
     if (d.digits >= Pow15 && d.digits < Pow16 && d.exponent >= -31 && d.exponent <= 0) {
         // 16 digits with the point within them or up to 16 places before them.
-        if (const int size = compose_plain(t.bytes.data(), negative, d); size != 0) {
-            t.size = static_cast<std::uint8_t>(size);
-            return;
-        }
+        if (const int size = compose_plain(begin, negative, d); size != 0) return size;
     }
     // At most 15 trailing zeros: strip 8, 4, 2 and 1 of them where they are.
     for (const auto& [pow, count] : {std::pair<std::uint64_t, int>{100'000'000, 8}, {10'000, 4}, {100, 2}, {10, 1}}) {
@@ -312,7 +310,6 @@ void compose(NumberText& t, bool negative, Decimal d) {
     char digits[20];
     const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, d.digits).ptr - digits);
 
-    char* const begin = t.bytes.data();
     char* o = begin;
     *o++ = negative ? '-' : ' ';
     auto copy = [&o](const char* from, int count) {
@@ -351,15 +348,16 @@ void compose(NumberText& t, bool negative, Decimal d) {
         *o++ = static_cast<char>('0' + ax / 10 % 10);
         *o++ = static_cast<char>('0' + ax % 10);
     }
-    t.size = static_cast<std::uint8_t>(o - begin);
+    return static_cast<int>(o - begin);
 }
 
-// format_number's text written into t, which the callers return by name: no copy of it.
-void format_into(NumberText& t, double value) {
+// format_number's text written at begin (room for 32 bytes), where the callers want it: no
+// copy of it on the way. Returns the length.
+int format_into(char* const begin, double value) {
     if (value == 0) {
-        put(t, ' ');
-        put(t, '0');
-        return;
+        begin[0] = ' ';
+        begin[1] = '0';
+        return 2;
     }
     if (!std::isfinite(value)) raise_error(OverflowError);
     const double magnitude = std::fabs(value);
@@ -367,23 +365,22 @@ void format_into(NumberText& t, double value) {
         // A whole number below 10^16 is its own digits in the plain form.
         const auto whole = static_cast<std::int64_t>(magnitude);
         if (static_cast<double>(whole) == magnitude) {
-            char* o = t.bytes.data();
+            char* o = begin;
             *o++ = std::signbit(value) ? '-' : ' ';
-            o = std::to_chars(o, t.bytes.data() + t.bytes.size(), whole).ptr;
-            t.size = static_cast<std::uint8_t>(o - t.bytes.data());
-            return;
+            o = std::to_chars(o, begin + sizeof(NumberText::bytes), whole).ptr;
+            return static_cast<int>(o - begin);
         }
     }
     Decimal d;
     if (!exact_sixteen_digits(magnitude, d)) d = sixteen_digits(magnitude);
-    compose(t, std::signbit(value), d);
+    return compose(begin, std::signbit(value), d);
 }
 
 } // namespace
 
 NumberText format_number(double value) {
     NumberText t;
-    format_into(t, value);
+    t.size = static_cast<std::uint8_t>(format_into(t.bytes.data(), value));
     return t;
 }
 
@@ -393,7 +390,7 @@ NumberText format_number_general(double value) {
     if (value == 0) return zero_text();
     if (!std::isfinite(value)) raise_error(OverflowError);
     NumberText t;
-    compose(t, std::signbit(value), sixteen_digits(std::fabs(value)));
+    t.size = static_cast<std::uint8_t>(compose(t.bytes.data(), std::signbit(value), sixteen_digits(std::fabs(value))));
     return t;
 }
 
@@ -401,9 +398,15 @@ NumberText format_number_general(double value) {
 
 NumberText number_item(double value) {
     NumberText t;
-    format_into(t, value);
+    t.size = static_cast<std::uint8_t>(format_into(t.bytes.data(), value));
     put(t, ' ');
     return t;
+}
+
+std::size_t write_number_item(char* out, double value) {
+    const int size = format_into(out, value);
+    out[size] = ' ';
+    return static_cast<std::size_t>(size) + 1;
 }
 
 double parse_number(std::string_view text) {

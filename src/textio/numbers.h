@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -27,6 +28,8 @@ struct NumberText {
 NumberText format_number(double value);
 // The number item: format_number's text followed by one blank.
 NumberText number_item(double value);
+// number_item's text written at out, which has room for 32 bytes; returns its length.
+std::size_t write_number_item(char* out, double value);
 
 // The 8-byte value of the number at the start of text; 0 when there is none.
 double parse_number(std::string_view text);
