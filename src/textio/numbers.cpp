@@ -351,6 +351,70 @@ int compose(char* const begin, bool negative, Decimal d) {
     return static_cast<int>(o - begin);
 }
 
+// The powers of ten that fit 64 bits.
+constexpr std::array<std::uint64_t, 20> Pow10 = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// The digits of v, which has `count` of them (at least one), written by pairs from the right.
+char* put_digits(char* out, std::uint64_t v, int count) {
+    char* q = out + count;
+    while (v >= 100) {
+        q -= 2;
+        std::memcpy(q, &DigitPairs[2 * (v % 100)], 2);
+        v /= 100;
+    }
+    if (v >= 10) std::memcpy(q - 2, &DigitPairs[2 * v], 2);
+    else q[-1] = static_cast<char>('0' + v);
+    return out + count;
+}
+
+// The number of digits of v > 0.
+int digit_count(std::uint64_t v) {
+    const int t = (std::bit_width(v) * 1233) >> 12; // floor(log10 v) or one more
+    return t + 1 - (v < Pow10[static_cast<std::size_t>(t)] ? 1 : 0);
+}
+
+// A value that is not whole, with at most four decimals and at most 15 digits in all: the
+// amounts reports are made of. N = x * 10^4 rounded to a whole number, worked out exactly;
+// when x lies closer to N / 10^4 than half a unit of x's 16th digit, those 16 digits are N's
+// digits followed by zeros (the last one 0, so there is no shorter neighbour to weigh), and
+// the text is N with the point set in it. Writes at begin (room for 32 bytes) and returns the
+// length, or 0 for any other value, which the general path then takes.
+int compose_few_decimals(char* const begin, double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const int shift = 1071 - biased; // x * 10^4 = m * 625 / 2^shift
+    if (shift < 1 || shift > 62) return 0;
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const std::uint64_t p = m * 625; // below 2^63
+    const std::uint64_t n = (p + (std::uint64_t{1} << (shift - 1))) >> shift;
+    if (n == 0 || n >= Pow15 || n % 10'000 == 0) return 0;
+    const std::uint64_t near = n << shift;
+    const std::uint64_t err = p > near ? p - near : near - p; // |x * 10^4 - N| * 2^shift
+
+    // Half a unit of x's 16th digit is 10^(d - 16) / 2 in units of 10^-4, N having d digits;
+    // for N a power of ten, x may lie just below it, and the unit is ten times smaller.
+    const int d = digit_count(n);
+    const int f = 16 - d + (n == Pow10[static_cast<std::size_t>(d - 1)] ? 1 : 0);
+    if (static_cast<U128>(err) * (2 * Pow10[static_cast<std::size_t>(f)]) >= static_cast<U128>(1) << shift) return 0;
+
+    char* o = begin;
+    *o++ = (bits >> 63) != 0 ? '-' : ' ';
+    const std::uint64_t whole = n / 10'000;
+    const auto frac = static_cast<std::uint32_t>(n % 10'000);
+    if (whole != 0) o = put_digits(o, whole, d - 4);
+    *o++ = '.';
+    std::memcpy(o, &DigitPairs[2 * (frac / 100)], 2);
+    std::memcpy(o + 2, &DigitPairs[2 * (frac % 100)], 2);
+    const int decimals = frac % 1000 == 0 ? 1 : frac % 100 == 0 ? 2 : frac % 10 == 0 ? 3 : 4;
+    return static_cast<int>(o + decimals - begin);
+}
+
 // format_number's text written at begin (room for 32 bytes), where the callers want it: no
 // copy of it on the way. Returns the length.
 int format_into(char* const begin, double value) {
@@ -371,6 +435,7 @@ int format_into(char* const begin, double value) {
             return static_cast<int>(o - begin);
         }
     }
+    if (const int size = compose_few_decimals(begin, value); size != 0) return size;
     Decimal d;
     if (!exact_sixteen_digits(magnitude, d)) d = sixteen_digits(magnitude);
     return compose(begin, std::signbit(value), d);
@@ -409,7 +474,48 @@ std::size_t write_number_item(char* out, double value) {
     return static_cast<std::size_t>(size) + 1;
 }
 
-double parse_number(std::string_view text) {
+namespace {
+
+// A plain short decimal: an optional sign, at most 15 digits with at most one point among
+// them, and nothing else. Its value N / 10^k has N < 10^15 and k <= 15, both exact doubles,
+// so one division gives the correctly rounded value, the same one as the general reading.
+// Returns false for any other text, which the general reading then takes.
+bool parse_short_decimal(std::string_view text, double& value) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (text.size() > 17) return false; // sign + 15 digits + point
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    std::uint64_t n = 0;
+    int digits = 0;
+    const char* point = nullptr;
+    for (; p < end; ++p) {
+        const auto digit = static_cast<unsigned>(*p - '0');
+        if (digit <= 9) {
+            n = n * 10 + digit;
+            ++digits;
+        } else if (*p == '.' && point == nullptr) {
+            point = p;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15) return false;
+    const auto decimals = point == nullptr ? 0 : static_cast<std::size_t>(end - point - 1);
+    value = static_cast<double>(n) / ExactPow10[decimals];
+    // Zero keeps no sign.
+    if (negative && n != 0) value = -value;
+    return true;
+}
+
+} // namespace
+
+namespace detail {
+
+double parse_number_general(std::string_view text) {
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end && (*p == ' ' || *p == '\t' || *p == '\n')) ++p;
@@ -511,6 +617,13 @@ double parse_number(std::string_view text) {
         if (!whole || !fits) raise_error(TypeMismatchError);
     }
     return value;
+}
+
+} // namespace detail
+
+double parse_number(std::string_view text) {
+    if (double value; parse_short_decimal(text, value)) return value;
+    return detail::parse_number_general(text);
 }
 
 // Every whole number below 2^62 in magnitude fits an int64, and llrint rounds like the

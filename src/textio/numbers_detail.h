@@ -1,5 +1,5 @@
-// The general path of format_number, through the library's correctly rounded printing.
-// format_number takes an exact integer path for common values; tests hold the two together.
+// The general paths of format_number (through the library's correctly rounded printing) and
+// of parse_number. Both take quick paths for common values first; tests hold them together.
 #pragma once
 
 #include "textio/numbers.h"
@@ -7,5 +7,6 @@
 namespace slatefix::detail {
 
 NumberText format_number_general(double value);
+double parse_number_general(std::string_view text);
 
 } // namespace slatefix::detail

@@ -458,7 +458,7 @@ TEST(NumberText, ExactPathAgreesWithTheGeneralOne) {
     };
     for (int i = 0; i < Count && failures < 10; ++i) {
         double x = 0;
-        switch (i % 6) {
+        switch (i % 9) {
         case 0: { // any bit pattern from 2^-18 to 2^54
             const std::uint64_t bits = (1005 + uniform(73)) << 52 | (next_random(state) >> 12);
             std::memcpy(&x, &bits, sizeof x);
@@ -474,6 +474,15 @@ TEST(NumberText, ExactPathAgreesWithTheGeneralOne) {
         case 3: // an odd multiple of 2^-n ends in the digit 5: an exact tie when it has 17 or 21 digits
             x = std::ldexp(static_cast<double>(next_random(state) >> 11 | 1), -static_cast<int>(1 + uniform(70)));
             break;
+        case 6: // up to four decimals, the nearest double to N / 10^k or a few steps beside it
+        case 7: {
+            static constexpr double Scale[] = {10.0, 100.0, 1'000.0, 10'000.0};
+            const std::uint64_t top = std::uint64_t{10} << (uniform(4) == 0 ? 49 : 4 * uniform(13));
+            x = static_cast<double>(uniform(top) + 1) / Scale[uniform(4)];
+            const int step = uniform(3) == 0 ? static_cast<int>(uniform(5)) - 2 : 0;
+            for (int s = 0; s < (step < 0 ? -step : step); ++s) x = std::nextafter(x, step < 0 ? 0.0 : Inf);
+            break;
+        }
         default: { // near the half between a 16-digit number ending in 0 or 9 and its neighbour
             char text[40];
             std::uint64_t lower = 1'000'000'000'000'000 + uniform(9'000'000'000'000'000);
@@ -494,7 +503,7 @@ TEST(NumberText, ExactPathAgreesWithTheGeneralOne) {
         check(x);
         check(-x);
     }
-    for (double edge : {1e-5, 1e16, 0x1p53, 0x1p52, 0x1p54}) {
+    for (double edge : {1e-5, 1e-4, 5e-5, 1e-3, 0.1, 1e10, 1e11, 1e16, 0x1p-13, 0x1p36, 0x1p53, 0x1p52, 0x1p54}) {
         double below = edge, above = edge;
         for (int s = 0; s < 4; ++s, below = std::nextafter(below, 0.0), above = std::nextafter(above, Inf)) {
             check(below);
@@ -503,4 +512,54 @@ TEST(NumberText, ExactPathAgreesWithTheGeneralOne) {
     }
     EXPECT_EQ(failures, 0);
     EXPECT_GT(in_band, 10);
+}
+
+// The quick reading of plain short decimals against the general one, bit for bit (a negative
+// zero included), over texts on both sides of what the quick one takes.
+TEST(NumberText, QuickReadingAgreesWithTheGeneralOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int Count = 300'000;
+#else
+    constexpr int Count = 3'000'000;
+#endif
+    std::uint64_t state = 20261220;
+    auto uniform = [&](std::uint64_t n) { return next_random(state) % n; };
+    int failures = 0;
+    auto check = [&](std::string_view text) {
+        double quick = 0, general = 0;
+        const int quick_error = error_of([&] { quick = parse_number(text); });
+        const int general_error = error_of([&] { general = detail::parse_number_general(text); });
+        if ((quick_error != general_error || std::memcmp(&quick, &general, sizeof quick) != 0) && ++failures <= 10)
+            ADD_FAILURE() << "'" << text << "': " << std::hexfloat << quick << " (error " << quick_error
+                          << ") against " << general << " (error " << general_error << ")";
+    };
+    for (const char* text : {".5", "5.", "-0", "-.0", "+0", "0.", ".", "-", "+", "-.", "", "0", "00000",
+                             "123456789012345", "1234567890123456", "-999999999999999", "9007199254740993",
+                             ".000000000000001", "-.0000000000000001", "1.5.", "1..5", "1e5", "1d5", "2#",
+                             "3!", "4%", "5&", "&H10", " 5", "5 ", "1 2", "-\t3", "--1", "+-1", "1-"})
+        check(text);
+    static constexpr char Others[] = {'#', '!', '%', '&', ' ', '\t', '\n', '\r', 'E', 'e', 'D', 'd', '.', '-', '+', 'x'};
+    for (int i = 0; i < Count && failures < 10; ++i) {
+        char text[40];
+        std::size_t n = 0;
+        if (uniform(3) != 0) text[n++] = uniform(2) == 0 ? '-' : '+';
+        const auto digits = static_cast<std::size_t>(uniform(18));
+        const auto zeros = uniform(4) == 0 ? static_cast<std::size_t>(uniform(5)) : 0;
+        const auto point = uniform(4) == 0 ? std::size_t{99} : static_cast<std::size_t>(uniform(digits + zeros + 1));
+        for (std::size_t d = 0; d < digits + zeros; ++d) {
+            if (d == point) text[n++] = '.';
+            // Mostly small digits in short texts, any digit otherwise; leading zeros first.
+            text[n++] = d < zeros ? '0' : static_cast<char>('0' + uniform(10));
+        }
+        if (point == digits + zeros) text[n++] = '.';
+        if (uniform(8) == 0) { // something the quick reading leaves to the general one
+            const auto at = static_cast<std::size_t>(uniform(n + 1));
+            std::memmove(text + at + 1, text + at, n - at);
+            text[at] = Others[uniform(sizeof Others)];
+            ++n;
+            if (uniform(2) == 0) text[n++] = static_cast<char>('0' + uniform(10));
+        }
+        check(std::string_view(text, n));
+    }
+    EXPECT_EQ(failures, 0);
 }
