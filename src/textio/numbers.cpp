@@ -415,6 +415,16 @@ int compose_few_decimals(char* const begin, double value) {
     return static_cast<int>(o + decimals - begin);
 }
 
+// The values that take neither quick path, out of line: inlined, their register saves would
+// fall on the quick paths too.
+[[gnu::noinline]] int format_general_into(char* const begin, double value) {
+    if (!std::isfinite(value)) raise_error(OverflowError);
+    const double magnitude = std::fabs(value);
+    Decimal d;
+    if (!exact_sixteen_digits(magnitude, d)) d = sixteen_digits(magnitude);
+    return compose(begin, std::signbit(value), d);
+}
+
 // format_number's text written at begin (room for 32 bytes), where the callers want it: no
 // copy of it on the way. Returns the length.
 int format_into(char* const begin, double value) {
@@ -423,22 +433,17 @@ int format_into(char* const begin, double value) {
         begin[1] = '0';
         return 2;
     }
-    if (!std::isfinite(value)) raise_error(OverflowError);
     const double magnitude = std::fabs(value);
     if (magnitude < 1e16) {
         // A whole number below 10^16 is its own digits in the plain form.
-        const auto whole = static_cast<std::int64_t>(magnitude);
+        const auto whole = static_cast<std::uint64_t>(magnitude);
         if (static_cast<double>(whole) == magnitude) {
-            char* o = begin;
-            *o++ = std::signbit(value) ? '-' : ' ';
-            o = std::to_chars(o, begin + sizeof(NumberText::bytes), whole).ptr;
-            return static_cast<int>(o - begin);
+            begin[0] = std::signbit(value) ? '-' : ' ';
+            return static_cast<int>(put_digits(begin + 1, whole, digit_count(whole)) - begin);
         }
     }
     if (const int size = compose_few_decimals(begin, value); size != 0) return size;
-    Decimal d;
-    if (!exact_sixteen_digits(magnitude, d)) d = sixteen_digits(magnitude);
-    return compose(begin, std::signbit(value), d);
+    return format_general_into(begin, value);
 }
 
 } // namespace
@@ -489,22 +494,19 @@ bool parse_short_decimal(std::string_view text, double& value) {
         negative = *p == '-';
         ++p;
     }
+    // The digits before the point, then those after it: no state to carry along per byte.
     std::uint64_t n = 0;
-    int digits = 0;
-    const char* point = nullptr;
-    for (; p < end; ++p) {
-        const auto digit = static_cast<unsigned>(*p - '0');
-        if (digit <= 9) {
-            n = n * 10 + digit;
-            ++digits;
-        } else if (*p == '.' && point == nullptr) {
-            point = p;
-        } else {
-            return false;
-        }
+    const char* const first = p;
+    for (unsigned digit; p < end && (digit = static_cast<unsigned>(*p - '0')) <= 9; ++p) n = n * 10 + digit;
+    std::size_t digits = static_cast<std::size_t>(p - first);
+    std::size_t decimals = 0;
+    if (p < end && *p == '.') {
+        const char* const after = ++p;
+        for (unsigned digit; p < end && (digit = static_cast<unsigned>(*p - '0')) <= 9; ++p) n = n * 10 + digit;
+        decimals = static_cast<std::size_t>(p - after);
+        digits += decimals;
     }
-    if (digits == 0 || digits > 15) return false;
-    const auto decimals = point == nullptr ? 0 : static_cast<std::size_t>(end - point - 1);
+    if (p != end || digits == 0 || digits > 15) return false;
     value = static_cast<double>(n) / ExactPow10[decimals];
     // Zero keeps no sign.
     if (negative && n != 0) value = -value;
@@ -515,7 +517,8 @@ bool parse_short_decimal(std::string_view text, double& value) {
 
 namespace detail {
 
-double parse_number_general(std::string_view text) {
+// Out of line: inlined, its register saves would fall on the quick path too.
+[[gnu::noinline]] double parse_number_general(std::string_view text) {
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end && (*p == ' ' || *p == '\t' || *p == '\n')) ++p;
