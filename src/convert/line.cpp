@@ -27,12 +27,17 @@ std::size_t clean_number(std::string_view text, char* out) {
     char* o = out;
     bool dollar = false;
     for (const char c : text) {
-        // Without branches on where the "," and "$" happen to stand.
-        const bool is_dollar = c == '$';
-        const bool drop = (c == ',') | (is_dollar & !dollar);
-        dollar = dollar | is_dollar;
         *o = c;
-        o += drop ? 0 : 1;
+        // Digits, points and signs all stand after ",": the usual byte takes one test.
+        if (c > ',') {
+            ++o;
+            continue;
+        }
+        if (c == ',' || (c == '$' && !dollar)) {
+            dollar = dollar || c == '$';
+            continue;
+        }
+        ++o;
         if (c == ' ') break;
     }
     return static_cast<std::size_t>(o - out);

@@ -362,13 +362,20 @@ constexpr std::array<std::uint64_t, 20> Pow10 = [] {
 // The digits of v, which has `count` of them (at least one), written by pairs from the right.
 char* put_digits(char* out, std::uint64_t v, int count) {
     char* q = out + count;
-    while (v >= 100) {
+    while (v > 0xFFFF'FFFFu) {
         q -= 2;
         std::memcpy(q, &DigitPairs[2 * (v % 100)], 2);
         v /= 100;
     }
-    if (v >= 10) std::memcpy(q - 2, &DigitPairs[2 * v], 2);
-    else q[-1] = static_cast<char>('0' + v);
+    // The rest in 32 bits, where dividing by 100 is cheaper.
+    auto w = static_cast<std::uint32_t>(v);
+    while (w >= 100) {
+        q -= 2;
+        std::memcpy(q, &DigitPairs[2 * (w % 100)], 2);
+        w /= 100;
+    }
+    if (w >= 10) std::memcpy(q - 2, &DigitPairs[2 * w], 2);
+    else q[-1] = static_cast<char>('0' + w);
     return out + count;
 }
 
@@ -436,10 +443,12 @@ int format_into(char* const begin, double value) {
     const double magnitude = std::fabs(value);
     if (magnitude < 1e16) {
         // A whole number below 10^16 is its own digits in the plain form.
-        const auto whole = static_cast<std::uint64_t>(magnitude);
+        // (Through int64: the conversion to unsigned takes more steps.)
+        const auto whole = static_cast<std::int64_t>(magnitude);
         if (static_cast<double>(whole) == magnitude) {
             begin[0] = std::signbit(value) ? '-' : ' ';
-            return static_cast<int>(put_digits(begin + 1, whole, digit_count(whole)) - begin);
+            const auto digits = static_cast<std::uint64_t>(whole);
+            return static_cast<int>(put_digits(begin + 1, digits, digit_count(digits)) - begin);
         }
     }
     if (const int size = compose_few_decimals(begin, value); size != 0) return size;
