@@ -152,9 +152,27 @@ void append(std::string& line, const char* p, std::size_t n) {
     line.append(p, n);
 }
 
-const char* first_of(const char* p, const char* end, char c) {
-    const void* q = std::memchr(p, c, static_cast<std::size_t>(end - p));
-    return q != nullptr ? static_cast<const char*>(q) : end;
+// The first CR, LF or NUL in [p, end), or end, in one pass. All three are below 14, and a
+// report line rarely holds any other byte below 14: whole words without one are passed over
+// eight bytes at a time, and only a word with one (or the last few bytes) is looked at byte
+// by byte.
+const char* first_line_stop(const char* p, const char* end) {
+    constexpr std::uint64_t Low = 0x0101010101010101ULL;
+    while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            // Not zero exactly when some byte of w is below 14.
+            if (((w - 14 * Low) & ~w & (0x80 * Low)) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const char* const stop = end - p >= 8 ? p + 8 : end;
+        for (; p < stop; ++p)
+            if (*p == CR || *p == LF || *p == '\0') return p;
+    }
+    return end;
 }
 
 // Keeps the column meaningful (only its place in the zones counts) on endless lines.
@@ -390,9 +408,7 @@ void read_line(FileTable& files, int number, std::string& line) {
         const char* buf = ch.buffer.data();
         const char* p = buf + ch.pos;
         const char* end = buf + ch.count;
-        const char* cr = first_of(p, end, CR);
-        const char* lf = first_of(p, cr, LF);
-        const char* stop = first_of(p, lf, '\0');
+        const char* stop = first_line_stop(p, end);
         if (stop > p) {
             append(line, p, static_cast<std::size_t>(stop - p));
             after_lf = false;
