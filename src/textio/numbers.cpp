@@ -503,19 +503,23 @@ bool parse_short_decimal(std::string_view text, double& value) {
         negative = *p == '-';
         ++p;
     }
-    // The digits before the point, then those after it: no state to carry along per byte.
+    // One test per digit; the point's place gives the count of decimals afterwards.
     std::uint64_t n = 0;
     const char* const first = p;
-    for (unsigned digit; p < end && (digit = static_cast<unsigned>(*p - '0')) <= 9; ++p) n = n * 10 + digit;
-    std::size_t digits = static_cast<std::size_t>(p - first);
-    std::size_t decimals = 0;
-    if (p < end && *p == '.') {
-        const char* const after = ++p;
-        for (unsigned digit; p < end && (digit = static_cast<unsigned>(*p - '0')) <= 9; ++p) n = n * 10 + digit;
-        decimals = static_cast<std::size_t>(p - after);
-        digits += decimals;
+    const char* point = end;
+    for (; p < end; ++p) {
+        const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) - '0';
+        if (digit <= 9) {
+            n = n * 10 + digit;
+        } else if (*p == '.' && point == end) {
+            point = p;
+        } else {
+            return false;
+        }
     }
-    if (p != end || digits == 0 || digits > 15) return false;
+    const auto digits = static_cast<std::size_t>(end - first) - (point != end ? 1 : 0);
+    if (digits == 0 || digits > 15) return false;
+    const auto decimals = point != end ? static_cast<std::size_t>(end - point - 1) : 0;
     value = static_cast<double>(n) / ExactPow10[decimals];
     // Zero keeps no sign.
     if (negative && n != 0) value = -value;
