@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "control/template.h"
+#include "convert/date_serial_detail.h"
 #include "textio/ending.h"
 #include "textio/numbers.h"
 #include "textio/strings.h"
@@ -18,52 +19,47 @@ constexpr std::size_t PartBuffer = 264;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-float read_part(std::string_view line, const PartSpan& span) {
-    if (span.start == 0) return 0;
-    std::string_view text;
+// The part's columns.
+std::string_view part_text(std::string_view line, const PartSpan& span) {
     if (span.start >= 1 && span.width >= 0) {
-        // The columns straight from the line: the same as substr for the spans a template gives.
+        // Straight from the line: the same as substr for the spans a template gives.
         const auto from = static_cast<std::size_t>(span.start - 1);
-        if (from >= line.size()) return 0;
-        text = line.substr(from, static_cast<std::size_t>(span.width));
-    } else {
-        text = substr(line, span.start, span.width);
+        if (from >= line.size()) return {};
+        return line.substr(from, static_cast<std::size_t>(span.width));
     }
-    if (text.size() <= 7) {
-        // A short part (the usual case): at most 7 digits whatever stands between them, so
-        // the number they make is exact; no digit at all makes 0.
-        std::uint32_t whole = 0;
-        for (const char c : text) {
-            const auto digit = static_cast<unsigned char>(c - '0');
-            // Without a branch: digits and separators stand in no fixed order.
-            whole = digit <= 9 ? whole * 10 + digit : whole;
-        }
-        return static_cast<float>(whole);
-    }
+    return substr(line, span.start, span.width);
+}
+
+// Signs, points and separators become blanks: a part is a whole number of 0 or more.
+float read_blanked(std::string_view text) {
     std::size_t first = 0;
     while (first < text.size() && !is_digit(text[first])) ++first;
     if (first == text.size()) return 0;
     text.remove_prefix(first);
+    if (text.size() > PartBuffer) text = text.substr(0, PartBuffer);
+    char buffer[PartBuffer];
+    for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = is_digit(text[i]) ? text[i] : ' ';
+    return to_single(parse_number(std::string_view(buffer, text.size())));
+}
 
+// A part of more than 7 columns: kept out of the way of the short ones.
+[[gnu::noinline]] float read_long_part(std::string_view text) {
+    std::size_t first = 0;
+    while (first < text.size() && !is_digit(text[first])) ++first;
+    if (first == text.size()) return 0;
     // Up to 7 digits, whatever stands between them, within the 255 characters read: the
     // number they make, exactly (below 2^24).
-    if (text.size() <= 255) {
+    if (text.size() - first <= 255) {
         std::uint32_t whole = 0;
         int digits = 0;
-        for (char c : text) {
+        for (const char c : text.substr(first)) {
             if (!is_digit(c)) continue;
             whole = whole * 10 + static_cast<std::uint32_t>(c - '0');
             if (++digits > 7) break;
         }
         if (digits <= 7) return static_cast<float>(whole);
     }
-
-    if (text.size() > PartBuffer) text = text.substr(0, PartBuffer);
-
-    // Signs, points and separators become blanks: a part is a whole number of 0 or more.
-    char buffer[PartBuffer];
-    for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = is_digit(text[i]) ? text[i] : ' ';
-    return to_single(parse_number(std::string_view(buffer, text.size())));
+    return read_blanked(text);
 }
 
 // T is held in minutes as an 8-byte float between steps; each step is worked out with the
@@ -74,52 +70,81 @@ void add(double& t, long double x) { t = static_cast<double>(static_cast<long do
 
 DateParts read_date_parts(std::string_view line, const FieldSpec& field) {
     DateParts parts;
-    for (std::size_t k = 0; k < parts.part.size(); ++k) parts.part[k] = read_part(line, field.part_spans[k]);
+    bool short_parts = true;
+#pragma GCC unroll 6
+    for (std::size_t k = 0; k < parts.part.size(); ++k) {
+        const PartSpan& span = field.part_spans[k];
+        if (span.start == 0) continue;
+        const std::string_view text = part_text(line, span);
+        if (text.size() > 7) {
+            parts.part[k] = read_long_part(text);
+            short_parts = false;
+            continue;
+        }
+        // A short part (the usual case): at most 7 digits whatever stands between them, so
+        // the number they make is exact; no digit at all makes 0.
+        std::uint32_t whole = 0;
+        for (const char c : text) {
+            const auto digit = static_cast<unsigned char>(c - '0');
+            // Without a branch: digits and separators stand in no fixed order.
+            whole = digit <= 9 ? whole * 10 + digit : whole;
+        }
+        parts.whole[k] = whole;
+        parts.part[k] = static_cast<float>(whole);
+    }
+    parts.short_parts = short_parts;
     return parts;
 }
 
 namespace {
 
-// Parts that are whole numbers from 0 to 2^20, with a month from 0 to 13: every step but the
-// seconds' and the last is a whole number of minutes well below 2^53, exact in any precision,
-// so integers give the same minutes. The two steps that round are done as in the general path.
-bool serial_of_small_parts(const DateParts& parts, double& serial) {
-    std::int64_t v[6];
-    for (std::size_t k = 0; k < 6; ++k) {
-        const float p = parts.part[k];
-        if (!(p >= 0.0f && p <= 1048576.0f)) return false;
-        v[k] = static_cast<std::int64_t>(p);
-        if (static_cast<float>(v[k]) != p) return false;
-    }
+// Whole parts below 10^7 with a month from 0 to 13: every step but the seconds' and the last
+// is a whole number of minutes well below 2^53, exact in any precision, so integers give the
+// same minutes. The two steps that round are done as in the general path.
+bool serial_of_whole_parts(const std::array<std::uint32_t, 6>& v, float seconds, double& serial) {
     std::int64_t y = v[0], m = v[1], d = v[2];
     if (m > 13) return false;
     if (y != 0) {
-        if (d == 0) d = 1;
-        if (m == 0) m = 1;
+        d += d == 0;
+        m += m == 0;
     }
     if (y < 1900) y += 1900;
     const std::int64_t years = y - 1900;
-    std::int64_t t = years / 4 * 1440 + years * 525600 + 2880;
     const bool leap = y % 4 == 0;
-    if (leap) t -= 1440;
-    t += static_cast<std::int64_t>(MonthStartDays[static_cast<std::size_t>(m)]) * 1440;
-    if (leap && m > 2) t += 1440;
-    t += (d - 1) * 1440 + v[3] * 60 + v[4];
-    if (v[5] == 0 && t % 1440 == 0) {
-        // A whole number of days (no time of day): the quotient is exact in any precision.
-        serial = static_cast<double>(t / 1440);
+    // The leap day counts from March on: one day less in January and February.
+    const std::int64_t days = years / 4 + years * 365 + 2 +
+                              static_cast<std::int64_t>(MonthStartDays[static_cast<std::size_t>(m)]) + (d - 1) -
+                              (leap && m <= 2);
+    const std::int64_t minutes_of_day = std::int64_t{v[3]} * 60 + v[4];
+    if (v[5] == 0 && minutes_of_day == 0) {
+        // A whole number of days (no time of day): exact in any precision.
+        serial = static_cast<double>(days);
         return true;
     }
-    double minutes = static_cast<double>(t);
-    if (v[5] != 0) add(minutes, static_cast<long double>(parts.part[5]) / 60.0);
+    double minutes = static_cast<double>(days * 1440 + minutes_of_day);
+    if (v[5] != 0) add(minutes, static_cast<long double>(seconds) / 60.0);
     serial = static_cast<double>(static_cast<long double>(minutes) / 1440.0);
     return true;
 }
 
+// Parts given as floats: the integer path when all are whole and below 10^7. Checked without
+// a branch per part: out of range (or not a number) gives 0.5, whose whole part differs.
+bool serial_of_small_parts(const DateParts& parts, double& serial) {
+    std::array<std::uint32_t, 6> v{};
+    bool whole = true;
+    for (std::size_t k = 0; k < 6; ++k) {
+        const float p = parts.part[k];
+        const float in_range = p >= 0.0f && p <= 9999999.0f ? p : 0.5f;
+        const auto i = static_cast<std::uint32_t>(in_range);
+        whole = whole && static_cast<float>(i) == p;
+        v[k] = i;
+    }
+    return whole && serial_of_whole_parts(v, parts.part[5], serial);
+}
+
 } // namespace
 
-double serial_from_parts(const DateParts& parts) {
-    if (double serial; serial_of_small_parts(parts, serial)) return serial;
+double detail::serial_from_parts_general(const DateParts& parts) {
     float y = parts.part[0];
     float m = parts.part[1];
     float d = parts.part[2];
@@ -149,6 +174,19 @@ double serial_from_parts(const DateParts& parts) {
     add(t, static_cast<long double>(u));
     add(t, static_cast<long double>(s) / 60.0);
     return static_cast<double>(static_cast<long double>(t) / 1440.0);
+}
+
+double serial_from_parts(const DateParts& parts) {
+    double serial;
+    if (parts.short_parts ? serial_of_whole_parts(parts.whole, parts.part[5], serial)
+                          : serial_of_small_parts(parts, serial))
+        return serial;
+    return detail::serial_from_parts_general(parts);
+}
+
+float detail::read_part_general(std::string_view line, const PartSpan& span) {
+    if (span.start == 0) return 0;
+    return read_blanked(part_text(line, span));
 }
 
 } // namespace slatefix

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace slatefix {
@@ -15,6 +16,10 @@ inline constexpr std::array<float, 14> MonthStartDays{0,   0,   31,  59,  90,  1
 // Year, month, day, hour, minute, second, as 4-byte floats (whole numbers, 0 or more).
 struct DateParts {
     std::array<float, 6> part{};
+    // Set by read_date_parts when every part was read from at most 7 columns: whole then
+    // holds the same numbers (below 10^7) as integers, so the serial needs no checks on them.
+    bool short_parts = false;
+    std::array<std::uint32_t, 6> whole{};
 };
 
 DateParts read_date_parts(std::string_view line, const FieldSpec& field);

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <random>
 #include <string>
 
 #include "control/template.h"
+#include "convert/date_serial_detail.h"
 #include "textio/ending.h"
 #include "textio/runtime.h"
 
@@ -105,4 +109,99 @@ TEST(DateSerial, OutOfRangeEndsTheRun) {
 
     const std::string forty(40, '9');
     EXPECT_EQ(error_of([&] { read_date_parts(forty, field_of(std::string(40, 'D'))); }), 6);
+}
+
+namespace {
+
+// Bits of a serial, so that equal results mean the same double (its sign included).
+std::uint64_t bits_of(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+struct Outcome {
+    int error = 0;
+    std::uint64_t bits = 0;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome serial_outcome(auto&& serial) {
+    Outcome o;
+    o.error = error_of([&] { o.bits = bits_of(serial()); });
+    return o;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int Rounds = 20'000;
+#else
+constexpr int Rounds = 300'000;
+#endif
+
+} // namespace
+
+// The quick reading and serial against the general ones, on generated columns: digits with
+// separators, signs and points among them, parts of 0 to 12 columns (now and then long ones),
+// parts absent or beyond the line's end.
+TEST(DateSerial, QuickPathsMatchTheGeneralOnes) {
+    std::mt19937_64 rng(20261220);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
+    const std::string_view others = "/ :-.+x\xff";
+    std::string line;
+    for (int round = 0; round < Rounds; ++round) {
+        line.assign(static_cast<std::size_t>(pick(30)), ' ');
+        for (char& c : line) c = pick(3) != 0 ? static_cast<char>('0' + pick(10)) : others[static_cast<std::size_t>(pick(8))];
+        if (pick(50) == 0) line.append(static_cast<std::size_t>(pick(300)), static_cast<char>('0' + pick(10)));
+        FieldSpec field;
+        field.kind = 'D';
+        for (PartSpan& span : field.part_spans) {
+            if (pick(4) == 0) continue;
+            span.start = 1 + pick(32);
+            span.width = pick(20) == 0 ? pick(400) : pick(13);
+        }
+        DateParts quick;
+        DateParts general;
+        const int quick_error = error_of([&] { quick = read_date_parts(line, field); });
+        const int general_error = error_of([&] {
+            for (std::size_t k = 0; k < 6; ++k) general.part[k] = detail::read_part_general(line, field.part_spans[k]);
+        });
+        ASSERT_EQ(quick_error, general_error) << line;
+        if (quick_error != 0) continue;
+        for (std::size_t k = 0; k < 6; ++k) {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(quick.part[k]), std::bit_cast<std::uint32_t>(general.part[k]))
+                << line << " part " << k;
+            if (quick.short_parts) {
+                ASSERT_EQ(static_cast<float>(quick.whole[k]), quick.part[k]) << line;
+            }
+        }
+        const Outcome want = serial_outcome([&] { return detail::serial_from_parts_general(general); });
+        ASSERT_EQ(serial_outcome([&] { return serial_from_parts(quick); }), want) << line;
+        ASSERT_EQ(serial_outcome([&] { return serial_from_parts(general); }), want) << line;
+    }
+}
+
+// Parts given as numbers: whole ones of every size around the limits of the quick path, months
+// beyond 13, fractions, negatives, -0 and values no integer holds.
+TEST(DateSerial, QuickSerialMatchesTheGeneralOneOnAnyParts) {
+    std::mt19937_64 rng(1992);
+    auto pick = [&rng](std::uint64_t n) { return rng() % n; };
+    auto part = [&]() -> float {
+        switch (pick(12)) {
+        case 0: return static_cast<float>(pick(14));
+        case 1: return static_cast<float>(pick(32));
+        case 2: return static_cast<float>(pick(2100));
+        case 3: return static_cast<float>(pick(100'000));
+        case 4: return static_cast<float>(9'999'990 + pick(20));
+        case 5: return static_cast<float>(16'777'200 + pick(40));
+        case 6: return static_cast<float>(pick(1ULL << 32));
+        case 7: return static_cast<float>(pick(4000)) + 0.5f;
+        case 8: return -static_cast<float>(pick(100));
+        case 9: return -0.0f;
+        case 10: return static_cast<float>(pick(60));
+        default: return 0.0f;
+        }
+    };
+    for (int round = 0; round < Rounds; ++round) {
+        DateParts p;
+        for (float& x : p.part) x = part();
+        const Outcome want = serial_outcome([&] { return detail::serial_from_parts_general(p); });
+        ASSERT_EQ(serial_outcome([&] { return serial_from_parts(p); }), want)
+            << p.part[0] << " " << p.part[1] << " " << p.part[2] << " " << p.part[3] << " " << p.part[4] << " " << p.part[5];
+    }
 }
