@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "textio/files.h"
+
 namespace slatefix {
 
 struct Runtime;
@@ -19,7 +21,7 @@ struct LineBuffers {
     std::string echo;    // an echo item that must reach the screen as one piece
     // A row that is not echoed, handed to the file in one piece: never longer than the
     // file's buffer.
-    std::array<char, 512> row{};
+    std::array<char, FileBufferSize> row{};
     std::size_t row_size = 0;
 };
 
