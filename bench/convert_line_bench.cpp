@@ -1,5 +1,5 @@
-// convert_line on the two report layouts: a row per line into a temporary output file, the
-// screen (every tenth line's echo) on /dev/null. Counts the heap allocations made by the timed
+// convert_line on the two report layouts, each row then written to a temporary output file and
+// every tenth line's echo to the screen on /dev/null, as a run does. Counts the heap allocations made by the timed
 // loop once warm; the expectation is none per line.
 #include <benchmark/benchmark.h>
 
@@ -13,9 +13,8 @@
 #include "bench_files.h"
 #include "control/template.h"
 #include "convert/line.h"
-#include "textio/files.h"
-#include "textio/runtime.h"
-#include "textio/screen.h"
+#include "console/screen.h"
+#include "files/files.h"
 
 namespace {
 
@@ -29,17 +28,29 @@ void convert_report(benchmark::State& state, int layout, const char* template_li
     const std::string out_path = (folder.path / "OUT.CSV").string();
     const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
 
-    static Runtime rt; // large: the file table and the screen buffer
-    init_screen(rt.screen, null_fd);
-    open_output(rt.files, out_path, 3);
+    // Large: the file table, the screen buffer, the row and its echo.
+    static FileTable files;
+    static Screen screen;
+    static RowBuffer row;
+    static EchoRow echo;
+    FieldPlace place;
+    init_screen(screen, null_fd);
+    open_output(files, out_path, 3);
     LineTemplate tmpl;
-    parse_template(rt, template_line, tmpl);
-    LineBuffers buffers;
+    parse_template(template_line, tmpl);
+    auto convert = [&](const std::string& line, std::int64_t line_number) {
+        convert_line(line, tmpl, line_number % 10 == 0, row, echo, place);
+        write_row(files, 3, row.view());
+        if (echo.shown) {
+            for (int i = 0; i < echo.count; ++i) screen_write_item(screen, echo.item(i), Separator::none);
+            screen_write_item(screen, {}, Separator::line_end);
+        }
+    };
 
     const std::vector<std::string> lines = bench_support::report_lines(layout, 8192);
     std::int64_t line_number = 1;
     std::size_t next = 0;
-    for (const std::string& line : lines) convert_line(rt, line, tmpl, line_number++, buffers);
+    for (const std::string& line : lines) convert(line, line_number++);
 
     std::int64_t bytes = 0;
     std::int64_t since_restart = 0;
@@ -47,22 +58,22 @@ void convert_report(benchmark::State& state, int layout, const char* template_li
     std::uint64_t before = bench_support::allocation_count();
     for (auto _ : state) {
         const std::string& line = lines[next];
-        convert_line(rt, line, tmpl, line_number++, buffers);
+        convert(line, line_number++);
         bytes += static_cast<std::int64_t>(line.size()) + 2;
         if (++next == lines.size()) next = 0;
         if (++since_restart == RowsPerFile) {
             allocations += bench_support::allocation_count() - before;
             state.PauseTiming();
-            close_all(rt.files);
-            open_output(rt.files, out_path, 3);
+            close_all(files);
+            open_output(files, out_path, 3);
             since_restart = 0;
             state.ResumeTiming();
             before = bench_support::allocation_count();
         }
     }
     allocations += bench_support::allocation_count() - before;
-    close_all(rt.files);
-    screen_flush(rt.screen);
+    close_all(files);
+    screen_flush(screen);
     ::close(null_fd);
 
     state.SetBytesProcessed(bytes);

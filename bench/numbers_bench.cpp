@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "textio/numbers.h"
+#include "numbers/numbers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "alloc_counter.h"
 #include "bench_files.h"
-#include "textio/files.h"
+#include "files/files.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "textio/ending.h"
-#include "textio/numbers.h"
+#include "base/ending.h"
+#include "numbers/numbers.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 
 #include "control/template.h"
 #include "fuzz_support.h"
-#include "textio/ending.h"
-#include "textio/runtime.h"
 
 namespace {
 
@@ -37,14 +35,14 @@ void check_table(std::string_view line, const slatefix::LineTemplate& t) {
                                                  static_cast<std::size_t>(field.width));
         const char c = run[0];
         switch (field.kind) {
-        case 'A':
-        case 'N':
-            FUZZ_CHECK(upper(c) == field.kind);
+        case slatefix::FieldKind::text:
+        case slatefix::FieldKind::number:
+            FUZZ_CHECK(upper(c) == static_cast<char>(field.kind));
             for (char r : run) FUZZ_CHECK(r == c);
             // The run is as long as it can be.
             FUZZ_CHECK(last == length || line[static_cast<std::size_t>(last)] != c);
             break;
-        case 'D': {
+        case slatefix::FieldKind::date: {
             FUZZ_CHECK(date_letter(c));
             for (char r : run) FUZZ_CHECK(date_letter(r));
             FUZZ_CHECK(last == length || !date_letter(line[static_cast<std::size_t>(last)]));
@@ -65,8 +63,6 @@ void check_table(std::string_view line, const slatefix::LineTemplate& t) {
             }
             break;
         }
-        default:
-            FUZZ_CHECK(!"unknown field kind");
         }
         next = last + 1;
     }
@@ -83,15 +79,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 32767) return -1; // no longer than a string
     const std::string_view line = fuzz::as_text(data, size);
-    auto rt = std::make_unique<slatefix::Runtime>();
-    slatefix::init_screen(rt->screen, fuzz::null_fd());
-    slatefix::init_console(rt->console, fuzz::null_fd(), fuzz::null_fd());
     auto table = std::make_unique<slatefix::LineTemplate>();
-    try {
-        slatefix::parse_template(*rt, line, *table);
+    if (const auto refusal = slatefix::parse_template(line, *table); !refusal) {
         check_table(line, *table);
-    } catch (const slatefix::ProgramEnd& end) {
-        FUZZ_CHECK(end.kind == slatefix::EndKind::stop);
+    } else {
+        FUZZ_CHECK(refusal->column >= 1 && refusal->column <= static_cast<int>(line.size()));
+        FUZZ_CHECK(line[static_cast<std::size_t>(refusal->column - 1)] == refusal->letter);
         bool invalid = false;
         int letters = 0;
         for (char c : line) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "textio/ending.h"
-#include "textio/files.h"
+#include "base/ending.h"
+#include "files/files.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "driver/run.h"
 #include "fuzz_support.h"
-#include "textio/command_line.h"
-#include "textio/ending.h"
-#include "textio/files.h"
-#include "textio/finish.h"
-#include "textio/runtime.h"
+#include "base/ending.h"
+#include "driver/command_line.h"
+#include "driver/finish.h"
+#include "driver/runtime.h"
+#include "files/files.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // thrown ProgramEnd, caught here once and handed to the ending steps.
 #include <new>
 
+#include "base/signals.h"
+#include "driver/finish.h"
 #include "driver/run.h"
-#include "textio/finish.h"
-#include "textio/runtime.h"
-#include "textio/signals.h"
+#include "driver/runtime.h"
 
 int main(int argc, char** argv) {
     using namespace slatefix;
@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnd& end) {
         return finish(rt, end);
     } catch (const std::bad_alloc&) {
-        return finish(rt, ProgramEnd{EndKind::error, 7, {}, MainModule, 0, {}});
+        return finish(rt, ProgramEnd{EndKind::error, number_of(Error::out_of_memory), {}, 0, {}});
     }
 }

@@ -2,36 +2,19 @@
 
 #include <cstddef>
 
-#include "textio/ending.h"
-#include "textio/items.h"
+#include "base/strings.h"
 
 namespace slatefix {
 
 namespace {
 
-// The part letters, in the order of part_spans.
-constexpr std::string_view PartLetters = "YMDHUS";
+bool is_date_letter(char c) { return PartLetters.find(upper_ascii(c)) != std::string_view::npos; }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool is_date_letter(char c) { return PartLetters.find(upper(c)) != std::string_view::npos; }
-
-char kind_of(char c) {
-    if (c == 'a' || c == 'A') return 'A';
-    if (c == 'n' || c == 'N') return 'N';
-    if (is_date_letter(c)) return 'D';
-    return 0;
-}
-
-// The user's template is wrong: say what and where, then stop. The whole line goes on the
-// second message line so the user can find it in the control file.
-[[noreturn]] void refuse_line(Runtime& rt, std::string_view line, std::string_view what,
-                              std::string_view detail, Separator sep, std::string_view reason) {
-    write_item(rt, ScreenChannel, what, sep);
-    if (sep != Separator::line_end) write_item(rt, ScreenChannel, detail, Separator::line_end);
-    write_item(rt, ScreenChannel, "Line: ", Separator::none);
-    write_item(rt, ScreenChannel, line, Separator::line_end);
-    stop_program(reason);
+std::optional<FieldKind> kind_of(char c) {
+    if (c == 'a' || c == 'A') return FieldKind::text;
+    if (c == 'n' || c == 'N') return FieldKind::number;
+    if (is_date_letter(c)) return FieldKind::date;
+    return std::nullopt;
 }
 
 // The first stretch of each part letter in the run; later stretches count for no part.
@@ -42,10 +25,10 @@ void find_parts(std::string_view run, FieldSpec& field) {
         span = PartSpan{};
         const char letter = PartLetters[k];
         int p = 0;
-        while (p < n && upper(run[static_cast<std::size_t>(p)]) != letter) ++p;
+        while (p < n && upper_ascii(run[static_cast<std::size_t>(p)]) != letter) ++p;
         if (p == n) continue;
         int q = p;
-        while (q < n && upper(run[static_cast<std::size_t>(q)]) == letter) ++q;
+        while (q < n && upper_ascii(run[static_cast<std::size_t>(q)]) == letter) ++q;
         span.start = field.start_column + p;
         span.width = q - p;
     }
@@ -53,7 +36,7 @@ void find_parts(std::string_view run, FieldSpec& field) {
 
 } // namespace
 
-void parse_template(Runtime& rt, std::string_view line, LineTemplate& out) {
+std::optional<TemplateRefusal> parse_template(std::string_view line, LineTemplate& out) {
     const int length = static_cast<int>(line.size());
     auto at = [&](int column) { return line[static_cast<std::size_t>(column - 1)]; };
 
@@ -61,29 +44,26 @@ void parse_template(Runtime& rt, std::string_view line, LineTemplate& out) {
     int i = 1;
     for (;;) {
         while (i <= length && at(i) == ' ') ++i;
-        if (i > length) return;
+        if (i > length) return std::nullopt;
 
         const char c = at(i);
-        const char kind = kind_of(c);
-        if (kind == 0)
-            refuse_line(rt, line, "Invalid field specifier: ", std::string_view(&c, 1),
-                        Separator::next_zone, "invalid field specifier");
+        const std::optional<FieldKind> kind = kind_of(c);
+        if (!kind) return TemplateRefusal{TemplateRefusal::Problem::invalid_letter, c, i};
         // Dropping the excess fields would lose data without a word.
         if (out.field_count == MaxFields)
-            refuse_line(rt, line, "Too many fields (at most 50)", {}, Separator::line_end,
-                        "too many fields (at most 50)");
+            return TemplateRefusal{TemplateRefusal::Problem::too_many_fields, c, i};
 
         FieldSpec& field = out.fields[static_cast<std::size_t>(out.field_count++)];
-        field.kind = kind;
+        field.kind = *kind;
         field.start_column = i;
         int end = i + 1;
-        if (kind == 'D') {
+        if (*kind == FieldKind::date) {
             while (end <= length && is_date_letter(at(end))) ++end;
         } else {
             while (end <= length && at(end) == c) ++end;
         }
         field.width = end - i;
-        if (kind == 'D')
+        if (*kind == FieldKind::date)
             find_parts(line.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(field.width)),
                        field);
         else

@@ -3,13 +3,15 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace slatefix {
 
-struct Runtime;
-
 inline constexpr int MaxFields = 50;
+
+// The letters that start each kind: a/A text, n/N number, Y M D H U S (either case) date/time.
+enum class FieldKind : char { text = 'A', number = 'N', date = 'D' };
 
 // One part (year, month, day, hour, minute, second) of a date/time field; start 0: absent.
 struct PartSpan {
@@ -17,11 +19,14 @@ struct PartSpan {
     int width = 0;
 };
 
+// The part letters, in the order of part_spans.
+inline constexpr std::string_view PartLetters = "YMDHUS";
+
 struct FieldSpec {
-    char kind = 'A';       // 'A' text, 'N' number, 'D' date/time
+    FieldKind kind = FieldKind::text;
     int start_column = 1;  // 1-based
     int width = 1;
-    std::array<PartSpan, 6> part_spans{}; // Y M D H U S, kind 'D' only
+    std::array<PartSpan, 6> part_spans{}; // Y M D H U S; date/time fields only
 };
 
 struct LineTemplate {
@@ -34,8 +39,16 @@ struct ControlBlock {
     LineTemplate line_template;
 };
 
-// Reads a template line into out. An invalid character at a field start, or more than
-// MaxFields fields: the message on the screen, then stop_program.
-void parse_template(Runtime& rt, std::string_view line, LineTemplate& out);
+// Why a template line was refused, and where.
+struct TemplateRefusal {
+    enum class Problem { invalid_letter, too_many_fields } problem = Problem::invalid_letter;
+    char letter = 0; // the invalid character
+    int column = 0;  // 1-based: the invalid character, or the 51st field's first letter
+};
+
+// Reads a template line into out; nullopt when it is a valid template (any line is, the empty
+// one included, unless a field would start with a character that is no field letter or there
+// would be more than MaxFields fields).
+std::optional<TemplateRefusal> parse_template(std::string_view line, LineTemplate& out);
 
 } // namespace slatefix

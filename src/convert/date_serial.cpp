@@ -3,11 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/ending.h"
 #include "control/template.h"
 #include "convert/date_serial_detail.h"
-#include "textio/ending.h"
-#include "textio/numbers.h"
-#include "textio/strings.h"
+#include "numbers/numbers.h"
 
 namespace slatefix {
 
@@ -19,19 +18,17 @@ constexpr std::size_t PartBuffer = 264;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The part's columns.
+// The part's columns; shorter, or empty, where the line ends earlier. (A template gives
+// start >= 1 and width >= 1.)
 std::string_view part_text(std::string_view line, const PartSpan& span) {
-    if (span.start >= 1 && span.width >= 0) {
-        // Straight from the line: the same as substr for the spans a template gives.
-        const auto from = static_cast<std::size_t>(span.start - 1);
-        if (from >= line.size()) return {};
-        return line.substr(from, static_cast<std::size_t>(span.width));
-    }
-    return substr(line, span.start, span.width);
+    const auto from = static_cast<std::size_t>(span.start - 1);
+    if (from >= line.size()) return {};
+    return line.substr(from, static_cast<std::size_t>(span.width));
 }
 
 // Signs, points and separators become blanks: a part is a whole number of 0 or more.
-float read_blanked(std::string_view text) {
+// Out of line: only parts of more than 7 columns come here.
+[[gnu::noinline]] float read_blanked(std::string_view text) {
     std::size_t first = 0;
     while (first < text.size() && !is_digit(text[first])) ++first;
     if (first == text.size()) return 0;
@@ -40,26 +37,6 @@ float read_blanked(std::string_view text) {
     char buffer[PartBuffer];
     for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = is_digit(text[i]) ? text[i] : ' ';
     return to_single(parse_number(std::string_view(buffer, text.size())));
-}
-
-// A part of more than 7 columns: kept out of the way of the short ones.
-[[gnu::noinline]] float read_long_part(std::string_view text) {
-    std::size_t first = 0;
-    while (first < text.size() && !is_digit(text[first])) ++first;
-    if (first == text.size()) return 0;
-    // Up to 7 digits, whatever stands between them, within the 255 characters read: the
-    // number they make, exactly (below 2^24).
-    if (text.size() - first <= 255) {
-        std::uint32_t whole = 0;
-        int digits = 0;
-        for (const char c : text.substr(first)) {
-            if (!is_digit(c)) continue;
-            whole = whole * 10 + static_cast<std::uint32_t>(c - '0');
-            if (++digits > 7) break;
-        }
-        if (digits <= 7) return static_cast<float>(whole);
-    }
-    return read_blanked(text);
 }
 
 // T is held in minutes as an 8-byte float between steps; each step is worked out with the
@@ -77,7 +54,8 @@ DateParts read_date_parts(std::string_view line, const FieldSpec& field) {
         if (span.start == 0) continue;
         const std::string_view text = part_text(line, span);
         if (text.size() > 7) {
-            parts.part[k] = read_long_part(text);
+            // Out of the way of the short parts: the general reading.
+            parts.part[k] = read_blanked(text);
             short_parts = false;
             continue;
         }
@@ -127,21 +105,6 @@ bool serial_of_whole_parts(const std::array<std::uint32_t, 6>& v, float seconds,
     return true;
 }
 
-// Parts given as floats: the integer path when all are whole and below 10^7. Checked without
-// a branch per part: out of range (or not a number) gives 0.5, whose whole part differs.
-bool serial_of_small_parts(const DateParts& parts, double& serial) {
-    std::array<std::uint32_t, 6> v{};
-    bool whole = true;
-    for (std::size_t k = 0; k < 6; ++k) {
-        const float p = parts.part[k];
-        const float in_range = p >= 0.0f && p <= 9999999.0f ? p : 0.5f;
-        const auto i = static_cast<std::uint32_t>(in_range);
-        whole = whole && static_cast<float>(i) == p;
-        v[k] = i;
-    }
-    return whole && serial_of_whole_parts(v, parts.part[5], serial);
-}
-
 } // namespace
 
 double detail::serial_from_parts_general(const DateParts& parts) {
@@ -165,7 +128,7 @@ double detail::serial_from_parts_general(const DateParts& parts) {
     if (leap) add(t, -1440.0);
 
     const std::int16_t month = to_int16(m);
-    if (month < 0 || month >= static_cast<int>(MonthStartDays.size())) raise_error(9);
+    if (month < 0 || month >= static_cast<int>(MonthStartDays.size())) raise_error(Error::subscript_out_of_range);
     add(t, static_cast<long double>(floor_value(MonthStartDays[static_cast<std::size_t>(month)])) * 1440.0);
 
     if (leap && m > 2.0f) add(t, 1440.0);
@@ -178,9 +141,7 @@ double detail::serial_from_parts_general(const DateParts& parts) {
 
 double serial_from_parts(const DateParts& parts) {
     double serial;
-    if (parts.short_parts ? serial_of_whole_parts(parts.whole, parts.part[5], serial)
-                          : serial_of_small_parts(parts, serial))
-        return serial;
+    if (parts.short_parts && serial_of_whole_parts(parts.whole, parts.part[5], serial)) return serial;
     return detail::serial_from_parts_general(parts);
 }
 

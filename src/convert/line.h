@@ -1,32 +1,56 @@
-// One input line to one output row (file 3), with the progress echo of every tenth line of a
-// block on the screen.
+// One input line to one output row, and to what the screen shows of it (the progress echo of
+// every tenth line of a block, an empty screen line for a blank line). Nothing is written to
+// any file here: the bytes go into buffers the caller owns and sends on.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "textio/files.h"
+#include "base/strings.h"
+#include "control/template.h"
 
 namespace slatefix {
 
-struct Runtime;
-struct LineTemplate;
+// The longest row a line can give: the line's bytes in text fields, at most 24 more bytes a
+// field (quotes, or a number item in place of its text), the commas and the line end, and
+// room for the 32 bytes a number item is written with.
+inline constexpr std::size_t MaxRowBytes = MaxStringLength + MaxFields * (24 + 1) + 2 + 32;
 
-// Scratch space reused from line to line, so converting a line allocates nothing once warm.
-struct LineBuffers {
-    std::string cleaned; // a number field's text after the cleaning
-    std::string echo;    // an echo item that must reach the screen as one piece
-    // A row that is not echoed, handed to the file in one piece: never longer than the
-    // file's buffer.
-    std::array<char, FileBufferSize> row{};
-    std::size_t row_size = 0;
+// The row, its line end (CR LF) included.
+struct RowBuffer {
+    std::array<char, MaxRowBytes> bytes;
+    std::size_t size = 0;
+    std::string_view view() const { return {bytes.data(), size}; }
 };
 
-// line_number: the line's number within its block, from 1; every tenth is echoed.
-void convert_line(Runtime& rt, std::string_view line, const LineTemplate& tmpl,
-                  std::int64_t line_number, LineBuffers& buffers);
+// What goes to the screen for a line: when shown, its items (none for a blank line), each
+// written on its own so that the screen's fit check sees it whole, then a line end.
+struct EchoRow {
+    bool shown = false;
+    int count = 0;
+    std::array<std::uint32_t, 2 * MaxFields> ends{}; // where each item ends in bytes
+    std::array<char, MaxRowBytes> bytes;
+    std::size_t size = 0;
+    std::string_view item(int i) const {
+        const std::uint32_t from = i == 0 ? 0 : ends[static_cast<std::size_t>(i - 1)];
+        return {bytes.data() + from, ends[static_cast<std::size_t>(i)] - from};
+    }
+};
+
+// The field being converted, for an error report: a few stores per field keep it up to date.
+struct FieldPlace {
+    int field = 0; // 1-based; 0 when no field is being converted
+    int first_column = 0;
+    int last_column = 0;
+    std::string_view text; // the field's text, a view into the line
+};
+
+// Converts line by tmpl into row; echoed: the line is a tenth line of its block, and its echo
+// items go into echo. An error (a number or date that ends the run) leaves row and the echo
+// items of the fields before it as they were, and place naming the field.
+void convert_line(std::string_view line, const LineTemplate& tmpl, bool echoed, RowBuffer& row,
+                  EchoRow& echo, FieldPlace& place);
 
 } // namespace slatefix

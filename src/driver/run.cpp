@@ -1,18 +1,69 @@
 #include "driver/run.h"
 
+#include "base/ending.h"
+#include "base/signals.h"
 #include "control/template.h"
 #include "convert/line.h"
-#include "textio/ending.h"
-#include "textio/numbers.h"
-#include "textio/runtime.h"
-#include "textio/signals.h"
+#include "driver/items.h"
+#include "driver/runtime.h"
+#include "numbers/numbers.h"
 
 namespace slatefix {
+
+// The user's template is wrong: say what and where, then stop. The whole line goes on the
+// second message line so the user can find it in the control file.
+[[noreturn]] void refuse_template(Runtime& rt, std::string_view line, const TemplateRefusal& refusal) {
+    std::string_view reason;
+    switch (refusal.problem) {
+    case TemplateRefusal::Problem::invalid_letter:
+        write_item(rt, ScreenChannel, "Invalid field specifier: ", Separator::next_zone);
+        write_item(rt, ScreenChannel, std::string_view(&refusal.letter, 1), Separator::line_end);
+        reason = "invalid field specifier";
+        break;
+    case TemplateRefusal::Problem::too_many_fields:
+        write_item(rt, ScreenChannel, "Too many fields (at most 50)", Separator::line_end);
+        reason = "too many fields (at most 50)";
+        break;
+    }
+    write_item(rt, ScreenChannel, "Line: ", Separator::none);
+    write_item(rt, ScreenChannel, line, Separator::line_end);
+    stop_program(reason);
+}
+
+namespace {
+
+// The echo items gathered so far, each through the screen's fit check.
+void show_echo_items(Runtime& rt) {
+    for (int i = 0; i < rt.echo.count; ++i)
+        write_item(rt, ScreenChannel, rt.echo.item(i), Separator::none);
+}
+
+// One input line: its row to the output file, then what the screen shows of it. When a
+// field ends the run, the screen still shows the echo of the fields before it.
+void convert_input_line(Runtime& rt, const LineTemplate& tmpl, std::int64_t line_number) {
+    const bool echoed = line_number % 10 == 0;
+    if (echoed) {
+        try {
+            convert_line(rt.lines.input, tmpl, true, rt.row, rt.echo, rt.where.place);
+        } catch (const ProgramEnd&) {
+            show_echo_items(rt);
+            throw;
+        }
+    } else {
+        convert_line(rt.lines.input, tmpl, false, rt.row, rt.echo, rt.where.place);
+    }
+    write_row(rt.files, OutputFile, rt.row.view());
+    if (rt.echo.shown) {
+        show_echo_items(rt);
+        end_row(rt, ScreenChannel);
+    }
+}
+
+} // namespace
 
 void run_conversion(Runtime& rt, const FileNames& names) {
     // One block, one template line, one input line at a time, all reused.
     ControlBlock block;
-    LineBuffers buffers;
     Lines& lines = rt.lines;
 
     // The control file is read one line ahead: the line read last is never interpreted.
@@ -30,7 +81,8 @@ void run_conversion(Runtime& rt, const FileNames& names) {
         } else {
             block.line_count = 1;
         }
-        parse_template(rt, *tmpl_text, block.line_template);
+        if (const auto refusal = parse_template(*tmpl_text, block.line_template))
+            refuse_template(rt, *tmpl_text, *refusal);
 
         // A whole-number counter: a 4-byte one would stop counting at 2^24 and never reach
         // a larger bound.
@@ -38,7 +90,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
             check_break();
             if (at_end(rt.files, InputFile)) end_program();
             read_line_at(rt, InputFile, lines.input);
-            convert_line(rt, lines.input, block.line_template, n, buffers);
+            convert_input_line(rt, block.line_template, n);
         }
         read_line_at(rt, ControlFile, lines.pending);
     }

@@ -9,6 +9,11 @@ namespace slatefix {
 
 struct Runtime;
 
+struct TemplateRefusal;
+
+// Shows why the template line was refused, and the line, then stops the run.
+[[noreturn]] void refuse_template(Runtime& rt, std::string_view line, const TemplateRefusal& refusal);
+
 // Starts from the control line select_files left in rt.lines.pending. Never returns: ends the
 // program through end_program or an error.
 [[noreturn]] void run_conversion(Runtime& rt, const FileNames& names);

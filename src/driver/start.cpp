@@ -1,11 +1,11 @@
 #include "driver/start.h"
 
-#include "driver/lookup.h"
-#include "textio/ending.h"
-#include "textio/items.h"
-#include "textio/keyboard.h"
-#include "textio/runtime.h"
-#include "textio/strings.h"
+#include "base/ending.h"
+#include "base/strings.h"
+#include "console/keyboard.h"
+#include "driver/items.h"
+#include "driver/runtime.h"
+#include "files/lookup.h"
 
 namespace slatefix {
 
@@ -15,14 +15,18 @@ void show_line(Runtime& rt, std::string_view text) {
     write_item(rt, ScreenChannel, text, Separator::line_end);
 }
 
-// Opens an existing file under the name lookup finds; messages keep the name as obtained.
+// Opens a file under the name lookup finds (an output file not found is created under the
+// name as typed); messages keep the name as obtained.
 void open_named(Runtime& rt, const std::string& name, std::string_view typed, int number) {
     rt.where.opening = true;
     rt.where.opening_name = name;
-    open_input(rt.files, find_existing(name, typed), number);
+    if (number == OutputFile) open_output(rt.files, find_output(name, typed), number);
+    else open_input(rt.files, find_existing(name, typed), number);
     if (FileChannel* ch = channel_of(rt.files, number)) ch->display_name = name;
     rt.where.opening = false;
 }
+
+std::string prompt(Runtime& rt, std::string_view text) { return prompt_line(rt.screen, rt.console, text); }
 
 } // namespace
 
@@ -31,16 +35,15 @@ void read_line_at(Runtime& rt, int number, std::string& line) {
     w.file_number = number;
     const FileChannel* ch = channel_of(rt.files, number);
     w.line = (ch != nullptr ? ch->lines_read : 0) + 1;
-    w.field = 0;
+    w.place.field = 0;
     read_line(rt.files, number, line);
 }
 
-std::string get_arg(float n, const std::string& tail) {
+std::string get_arg(int n, const std::string& tail) {
     std::string_view t = tail;
     int p = find(t, " ", 1);
     std::string_view word;
-    const int times = static_cast<int>(n);
-    for (int i = 0; i < times; ++i) {
+    for (int i = 0; i < n; ++i) {
         if (p == 0) {
             word = t;
             t = {};
@@ -55,12 +58,12 @@ std::string get_arg(float n, const std::string& tail) {
 
 bool is_header(std::string_view line, std::string_view key) {
     const std::string_view head = line.substr(0, line.size() < 20 ? line.size() : 20);
-    return str_equal(to_upper(trim_right(trim_left(head))), key);
+    return str_equal(to_upper(trim(head)), key);
 }
 
 std::string header_name(std::string_view line) {
     if (line.size() < 21) return {};
-    return std::string(trim_right(trim_left(line.substr(20))));
+    return std::string(trim(line.substr(20)));
 }
 
 void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
@@ -78,7 +81,7 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     std::string typed_output = get_arg(3, typed_tail);
 
     if (names.control.empty()) {
-        names.control = prompt_line(rt, "Enter control file name: ");
+        names.control = prompt(rt, "Enter control file name: ");
         typed_control.clear();
     }
     open_named(rt, names.control, typed_control, ControlFile);
@@ -96,8 +99,8 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
             }
             read_line_at(rt, ControlFile, pending_line);
         } else {
-            names.input = prompt_line(rt, "Enter input file name: ");
-            names.output = prompt_line(rt, "Enter output file name: ");
+            names.input = prompt(rt, "Enter input file name: ");
+            names.output = prompt(rt, "Enter output file name: ");
         }
         typed_input.clear();
         typed_output.clear();
@@ -106,11 +109,7 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     }
 
     open_named(rt, names.input, typed_input, InputFile);
-    rt.where.opening = true;
-    rt.where.opening_name = names.output;
-    open_output(rt.files, find_output(names.output, typed_output), OutputFile);
-    if (FileChannel* ch = channel_of(rt.files, OutputFile)) ch->display_name = names.output;
-    rt.where.opening = false;
+    open_named(rt, names.output, typed_output, OutputFile);
 }
 
 } // namespace slatefix

@@ -23,7 +23,7 @@ struct FileNames {
 };
 
 // The n-th blank-separated word of tail, or "" (n counts from 1).
-std::string get_arg(float n, const std::string& tail);
+std::string get_arg(int n, const std::string& tail);
 
 // True when columns 1 to 20 of line, without their outer blanks and in upper case, are key.
 bool is_header(std::string_view line, std::string_view key);

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "support/run_program.h"
-#include "textio/ending.h"
-#include "textio/runtime.h"
 
 using namespace slatefix;
 using testing_support::mask_addresses;
@@ -21,7 +19,7 @@ std::string describe(const LineTemplate& t) {
     for (int f = 0; f < t.field_count; ++f) {
         const FieldSpec& field = t.fields[static_cast<std::size_t>(f)];
         if (!s.empty()) s += ' ';
-        s += field.kind + std::to_string(field.start_column) + "," + std::to_string(field.width);
+        s += static_cast<char>(field.kind) + std::to_string(field.start_column) + "," + std::to_string(field.width);
         std::string parts;
         for (std::size_t k = 0; k < 6; ++k) {
             const PartSpan& p = field.part_spans[k];
@@ -68,32 +66,29 @@ TEST(Template, LinesGiveTheirFieldTables) {
         {"yMdHuS", "D1,6(Y1/1 M2/1 D3/1 H4/1 U5/1 S6/1)"},
         {"nnDD", "N1,2 D3,2(D3/2)"},
     };
-    Runtime rt;
     LineTemplate t;
     for (const auto& c : cases) {
-        parse_template(rt, c.line, t);
+        EXPECT_FALSE(parse_template(c.line, t)) << '"' << c.line << '"';
         EXPECT_EQ(describe(t), c.want) << '"' << c.line << '"';
     }
 }
 
 TEST(Template, FiftyFieldsFit) {
-    Runtime rt;
     LineTemplate t;
-    parse_template(rt, repeat("an", 25), t);
+    EXPECT_FALSE(parse_template(repeat("an", 25), t));
     ASSERT_EQ(t.field_count, MaxFields);
-    EXPECT_EQ(t.fields[49].kind, 'N');
+    EXPECT_EQ(t.fields[49].kind, FieldKind::number);
     EXPECT_EQ(t.fields[49].start_column, 50);
     EXPECT_EQ(t.fields[49].width, 1);
 }
 
 TEST(Template, NothingCarriesOverFromAnEarlierLine) {
-    Runtime rt;
     LineTemplate t;
-    parse_template(rt, "DDMMYYYYHHUUSS aaaa nnnn", t);
-    parse_template(rt, "a", t);
+    parse_template("DDMMYYYYHHUUSS aaaa nnnn", t);
+    parse_template("a", t);
     EXPECT_EQ(describe(t), "A1,1");
-    parse_template(rt, "DDMMYYYYHHUUSS", t);
-    parse_template(rt, "hh", t);
+    parse_template("DDMMYYYYHHUUSS", t);
+    parse_template("hh", t);
     EXPECT_EQ(describe(t), "D1,2(H1/2)");
 }
 
@@ -123,17 +118,22 @@ TEST(Template, InvalidLetterOrTooManyFieldsStops) {
 }
 
 TEST(Template, TabDigitOrStarAtAFieldStartStops) {
-    for (std::string_view line : {"aa\tnn", "\t", "9", "nn *", "aa.", "b"}) {
-        Runtime rt;
+    struct Case { std::string_view line; char letter; int column; };
+    const Case cases[] = {{"aa\tnn", '\t', 3}, {"\t", '\t', 1}, {"9", '9', 1},
+                          {"nn *", '*', 4},    {"aa.", '.', 3},   {"b", 'b', 1}};
+    for (const auto& c : cases) {
         LineTemplate t;
-        EndKind kind = EndKind::normal;
-        try {
-            parse_template(rt, line, t);
-        } catch (const ProgramEnd& e) {
-            kind = e.kind;
-        }
-        EXPECT_EQ(kind, EndKind::stop) << line;
+        const auto refusal = parse_template(c.line, t);
+        ASSERT_TRUE(refusal) << c.line;
+        EXPECT_EQ(refusal->problem, TemplateRefusal::Problem::invalid_letter) << c.line;
+        EXPECT_EQ(refusal->letter, c.letter) << c.line;
+        EXPECT_EQ(refusal->column, c.column) << c.line;
     }
+    LineTemplate t;
+    const auto too_many = parse_template(repeat("an", 25) + "a", t);
+    ASSERT_TRUE(too_many);
+    EXPECT_EQ(too_many->problem, TemplateRefusal::Problem::too_many_fields);
+    EXPECT_EQ(too_many->column, 51);
 }
 
 TEST(Template, ValidLineEndsNormally) {

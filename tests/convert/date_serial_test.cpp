@@ -9,9 +9,8 @@
 #include <string>
 
 #include "control/template.h"
+#include "base/ending.h"
 #include "convert/date_serial_detail.h"
-#include "textio/ending.h"
-#include "textio/runtime.h"
 
 using namespace slatefix;
 
@@ -25,9 +24,8 @@ using testing_support::error_of;
 
 // The one date field of a template line.
 FieldSpec field_of(std::string_view tmpl) {
-    Runtime rt;
     LineTemplate t;
-    parse_template(rt, tmpl, t);
+    EXPECT_FALSE(parse_template(tmpl, t)) << tmpl;
     EXPECT_EQ(t.field_count, 1) << tmpl;
     return t.fields[0];
 }
@@ -149,7 +147,7 @@ TEST(DateSerial, QuickPathsMatchTheGeneralOnes) {
         for (char& c : line) c = pick(3) != 0 ? static_cast<char>('0' + pick(10)) : others[static_cast<std::size_t>(pick(8))];
         if (pick(50) == 0) line.append(static_cast<std::size_t>(pick(300)), static_cast<char>('0' + pick(10)));
         FieldSpec field;
-        field.kind = 'D';
+        field.kind = FieldKind::date;
         for (PartSpan& span : field.part_spans) {
             if (pick(4) == 0) continue;
             span.start = 1 + pick(32);

@@ -7,7 +7,7 @@
 
 #include "driver/start.h"
 #include "support/run_program.h"
-#include "textio/command_line.h"
+#include "driver/command_line.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The error number a call ends the run with, or 0 when it returns.
 #pragma once
 
-#include "textio/ending.h"
+#include "base/ending.h"
 
 namespace testing_support {
 

@@ -1,0 +1,41 @@
+#include "base/ending.h"
+
+namespace slatefix {
+
+Site site_of(const std::source_location& loc) {
+    // FNV-1a over the file's own name (not its folder), folded to 16 bits, so the code
+    // does not depend on where the tree was built.
+    std::string_view file = loc.file_name();
+    if (auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
+    std::uint32_t h = 2166136261u;
+    for (char c : file) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return Site{static_cast<std::uint16_t>((h >> 16) ^ (h & 0xFFFFu)),
+                static_cast<std::uint16_t>(loc.line())};
+}
+
+void end_program() { throw ProgramEnd{EndKind::normal, 0, {}, 0, {}}; }
+
+void stop_program(std::string_view reason, std::source_location loc) {
+    throw ProgramEnd{EndKind::stop, 0, site_of(loc), 0, reason};
+}
+
+void raise_error(Error error, std::source_location loc) {
+    throw ProgramEnd{EndKind::error, number_of(error), site_of(loc), 0, {}};
+}
+
+void break_end(int signal_number) { throw ProgramEnd{EndKind::brk, 0, {}, signal_number, {}}; }
+
+int exit_status(const ProgramEnd& end) {
+    switch (end.kind) {
+    case EndKind::normal: return 0;
+    case EndKind::stop: return 1;
+    case EndKind::error: return end.error_number;
+    case EndKind::brk: return 128 + end.signal_number;
+    }
+    return 0;
+}
+
+} // namespace slatefix

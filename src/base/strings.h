@@ -1,0 +1,26 @@
+// String operations with the program's exact edge rules. Strings are byte strings of at most
+// MaxStringLength bytes; positions are 1-based; a blank is the space (32) only; only a to z
+// change case. Operations that cut a piece out of their argument return a view into it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace slatefix {
+
+inline constexpr int MaxStringLength = 32767;
+
+// The first position at or after start (from 1) where needle occurs, or 0; an empty needle is
+// found at start. start < 1: error 5.
+int find(std::string_view haystack, std::string_view needle, int start);
+std::string_view trim_left(std::string_view s);  // spaces (32) only
+std::string_view trim_right(std::string_view s); // spaces (32) only
+inline std::string_view trim(std::string_view s) { return trim_left(trim_right(s)); }
+
+constexpr char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+std::string to_upper(std::string_view s);
+bool str_equal(std::string_view a, std::string_view b);
+// Equal but for the case of a to z.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
+} // namespace slatefix

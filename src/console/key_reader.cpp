@@ -1,0 +1,49 @@
+#include "console/key_reader.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+#include "base/signals.h"
+#include "console/terminal.h"
+
+namespace slatefix {
+
+namespace {
+
+// How often a wait for a key looks again for a signal that came just before the wait began.
+constexpr int SignalCheckMs = 200;
+
+} // namespace
+
+ReadResult read_byte(int fd, char& c) {
+    for (;;) {
+        if (pending_signal != 0) return ReadResult::signal;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, SignalCheckMs);
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n == 1) return ReadResult::byte;
+        if (n == 0) return ReadResult::end_of_data;
+        if (errno == EINTR) {
+            if (pending_signal != 0) return ReadResult::signal;
+            continue;
+        }
+        return errno == EIO ? ReadResult::end_of_data : ReadResult::failed;
+    }
+}
+
+bool read_byte_within(int fd, char& c, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    const int r = ::poll(&p, 1, ms);
+    if (r <= 0) return false;
+    return read_byte(fd, c) == ReadResult::byte;
+}
+
+bool completes_last_line_end(Console& console, char c, bool at_line_start) {
+    const bool skip = c == '\n' && console.after_cr && at_line_start;
+    console.after_cr = c == '\r' && !skip;
+    return skip;
+}
+
+} // namespace slatefix

@@ -1,0 +1,160 @@
+#include "console/screen.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "base/ending.h"
+#include "console/terminal.h"
+
+namespace slatefix {
+
+namespace {
+
+void put_raw(Screen& s, std::string_view bytes) {
+    if (s.broken) return;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        // Flushed only when full and more is to come, as byte by byte.
+        if (s.fill == static_cast<int>(s.buffer.size())) screen_flush(s);
+        const std::size_t room = s.buffer.size() - static_cast<std::size_t>(s.fill);
+        const std::size_t n = left < room ? left : room;
+        std::memcpy(s.buffer.data() + s.fill, p, n);
+        s.fill += static_cast<int>(n);
+        p += n;
+        left -= n;
+    }
+}
+
+void advance(Screen& s) {
+    ++s.column;
+    // A terminal wraps at its right edge; a redirected output just counts.
+    if (s.is_terminal && s.column >= s.width) s.column = 0;
+}
+
+void new_line(Screen& s) {
+    put_raw(s, "\r\n");
+    s.column = 0;
+    if (s.is_terminal) screen_flush(s);
+}
+
+// A redirected standard output gets the bytes as they are, but every LF as CR LF; the column
+// counts characters since the last line end, a tab up to the next multiple of 8.
+void put_redirected(Screen& s, char c) {
+    switch (c) {
+    case '\n': new_line(s); return;
+    case '\r': put_raw(s, "\r"); s.column = 0; return;
+    case '\t': put_raw(s, "\t"); s.column = (s.column / 8 + 1) * 8; return;
+    default: put_raw(s, std::string_view(&c, 1)); ++s.column; return;
+    }
+}
+
+void put_terminal(Screen& s, char c) {
+    const auto code = static_cast<unsigned char>(c);
+    switch (code) {
+    case 7: put_raw(s, "\a"); return;
+    case 9: {
+        // Blanks up to the next multiple of 8, or to the right edge.
+        const int to = (s.column / 8 + 1) * 8;
+        while (s.column < to) {
+            put_raw(s, " ");
+            advance(s);
+            if (s.column == 0) break;
+        }
+        return;
+    }
+    case 10:
+    case 13: new_line(s); return;
+    case 11: put_raw(s, "\x1b[H"); s.column = 0; return;
+    case 12: put_raw(s, "\x1b[H\x1b[2J"); s.column = 0; return;
+    case 28: put_raw(s, "\x1b[C"); if (s.column + 1 < s.width) ++s.column; return;
+    case 29: put_raw(s, "\x1b[D"); if (s.column > 0) --s.column; return;
+    case 30: put_raw(s, "\x1b[A"); return;
+    case 31: put_raw(s, "\x1b[B"); return;
+    default: break;
+    }
+    // Other control bytes would be taken by the terminal as the start of its own commands
+    // (ESC above all): text from the user's files must not drive the terminal.
+    if (code < 32 || code == 127) c = '?';
+    put_raw(s, std::string_view(&c, 1));
+    advance(s);
+}
+
+void put_char(Screen& s, char c) {
+    if (s.is_terminal) put_terminal(s, c);
+    else put_redirected(s, c);
+}
+
+} // namespace
+
+void init_screen(Screen& screen, int fd) {
+    screen.fd = fd;
+    screen.is_terminal = isatty(fd) == 1;
+    screen.width = 80;
+    if (screen.is_terminal) screen.width = terminal_width(fd);
+    screen.column = 0;
+    screen.fill = 0;
+    screen.broken = false;
+}
+
+void screen_write_text(Screen& screen, std::string_view text) {
+    if (screen.is_terminal) {
+        for (char c : text) put_char(screen, c);
+        return;
+    }
+    // Redirected: a run without line ends or tabs goes out whole, a column per character.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t j = i;
+        while (j < text.size() && text[j] != '\n' && text[j] != '\r' && text[j] != '\t') ++j;
+        if (j > i) {
+            put_raw(screen, text.substr(i, j - i));
+            screen.column += static_cast<int>(j - i);
+        }
+        if (j < text.size()) put_redirected(screen, text[j]);
+        i = j + 1;
+    }
+}
+
+void screen_line_end(Screen& screen) { new_line(screen); }
+
+void screen_write_raw(Screen& screen, std::string_view bytes) { put_raw(screen, bytes); }
+
+void screen_write_item(Screen& screen, std::string_view text, Separator sep) {
+    const auto len = static_cast<int>(text.size());
+    if ((len > 255 || len > screen.width - screen.column) && screen.column != 0)
+        screen_line_end(screen);
+    screen_write_text(screen, text);
+    switch (sep) {
+    case Separator::none: break;
+    case Separator::line_end: screen_line_end(screen); break;
+    case Separator::next_zone: {
+        const int p = 14 - screen.column % 14;
+        if (screen.column + p + 14 <= screen.width) {
+            for (int i = 0; i < p; ++i) put_char(screen, ' ');
+        } else if (screen.column != 0) {
+            screen_line_end(screen);
+        }
+        break;
+    }
+    }
+}
+
+void screen_flush(Screen& screen) {
+    int done = 0;
+    while (!screen.broken && done < screen.fill) {
+        const ssize_t n = ::write(screen.fd, screen.buffer.data() + done,
+                                  static_cast<std::size_t>(screen.fill - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            screen.broken = true;
+            screen.fill = 0;
+            raise_error(Error::device_io_error);
+        }
+        done += static_cast<int>(n);
+    }
+    screen.fill = 0;
+}
+
+} // namespace slatefix

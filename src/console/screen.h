@@ -1,0 +1,37 @@
+// The screen channel: text shown at the cursor with its column tracked, the fit check and
+// print zones of write_item, and the terminal's controls. When standard output is not a
+// terminal the same bytes go to it with every line end (and every LF in the text) as CR LF.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "base/separator.h"
+
+namespace slatefix {
+
+struct Screen {
+    int fd = 1;
+    bool is_terminal = false;
+    int width = 80;   // the terminal's columns at start; 80 when not a terminal
+    int column = 0;   // 0-based
+    bool broken = false; // a write failed once: later output is dropped
+    std::array<char, 4096> buffer{};
+    int fill = 0;
+};
+
+// Looks at fd: a terminal gives its column count as the width.
+void init_screen(Screen& screen, int fd);
+// Text as the screen shows it: control bytes act on a terminal, the column follows.
+void screen_write_text(Screen& screen, std::string_view text);
+void screen_line_end(Screen& screen);
+// Bytes for the terminal itself (the line editor's echo and cursor moves): the column is left
+// to the caller.
+void screen_write_raw(Screen& screen, std::string_view bytes);
+// write_item's rules for the screen: fit check, the text, the separator.
+void screen_write_item(Screen& screen, std::string_view text, Separator sep);
+// Sends what is buffered; the screen is flushed at every line end on a terminal and before
+// any key is read. A failed write (a closed standard output) is error 57, once.
+void screen_flush(Screen& screen);
+
+} // namespace slatefix

@@ -1,0 +1,47 @@
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace slatefix {
+
+void init_console(Console& console, int in_fd, int out_fd) {
+    console.in_fd = in_fd;
+    console.stdin_is_terminal = isatty(in_fd) == 1;
+    console.stdout_is_terminal = isatty(out_fd) == 1;
+    console.echo_fd = -1;
+    if (console.stdin_is_terminal && !console.stdout_is_terminal) {
+        // Standard input may be open for reading only: write the echo through its own name.
+        const char* name = ttyname(in_fd);
+        console.echo_fd = name ? ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
+        if (console.echo_fd < 0) console.echo_fd = in_fd;
+    }
+}
+
+bool enter_raw(Console& c) {
+    termios t{};
+    if (tcgetattr(c.in_fd, &t) != 0) return false;
+    c.saved = t;
+    c.saved_valid = true;
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
+    t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    if (tcsetattr(c.in_fd, TCSANOW, &t) != 0) return false;
+    c.raw = true;
+    return true;
+}
+
+void restore_console(Console& console) {
+    if (console.raw && console.saved_valid) tcsetattr(console.in_fd, TCSANOW, &console.saved);
+    console.raw = false;
+}
+
+int terminal_width(int fd) {
+    winsize ws{};
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+    return 80;
+}
+
+} // namespace slatefix

@@ -1,0 +1,31 @@
+// The console: whether standard input and output are a terminal, and the terminal's raw mode
+// (no echo, no line editing, no signals from keys), entered and left here only.
+#pragma once
+
+#include <termios.h>
+
+namespace slatefix {
+
+struct Console {
+    int in_fd = 0;
+    bool stdin_is_terminal = false;
+    bool stdout_is_terminal = false;
+    // Where the echo of typed keys goes when standard output is not the terminal: the
+    // terminal of standard input, never the redirected output.
+    int echo_fd = -1;
+    bool raw = false;          // the terminal is in raw mode now
+    bool saved_valid = false;  // saved holds the mode to restore
+    termios saved{};
+    bool after_cr = false;     // the last line ended with CR: an LF right after it belongs to it
+};
+
+void init_console(Console& console, int in_fd, int out_fd);
+// The terminal of console.in_fd in raw mode, its old mode saved for restore_console.
+bool enter_raw(Console& console);
+// Puts the terminal back in the mode it had; safe to call more than once.
+void restore_console(Console& console);
+
+// The columns of the terminal on fd; 80 when it does not say.
+int terminal_width(int fd);
+
+} // namespace slatefix

@@ -1,0 +1,11 @@
+#include "driver/runtime.h"
+
+namespace slatefix {
+
+void init_runtime(Runtime& rt, int argc, const char* const* argv) {
+    init_screen(rt.screen, 1);
+    init_console(rt.console, 0, 1);
+    rt.command = command_tail(argc, argv);
+}
+
+} // namespace slatefix

@@ -1,0 +1,305 @@
+// The open files at work: lines read and items written through the 512-byte buffers, the
+// column and zones of a file, flushing, closing, and rows cut short at an abnormal end.
+#include "files/files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/bytes.h"
+#include "base/ending.h"
+#include "base/signals.h"
+#include "base/strings.h"
+
+namespace slatefix {
+
+namespace {
+
+constexpr char CR = 13;
+constexpr char LF = 10;
+constexpr char CtrlZ = 26;
+
+FileChannel& checked(FileTable& files, int number) {
+    FileChannel* ch = channel_of(files, number);
+    if (ch == nullptr) raise_error(Error::bad_file_name_or_number);
+    return *ch;
+}
+
+// The channel leaves the table and its handle is closed; what was written stays, but for a
+// row cut short by the failure, so that the file holds complete rows only.
+[[noreturn]] void drop_and_raise(FileTable& files, FileChannel& ch, Error error,
+                                 std::source_location loc = std::source_location::current()) {
+    auto owned = std::move(files.open[static_cast<std::size_t>(ch.number)]);
+    if (ch.handle >= 0 && ch.is_regular && !ch.pending_empty && ch.row_end < ch.flushed) {
+        while (::ftruncate(ch.handle, ch.row_end) != 0 && errno == EINTR) {}
+    }
+    if (ch.handle >= 0) ::close(ch.handle);
+    ch.handle = -1;
+    raise_error(error, loc);
+}
+
+Error write_error(const FileChannel& ch, int err) {
+    if (err == ENOSPC || err == EDQUOT || err == EFBIG) return ch.is_regular ? Error::disk_full : Error::device_io_error;
+    if (err == EIO || !ch.is_regular) return Error::device_io_error;
+    if (err == EROFS) return Error::permission_denied;
+    return Error::path_file_access_error;
+}
+
+// Cuts the previous content off if that is still due, then writes what waits in the buffer.
+// Returns nullopt or the error. While closing, a signal only retries: the run is ending anyway
+// and the rows must reach the file.
+std::optional<Error> flush_bytes(FileChannel& ch, bool closing) {
+    if (ch.pending_empty) {
+        ch.pending_empty = false;
+        while (::ftruncate(ch.handle, 0) != 0) {
+            if (errno != EINTR)
+                return errno == EIO     ? Error::device_io_error
+                       : errno == EROFS ? Error::permission_denied
+                                        : Error::path_file_access_error;
+            if (!closing) check_break();
+        }
+    }
+    const char* p = ch.buffer.data();
+    std::size_t left = static_cast<std::size_t>(ch.fill);
+    ch.fill = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(ch.handle, p, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                if (!closing) check_break();
+                continue;
+            }
+            return write_error(ch, errno);
+        }
+        if (n == 0) return write_error(ch, ENOSPC);
+        ch.flushed += n;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return std::nullopt;
+}
+
+void flush(FileTable& files, FileChannel& ch) {
+    if (const auto error = flush_bytes(ch, false)) drop_and_raise(files, ch, *error);
+}
+
+// Refills the buffer when it is used up. False at the end of the data.
+bool fill_buffer(FileChannel& ch) {
+    if (!ch.more_data) return false;
+    if (ch.data_mark) {
+        ch.more_data = false;
+        return false;
+    }
+    ssize_t n;
+    for (;;) {
+        n = ::read(ch.handle, ch.buffer.data(), static_cast<std::size_t>(ch.buffer_size));
+        if (n >= 0) break;
+        if (errno != EINTR)
+            raise_error(ch.is_regular && errno != EIO ? Error::path_file_access_error : Error::device_io_error);
+        check_break();
+    }
+    ch.pos = 0;
+    ch.count = static_cast<int>(n);
+    if (ch.is_regular) {
+        // Nothing after the first Ctrl-Z is data: the buffer ends before it.
+        if (const void* z = std::memchr(ch.buffer.data(), CtrlZ, static_cast<std::size_t>(n))) {
+            ch.count = static_cast<int>(static_cast<const char*>(z) - ch.buffer.data());
+            ch.data_mark = true;
+        }
+    }
+    if (ch.count == 0) {
+        ch.more_data = false;
+        return false;
+    }
+    return true;
+}
+
+inline bool has_byte(FileChannel& ch) { return ch.pos < ch.count || fill_buffer(ch); }
+
+void append(std::string& line, const char* p, std::size_t n) {
+    if (line.size() + n > static_cast<std::size_t>(MaxStringLength)) raise_error(Error::illegal_function_call);
+    line.append(p, n);
+}
+
+// The first CR, LF or NUL in [p, end), or end, in one pass. All three are below 14, and a
+// report line rarely holds any other byte below 14: whole words without one are passed over
+// eight bytes at a time, and only a word with one (or the last few bytes) is looked at byte
+// by byte.
+const char* first_line_stop(const char* p, const char* end) {
+    while (p < end) {
+        if (end - p >= 8) {
+            if (bytes::any_below(bytes::load8(p), 14) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const char* const stop = end - p >= 8 ? p + 8 : end;
+        for (; p < stop; ++p)
+            if (*p == CR || *p == LF || *p == '\0') return p;
+    }
+    return end;
+}
+
+// Keeps the column meaningful (only its place in the zones counts) on endless lines.
+void add_columns(FileChannel& ch, int visible) {
+    ch.column += visible;
+    constexpr int Big = 1 << 30;
+    if (ch.column >= Big) ch.column = Big - Big % 14 + ch.column % 14;
+}
+
+void count_columns(FileChannel& ch, std::string_view text) {
+    std::size_t from = 0;
+    if (const auto cr = text.rfind(CR); cr != std::string_view::npos) {
+        ch.column = 0;
+        from = cr + 1;
+    }
+    int visible = 0;
+    for (std::size_t i = from; i < text.size(); ++i)
+        visible += static_cast<unsigned char>(text[i]) >= 32 ? 1 : 0;
+    add_columns(ch, visible);
+}
+
+void put_bytes(FileTable& files, FileChannel& ch, std::string_view text) {
+    if (ch.is_device) {
+        // A terminal gets each byte as it comes; a Ctrl-Z is not sent to it.
+        for (char c : text) {
+            if (c == CtrlZ) continue;
+            ch.buffer[0] = c;
+            ch.fill = 1;
+            flush(files, ch);
+        }
+        return;
+    }
+    const char* p = text.data();
+    std::size_t left = text.size();
+    if (left <= static_cast<std::size_t>(FileBufferSize - ch.fill)) {
+        // The common case: a row with room for it.
+        std::memcpy(ch.buffer.data() + ch.fill, p, left);
+        ch.fill += static_cast<int>(left);
+        return;
+    }
+    while (left > 0) {
+        if (ch.fill == FileBufferSize) flush(files, ch);
+        const std::size_t room = static_cast<std::size_t>(FileBufferSize - ch.fill);
+        const std::size_t n = left < room ? left : room;
+        std::memcpy(ch.buffer.data() + ch.fill, p, n);
+        ch.fill += static_cast<int>(n);
+        p += n;
+        left -= n;
+    }
+}
+
+} // namespace
+
+void read_line(FileTable& files, int number, std::string& line) {
+    FileChannel& ch = checked(files, number);
+    if (ch.mode != FileMode::input) raise_error(Error::input_past_end);
+    line.clear();
+    if (!has_byte(ch)) raise_error(Error::input_past_end);
+    // A CR right after an LF (or a run of them) belongs to the line; any other CR ends it.
+    bool after_lf = false;
+    for (;;) {
+        if (ch.pos == ch.count && !fill_buffer(ch)) break;
+        const char* buf = ch.buffer.data();
+        const char* p = buf + ch.pos;
+        const char* end = buf + ch.count;
+        const char* stop = first_line_stop(p, end);
+        if (stop > p) {
+            append(line, p, static_cast<std::size_t>(stop - p));
+            after_lf = false;
+        }
+        ch.pos = static_cast<int>(stop - buf);
+        if (stop == end) continue;
+        ++ch.pos;
+        if (*stop == '\0') {
+            after_lf = false;
+        } else if (*stop == LF) {
+            append(line, stop, 1);
+            after_lf = true;
+        } else if (after_lf) {
+            append(line, stop, 1);
+            after_lf = false;
+        } else {
+            // The line's end: an LF right after the CR goes with it.
+            if (has_byte(ch) && ch.buffer[static_cast<std::size_t>(ch.pos)] == LF) ++ch.pos;
+            break;
+        }
+    }
+    ++ch.lines_read;
+}
+
+bool at_end(FileTable& files, int number) {
+    FileChannel& ch = checked(files, number);
+    if (ch.mode != FileMode::input) raise_error(Error::bad_file_mode);
+    return !has_byte(ch);
+}
+
+void file_write_item(FileTable& files, int number, std::string_view text, Separator sep) {
+    FileChannel& ch = checked(files, number);
+    if (ch.mode != FileMode::output) raise_error(Error::bad_file_mode);
+    if (!text.empty()) {
+        put_bytes(files, ch, text);
+        count_columns(ch, text);
+    }
+    switch (sep) {
+    case Separator::none: break;
+    case Separator::line_end:
+        put_bytes(files, ch, "\r\n");
+        ch.column = 0;
+        ch.row_end = ch.flushed + ch.fill;
+        break;
+    case Separator::next_zone: {
+        static constexpr std::string_view blanks = "              ";
+        const int p = 14 - ch.column % 14;
+        put_bytes(files, ch, blanks.substr(0, static_cast<std::size_t>(p)));
+        ch.column += p;
+        break;
+    }
+    }
+}
+
+void write_row(FileTable& files, int number, std::string_view row) {
+    FileChannel& ch = checked(files, number);
+    if (ch.mode != FileMode::output) raise_error(Error::bad_file_mode);
+    put_bytes(files, ch, row);
+    ch.column = 0;
+    ch.row_end = ch.flushed + ch.fill;
+}
+
+void close_all(FileTable& files) {
+    for (auto& slot : files.open) {
+        if (!slot) continue;
+        const std::unique_ptr<FileChannel> ch = std::move(slot);
+        std::optional<Error> error;
+        if (ch->mode == FileMode::output) error = flush_bytes(*ch, true);
+        if (::close(ch->handle) != 0 && !error && ch->mode == FileMode::output && errno != EINTR)
+            error = write_error(*ch, errno);
+        if (error) raise_error(*error);
+    }
+}
+
+void drop_partial_rows(FileTable& files) {
+    for (auto& slot : files.open) {
+        if (!slot || slot->mode != FileMode::output) continue;
+        FileChannel& ch = *slot;
+        if (ch.row_end >= ch.flushed) {
+            ch.fill = static_cast<int>(ch.row_end - ch.flushed);
+        } else {
+            // Part of the row has reached the file already: cut it back where that can be done.
+            ch.fill = 0;
+            if (ch.is_regular && !ch.pending_empty) {
+                while (::ftruncate(ch.handle, ch.row_end) != 0 && errno == EINTR) {}
+            }
+        }
+    }
+}
+
+FileChannel* channel_of(FileTable& files, int number) {
+    return number >= 0 && number < 256 ? files.open[static_cast<std::size_t>(number)].get() : nullptr;
+}
+
+} // namespace slatefix

@@ -1,0 +1,74 @@
+// The table of open files and the text-file operations: 512-byte buffers, lines cut at CR or
+// CR LF, Ctrl-Z ending the data of a disk file, the output file cut to length 0 only at its
+// first flush or its close. Failures end the run through raise_error with the file error numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+#include "base/separator.h"
+
+namespace slatefix {
+
+inline constexpr int FileBufferSize = 512;
+
+enum class FileMode { input, output };
+
+struct FileChannel {
+    int number = 0;
+    FileMode mode = FileMode::input;
+    int handle = -1;
+    bool is_device = false;   // a terminal: unbuffered, Ctrl-Z not special, never cut
+    bool is_regular = false;  // a disk file; pipes and other non-regular files are neither
+    std::array<char, FileBufferSize> buffer{};
+    int buffer_size = FileBufferSize; // 1 for a terminal
+    int count = 0;            // input: valid bytes in buffer
+    int pos = 0;              // input: next byte to hand out
+    int fill = 0;             // output: bytes waiting in buffer
+    bool more_data = true;    // input: cleared for good at the end of the data
+    bool data_mark = false;   // input disk file: a Ctrl-Z ends the data at count
+    bool pending_empty = false; // output disk file: previous content not yet cut off
+    int column = 0;           // output: characters since the last CR
+    int width = 255;
+    std::string path;         // normalised full path
+    std::string display_name; // the name as passed to open_input / open_output
+    dev_t device = 0;         // identity of the open file, for the already-open test
+    ino_t inode = 0;
+    std::int64_t lines_read = 0; // input: lines handed out by read_line so far
+    std::int64_t flushed = 0;    // output: bytes the system has taken
+    std::int64_t row_end = 0;    // output: flushed + fill just after the last line end
+};
+
+struct FileTable {
+    std::array<std::unique_ptr<FileChannel>, 256> open{};
+};
+
+// The full path of a name, with "." and ".." resolved; errors 52, 64, 68 as for an open.
+std::string normalise_name(std::string_view name);
+
+void open_input(FileTable& files, std::string_view name, int number);
+void open_output(FileTable& files, std::string_view name, int number);
+// The next line without its line end, into a buffer the caller reuses.
+void read_line(FileTable& files, int number, std::string& line);
+bool at_end(FileTable& files, int number);
+void file_write_item(FileTable& files, int number, std::string_view text, Separator sep);
+// A complete row, its line end included: the bytes go to the file as they are, and the row
+// counts as whole for drop_partial_rows. The file's column is 0 after it.
+void write_row(FileTable& files, int number, std::string_view row);
+// Flushes and closes every open file. A channel leaves the table before it is flushed, so a
+// failure while closing one still lets a second call close the rest.
+void close_all(FileTable& files);
+
+// Takes back the bytes written after the last line end of every output file, so that a run
+// ended in the middle of a row leaves only complete rows. Failures are ignored: the run is
+// ending anyway.
+void drop_partial_rows(FileTable& files);
+
+// The open channel of a number, or nullptr.
+FileChannel* channel_of(FileTable& files, int number);
+
+} // namespace slatefix

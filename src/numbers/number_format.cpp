@@ -1,0 +1,433 @@
+// Writing numbers: the sign position, 16 significant digits, the plain or "D" exponent form.
+//
+// The paths a value takes (format_into), each giving the same bytes as the one below it, and
+// each held against the general path by tests over millions of values:
+//   0                                   " 0"
+//   a whole number below 10^16          its digits, by pairs (put_digits)
+//   up to 4 decimals, up to 15 digits   x * 10^4 rounded in integers, the point set in it
+//                                       (compose_few_decimals): the amounts of reports
+//   anything else (format_general_into):
+//     not finite                        error 6
+//     1e-5 to 1e16                      the 16 digits worked out exactly in 128-bit
+//                                       integers (exact_sixteen_digits)
+//     beyond that                       the 16 digits from the library's correctly rounded
+//                                       scientific text (sixteen_digits)
+//     then the text of the 16 digits: 16 at once where the point falls within them or up to
+//     16 places before them (compose_plain), else digit by digit (compose).
+// Rounding to 16 digits is to nearest, except where the value lies within 0.002 of a unit of
+// the 16th digit from one half: the neighbour with fewer digits is taken (sixteen_digits).
+#include "numbers/numbers.h"
+#include "numbers/numbers_detail.h"
+
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <utility>
+#include <cmath>
+
+#include "base/bytes.h"
+#include "base/ending.h"
+#include "numbers/powers.h"
+
+namespace slatefix {
+
+namespace {
+
+constexpr std::uint64_t Pow15 = Pow10[15];
+constexpr std::uint64_t Pow16 = Pow10[16];
+constexpr std::uint64_t Pow19 = Pow10[19];
+
+// A magnitude written as digits times a power of ten: value = digits * 10^exponent.
+struct Decimal {
+    std::uint64_t digits = 0; // 16 digits (10^15 to 10^16 - 1)
+    int exponent = 0;
+};
+
+// The library's scientific text "d.ddd...e[+-]xx" with 16 + extra digits: the first 16 as
+// an integer with the power of ten of the 16th, and the extra ones as an integer.
+Decimal read_scientific(const char* text, int extra, std::uint32_t* tail = nullptr) {
+    std::uint64_t head = static_cast<std::uint64_t>(text[0] - '0');
+    const char* p = text + 2;
+    for (int i = 1; i < 16; ++i) head = head * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    std::uint32_t rest = 0;
+    for (int i = 0; i < extra; ++i) rest = rest * 10 + static_cast<std::uint32_t>(*p++ - '0');
+    if (tail) *tail = rest;
+    ++p; // 'e'
+    const bool negative = *p++ == '-';
+    int x = 0;
+    while (*p >= '0' && *p <= '9') x = x * 10 + (*p++ - '0');
+    return {head, (negative ? -x : x) - 15};
+}
+
+// The 16 significant digits of a positive finite value. Round to nearest, except that a value
+// whose tail beyond the 16th digit lies within 0.002 of a unit from one half takes the
+// neighbour with fewer significant digits: 652.82 is 652.82000000000005002..., and ' 652.82'
+// reads back as the same double as ' 652.8200000000001'.
+Decimal sixteen_digits(double magnitude) {
+    char buf[48];
+    *std::to_chars(buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific, 15).ptr = '\0';
+    const Decimal nearest = read_scientific(buf, 0);
+
+    // Only a last digit of 1 (neighbour below ends in 0) or 9 (neighbour above ends in 0)
+    // has a shorter neighbour.
+    const unsigned last = static_cast<unsigned>(nearest.digits % 10);
+    if (last != 1 && last != 9) return nearest;
+
+    *std::to_chars(buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific, 19).ptr = '\0';
+    std::uint32_t tail = 0;
+    const Decimal wide = read_scientific(buf, 4, &tail);
+    // A 20-digit rounding that moves to the next power of ten leaves the 16-digit one at 10^15,
+    // whose last digit is 0; so here both have the same exponent.
+    if (wide.exponent != nearest.exponent) return nearest;
+
+    // Distance of the value from the midpoint between lower and lower + 1, in 1/10000 units;
+    // head and lower differ by at most one.
+    const std::uint64_t lower = last == 1 ? nearest.digits - 1 : nearest.digits;
+    const std::int64_t off = (static_cast<std::int64_t>(wide.digits) - static_cast<std::int64_t>(lower)) * 10'000
+                             + static_cast<std::int64_t>(tail) - 5'000;
+    if (off < -20 || off > 20) return nearest;
+
+    Decimal shorter{last == 1 ? nearest.digits - 1 : nearest.digits + 1, nearest.exponent};
+    if (shorter.digits == Pow16) shorter = {Pow15, shorter.exponent + 1};
+    return shorter;
+}
+
+__extension__ typedef unsigned __int128 U128;
+
+// A positive value times 10^k, split into its whole part and the fraction left over:
+// the fraction is `frac` / 2^`shift` (shift 0: none).
+struct Scaled {
+    U128 whole = 0;
+    U128 frac = 0;
+    int shift = 0;
+};
+
+// m * 2^e2 * 10^k = m * 5^k * 2^(k + e2), exactly: m < 2^53 and 5^k < 2^63 keep the product
+// below 2^116, and the callers' ranges keep the shifts below 128.
+Scaled scale_exactly(std::uint64_t m, int e2, int k) {
+    const U128 p = static_cast<U128>(m) * Pow5[static_cast<std::size_t>(k)];
+    const int b = k + e2;
+    if (b >= 0) return {p << b, 0, 0};
+    const int shift = -b;
+    return {p >> shift, p & ((static_cast<U128>(1) << shift) - 1), shift};
+}
+
+// Whether the fraction is above, at or below one half: 1, 0, -1.
+int against_half(const Scaled& s) {
+    if (s.shift == 0) return -1;
+    const U128 half = static_cast<U128>(1) << (s.shift - 1);
+    return s.frac > half ? 1 : s.frac == half ? 0 : -1;
+}
+
+// The same 16 digits as sixteen_digits, worked out exactly in integers for the values reports
+// are made of (1e-5 up to 1e16); false for any other value. Round to nearest, ties to even (as
+// the library does), and the same near-half band on the 20-digit rounding.
+bool exact_sixteen_digits(double magnitude, Decimal& out) {
+    if (!(magnitude >= 1e-5 && magnitude < 1e16)) return false;
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e2 = biased - 1075; // magnitude = m * 2^e2
+
+    // A whole number below 10^16: its digits are the 16 digits.
+    if (e2 >= 0) {
+        out = {m << e2, 0};
+        return true;
+    }
+    if (-e2 <= 52 && (m & ((std::uint64_t{1} << -e2) - 1)) == 0) {
+        out = {m >> -e2, 0};
+        return true;
+    }
+
+    // The power of ten of the first digit is floor(log2 * log10(2)) or one more.
+    int x = ((biased - 1023) * 78913) >> 18;
+    Scaled s = scale_exactly(m, e2, 19 - x);
+    if (s.whole >= static_cast<U128>(Pow19) * 10) s = scale_exactly(m, e2, 19 - ++x);
+    // Now 10^19 <= s.whole < 10^20: the first 20 digits, with the rest in the fraction.
+
+    const std::uint64_t q = static_cast<std::uint64_t>(s.whole >> 4) / 625; // whole / 10^4
+    const std::uint64_t r = static_cast<std::uint64_t>(s.whole - static_cast<U128>(q) * 10'000);
+    const bool up = r > 5'000 || (r == 5'000 && (s.frac != 0 || (q & 1) != 0));
+    const std::uint64_t nearest = q + (up ? 1 : 0);
+    if (nearest == Pow16) {
+        out = {Pow15, x - 14};
+        return true;
+    }
+    out = {nearest, x - 15};
+    const unsigned last = static_cast<unsigned>(nearest % 10);
+    if (last != 1 && last != 9) return true;
+
+    const int half = against_half(s);
+    const bool wide_up = half > 0 || (half == 0 && (s.whole & 1) != 0);
+    const U128 wide = s.whole + (wide_up ? 1 : 0);
+    if (wide >= static_cast<U128>(Pow19) * 10) return true;
+    const std::uint64_t lower = last == 1 ? nearest - 1 : nearest;
+    const auto off = static_cast<std::int64_t>(static_cast<std::uint64_t>(
+                         wide - static_cast<U128>(lower) * 10'000)) - 5'000;
+    if (off < -20 || off > 20) return true;
+    const std::uint64_t shorter = last == 1 ? nearest - 1 : nearest + 1;
+    out = shorter == Pow16 ? Decimal{Pow15, x - 14} : Decimal{shorter, x - 15};
+    return true;
+}
+
+void put(NumberText& t, char c) { t.bytes[t.size++] = c; }
+
+NumberText zero_text() {
+    NumberText t;
+    put(t, ' ');
+    put(t, '0');
+    return t;
+}
+
+// "00" to "99".
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> p{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        p[2 * i] = static_cast<char>('0' + i / 10);
+        p[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return p;
+}();
+
+// The 8 digits of v < 10^8, by pairs.
+void eight_digits(char* out, std::uint32_t v) {
+    const std::uint32_t hi = v / 10'000, lo = v % 10'000;
+    const std::uint32_t parts[4] = {hi / 100, hi % 100, lo / 100, lo % 100};
+    for (std::size_t i = 0; i < 4; ++i) std::memcpy(out + 2 * i, &DigitPairs[2 * parts[i]], 2);
+}
+
+// The plain form of 16 digits (10^15 to 10^16 - 1) whose point stands within them or at
+// most 16 places from it, the usual case: the digits are written all 16 at once and the
+// trailing zeros counted on the text, and the pieces go out by fixed-size copies that may
+// write past the end of the text, within `out`'s 32 bytes. Returns the text's length, or 0
+// when the number takes the exponent form or its pieces would be copied beyond the 32 bytes.
+int compose_plain(char* out, bool negative, Decimal d) {
+    char digits[32];
+    eight_digits(digits, static_cast<std::uint32_t>(d.digits / 100'000'000));
+    eight_digits(digits + 8, static_cast<std::uint32_t>(d.digits % 100'000'000));
+    std::memset(digits + 16, '0', 16);
+    // Trailing zeros, from the last digit that is not one (the first 8 hold the leading one).
+    constexpr std::uint64_t Zeros = 0x3030303030303030ULL;
+    std::uint64_t high, low;
+    std::memcpy(&high, digits, 8);
+    std::memcpy(&low, digits + 8, 8);
+    // Bytes after the last one that is not '0': each '0' becomes a zero byte.
+    const int n = (low ^ Zeros) != 0 ? 16 - bytes::zeros_after(low ^ Zeros)
+                                     : 8 - bytes::zeros_after(high ^ Zeros);
+    const int e = d.exponent + 16 - n;
+    if (e < -16) return 0;
+    const int p = e + n; // digits before the point
+    char* o = out;
+    *o++ = negative ? '-' : ' ';
+    if (p >= n) {
+        // The digits and the zeros after them, which the 16 written already hold.
+        std::memcpy(o, digits, 16);
+        o += p;
+    } else if (p >= 1) {
+        if (p > 14) return 0;
+        std::memcpy(o, digits, 16);
+        o += p;
+        *o++ = '.';
+        std::memcpy(o, digits + p, 16);
+        o += n - p;
+    } else {
+        if (p < -14) return 0;
+        *o++ = '.';
+        std::memcpy(o, digits + 16, 16);
+        o += -p;
+        std::memcpy(o, digits, 16);
+        o += n;
+    }
+    return static_cast<int>(o - out);
+}
+
+// The sign position and the plain or exponent form of d's digits. Written through a local
+// pointer: a store through char may alias the size, so put() would reload it every time.
+// Writes at begin, which has room for 32 bytes; returns the length.
+int compose(char* const begin, bool negative, Decimal d) {
+    if (d.digits >= Pow15 && d.digits < Pow16 && d.exponent >= -31 && d.exponent <= 0) {
+        // 16 digits with the point within them or up to 16 places before them.
+        if (const int size = compose_plain(begin, negative, d); size != 0) return size;
+    }
+    // At most 15 trailing zeros: strip 8, 4, 2 and 1 of them where they are.
+    for (const auto& [pow, count] : {std::pair<std::uint64_t, int>{100'000'000, 8}, {10'000, 4}, {100, 2}, {10, 1}}) {
+        if (d.digits % pow == 0) {
+            d.digits /= pow;
+            d.exponent += count;
+        }
+    }
+    char digits[20];
+    const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, d.digits).ptr - digits);
+
+    char* o = begin;
+    *o++ = negative ? '-' : ' ';
+    auto copy = [&o](const char* from, int count) {
+        for (int i = 0; i < count; ++i) *o++ = from[i];
+    };
+    auto zeros = [&o](int count) {
+        for (int i = 0; i < count; ++i) *o++ = '0';
+    };
+
+    const int e = d.exponent;
+    const int p = e + n; // digits before the point
+    if (e >= -16 && p <= 16) {
+        if (p >= n) {
+            copy(digits, n);
+            zeros(e);
+        } else if (p >= 1) {
+            copy(digits, p);
+            *o++ = '.';
+            copy(digits + p, n - p);
+        } else {
+            *o++ = '.';
+            zeros(-p);
+            copy(digits, n);
+        }
+    } else {
+        *o++ = digits[0];
+        if (n > 1) {
+            *o++ = '.';
+            copy(digits + 1, n - 1);
+        }
+        const int x = p - 1;
+        *o++ = 'D';
+        *o++ = x < 0 ? '-' : '+';
+        const int ax = x < 0 ? -x : x;
+        if (ax >= 100) *o++ = static_cast<char>('0' + ax / 100);
+        *o++ = static_cast<char>('0' + ax / 10 % 10);
+        *o++ = static_cast<char>('0' + ax % 10);
+    }
+    return static_cast<int>(o - begin);
+}
+
+// The digits of v, which has `count` of them (at least one), written by pairs from the right.
+char* put_digits(char* out, std::uint64_t v, int count) {
+    char* q = out + count;
+    while (v > 0xFFFF'FFFFu) {
+        q -= 2;
+        std::memcpy(q, &DigitPairs[2 * (v % 100)], 2);
+        v /= 100;
+    }
+    // The rest in 32 bits, where dividing by 100 is cheaper.
+    auto w = static_cast<std::uint32_t>(v);
+    while (w >= 100) {
+        q -= 2;
+        std::memcpy(q, &DigitPairs[2 * (w % 100)], 2);
+        w /= 100;
+    }
+    if (w >= 10) std::memcpy(q - 2, &DigitPairs[2 * w], 2);
+    else q[-1] = static_cast<char>('0' + w);
+    return out + count;
+}
+
+// The number of digits of v > 0.
+int digit_count(std::uint64_t v) {
+    const int t = (std::bit_width(v) * 1233) >> 12; // floor(log10 v) or one more
+    return t + 1 - (v < Pow10[static_cast<std::size_t>(t)] ? 1 : 0);
+}
+
+// A value that is not whole, with at most four decimals and at most 15 digits in all: the
+// amounts reports are made of. N = x * 10^4 rounded to a whole number, worked out exactly;
+// when x lies closer to N / 10^4 than half a unit of x's 16th digit, those 16 digits are N's
+// digits followed by zeros (the last one 0, so there is no shorter neighbour to weigh), and
+// the text is N with the point set in it. Writes at begin (room for 32 bytes) and returns the
+// length, or 0 for any other value, which the general path then takes.
+int compose_few_decimals(char* const begin, double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const int shift = 1071 - biased; // x * 10^4 = m * 625 / 2^shift
+    if (shift < 1 || shift > 62) return 0;
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const std::uint64_t p = m * 625; // below 2^63
+    const std::uint64_t n = (p + (std::uint64_t{1} << (shift - 1))) >> shift;
+    if (n == 0 || n >= Pow15 || n % 10'000 == 0) return 0;
+    const std::uint64_t near = n << shift;
+    const std::uint64_t err = p > near ? p - near : near - p; // |x * 10^4 - N| * 2^shift
+
+    // Half a unit of x's 16th digit is 10^(d - 16) / 2 in units of 10^-4, N having d digits;
+    // for N a power of ten, x may lie just below it, and the unit is ten times smaller.
+    const int d = digit_count(n);
+    const int f = 16 - d + (n == Pow10[static_cast<std::size_t>(d - 1)] ? 1 : 0);
+    if (static_cast<U128>(err) * (2 * Pow10[static_cast<std::size_t>(f)]) >= static_cast<U128>(1) << shift) return 0;
+
+    char* o = begin;
+    *o++ = (bits >> 63) != 0 ? '-' : ' ';
+    const std::uint64_t whole = n / 10'000;
+    const auto frac = static_cast<std::uint32_t>(n % 10'000);
+    if (whole != 0) o = put_digits(o, whole, d - 4);
+    *o++ = '.';
+    std::memcpy(o, &DigitPairs[2 * (frac / 100)], 2);
+    std::memcpy(o + 2, &DigitPairs[2 * (frac % 100)], 2);
+    const int decimals = frac % 1000 == 0 ? 1 : frac % 100 == 0 ? 2 : frac % 10 == 0 ? 3 : 4;
+    return static_cast<int>(o + decimals - begin);
+}
+
+// The values that take neither quick path, out of line: inlined, their register saves would
+// fall on the quick paths too.
+[[gnu::noinline]] int format_general_into(char* const begin, double value) {
+    if (!std::isfinite(value)) raise_error(Error::overflow);
+    const double magnitude = std::fabs(value);
+    Decimal d;
+    if (!exact_sixteen_digits(magnitude, d)) d = sixteen_digits(magnitude);
+    return compose(begin, std::signbit(value), d);
+}
+
+// format_number's text written at begin (room for 32 bytes), where the callers want it: no
+// copy of it on the way. Returns the length.
+int format_into(char* const begin, double value) {
+    if (value == 0) {
+        begin[0] = ' ';
+        begin[1] = '0';
+        return 2;
+    }
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e16) {
+        // A whole number below 10^16 is its own digits in the plain form.
+        // (Through int64: the conversion to unsigned takes more steps.)
+        const auto whole = static_cast<std::int64_t>(magnitude);
+        if (static_cast<double>(whole) == magnitude) {
+            begin[0] = std::signbit(value) ? '-' : ' ';
+            const auto digits = static_cast<std::uint64_t>(whole);
+            return static_cast<int>(put_digits(begin + 1, digits, digit_count(digits)) - begin);
+        }
+    }
+    if (const int size = compose_few_decimals(begin, value); size != 0) return size;
+    return format_general_into(begin, value);
+}
+
+} // namespace
+
+NumberText format_number(double value) {
+    NumberText t;
+    t.size = static_cast<std::uint8_t>(format_into(t.bytes.data(), value));
+    return t;
+}
+
+namespace detail {
+
+NumberText format_number_general(double value) {
+    if (value == 0) return zero_text();
+    if (!std::isfinite(value)) raise_error(Error::overflow);
+    NumberText t;
+    t.size = static_cast<std::uint8_t>(compose(t.bytes.data(), std::signbit(value), sixteen_digits(std::fabs(value))));
+    return t;
+}
+
+} // namespace detail
+
+NumberText number_item(double value) {
+    NumberText t;
+    t.size = static_cast<std::uint8_t>(format_into(t.bytes.data(), value));
+    put(t, ' ');
+    return t;
+}
+
+std::size_t write_number_item(char* out, double value) {
+    const int size = format_into(out, value);
+    out[size] = ' ';
+    return static_cast<std::size_t>(size) + 1;
+}
+
+} // namespace slatefix
