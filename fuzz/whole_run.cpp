@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto rt = std::make_unique<slatefix::Runtime>();
     slatefix::init_screen(rt->screen, fuzz::null_fd());
     slatefix::init_console(rt->console, fuzz::null_fd(), fuzz::null_fd());
-    const char* argv[] = {"slatefix", ctl.c_str(), in.c_str(), out.c_str()};
-    rt->command = slatefix::command_tail(4, argv);
+    std::string words[] = {"slatefix", ctl, in, out};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), nullptr};
+    rt->command = slatefix::read_command_line(4, argv);
 
     int status = -1;
     try {

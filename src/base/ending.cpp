@@ -28,12 +28,15 @@ void raise_error(Error error, std::source_location loc) {
 
 void break_end(int signal_number) { throw ProgramEnd{EndKind::brk, 0, {}, signal_number, {}}; }
 
+void usage_end() { throw ProgramEnd{EndKind::usage, 0, {}, 0, {}}; }
+
 int exit_status(const ProgramEnd& end) {
     switch (end.kind) {
     case EndKind::normal: return 0;
     case EndKind::stop: return 1;
     case EndKind::error: return end.error_number;
     case EndKind::brk: return 128 + end.signal_number;
+    case EndKind::usage: return 2;
     }
     return 0;
 }

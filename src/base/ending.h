@@ -11,7 +11,8 @@
 
 namespace slatefix {
 
-enum class EndKind { normal, stop, error, brk };
+// usage: the command line was not understood (said on standard error); nothing was done.
+enum class EndKind { normal, stop, error, brk, usage };
 
 // Where the failing statement stands, shown as "SSSS:OOOO" in the report: a code for the
 // source file and the line in it. Stable for a given call site.
@@ -41,8 +42,10 @@ Site site_of(const std::source_location& loc);
 // signal_number: SIGINT for Ctrl-C (and SIGQUIT for Ctrl-\) at a prompt; the signal caught
 // during a run otherwise.
 [[noreturn]] void break_end(int signal_number);
+[[noreturn]] void usage_end();
 
-// The exit status: 0 normal end, 1 stop, the error number, 128 + the signal for a break.
+// The exit status: 0 normal end, 1 stop, the error number, 128 + the signal for a break,
+// 2 for a command line that was not understood.
 int exit_status(const ProgramEnd& end);
 
 } // namespace slatefix

@@ -1,21 +1,108 @@
 #include "driver/command_line.h"
 
-#include "base/strings.h"
+#include <cerrno>
+#include <getopt.h>
+#include <string_view>
+#include <unistd.h>
+
+#include "base/ending.h"
+#include "base/stderr.h"
+
+#ifndef SLATEFIX_VERSION
+#define SLATEFIX_VERSION "0.0.0"
+#endif
 
 namespace slatefix {
 
-CommandLine command_tail(int argc, const char* const* argv) {
-    std::string joined;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) joined += ' ';
-        joined += argv[i];
+const char* const HelpText =
+    "Usage: slatefix [OPTION]... [CONTROLFILE [INFILE OUTFILE]]\n"
+    "Convert a fixed-column text report into a comma-delimited file, as a control file says.\n"
+    "\n"
+    "  slatefix CONTROLFILE INFILE OUTFILE\n"
+    "  slatefix CONTROLFILE     the control file's INPUT FILE and OUTPUT FILE lines name the others\n"
+    "  slatefix                 asks for the three names\n"
+    "\n"
+    "Options (before the names; -- ends them):\n"
+    "      --csv             standard CSV (RFC 4180) for today's readers: quotes doubled, plain\n"
+    "                        numbers, ISO 8601 dates, LF line ends read too\n"
+    "      --dates=serial    with --csv: dates as serial day numbers instead of ISO 8601 text\n"
+    "  -h, --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0        the conversion ran to its end (or the report ran out of lines first)\n"
+    "  1        stopped on an error in the control file\n"
+    "  2        the command line was not understood\n"
+    "  5 to 76  a run-time error: the status is its error number (53 File not found, ...)\n"
+    "  128+N    broken off by signal N (130 for Ctrl-C)\n"
+    "\n"
+    "Check a control file against its report first with slatefix-check.\n"
+    "Full documentation: man slatefix\n";
+
+namespace {
+
+// Standard output, for --help and --version: plain text, no screen rules.
+void print(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(1, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) raise_error(Error::device_io_error);
+        text.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+[[noreturn]] void refuse(std::string_view message) {
+    warn(message);
+    warn("try 'slatefix --help' for more information");
+    usage_end();
+}
+
+bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+} // namespace
+
+CommandLine read_command_line(int argc, char* const* argv) {
+    enum { Csv = 256, Dates, Version };
+    static const option long_options[] = {
+        {"csv", no_argument, nullptr, Csv},
+        {"dates", required_argument, nullptr, Dates},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, Version},
+        {nullptr, 0, nullptr, 0},
+    };
     CommandLine cl;
-    const auto end = joined.find_first_of(std::string_view("\r\0", 2));
-    std::string_view t = std::string_view(joined).substr(0, end);
-    t = trim_left(t);
-    cl.tail_as_typed = std::string(t);
-    cl.tail = to_upper(t);
+    bool dates_given = false;
+    opterr = 0;
+    optind = 0; // a fresh start, also when called again
+    // "+": options come before the names; the first name ends them.
+    for (int c; (c = getopt_long(argc, argv, "+:h", long_options, nullptr)) != -1;) {
+        switch (c) {
+        case Csv: cl.csv = true; break;
+        case Dates: {
+            const std::string_view value = optarg;
+            if (value == "serial") cl.dates = DateForm::serial;
+            else if (value == "iso") cl.dates = DateForm::iso;
+            else refuse("--dates takes serial or iso, not '" + std::string(value) + "'");
+            dates_given = true;
+            break;
+        }
+        case 'h': print(HelpText); end_program();
+        case Version: print("slatefix " SLATEFIX_VERSION "\n"); end_program();
+        case ':': refuse(std::string("option '") + argv[optind - 1] + "' needs a value");
+        default:
+            if (optopt != 0) refuse(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+            refuse(std::string("unknown option '") + argv[optind - 1] + "'");
+        }
+    }
+    if (dates_given && !cl.csv) refuse("--dates goes with --csv");
+    for (int i = optind; i < argc; ++i) {
+        if (is_blank(argv[i])) continue;
+        if (cl.names.size() == 3) {
+            warn(std::string("more than three names: '") + argv[i] + "' and any after it are ignored");
+            break;
+        }
+        cl.names.emplace_back(argv[i]);
+    }
     return cl;
 }
 

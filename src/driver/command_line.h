@@ -1,16 +1,27 @@
-// The command tail: the program's words joined by one blank each, leading blanks skipped,
-// ending at a CR or NUL, a to z in upper case; and the same tail in the case it was typed.
+// The command line: options first (getopt_long), then up to three file names, control file,
+// input file and output file, each argument one name as typed.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace slatefix {
 
+// How --csv writes date and time fields.
+enum class DateForm { iso, serial };
+
 struct CommandLine {
-    std::string tail;          // upper case, as the file-name words are taken
-    std::string tail_as_typed; // same bytes, original case
+    bool csv = false;              // --csv: standard CSV instead of the classic rows
+    DateForm dates = DateForm::iso; // --dates=serial|iso, with --csv
+    std::vector<std::string> names; // the names after the options; arguments of blanks only are none
 };
 
-CommandLine command_tail(int argc, const char* const* argv);
+// Reads argv. --help and --version print their text and end the run normally; an option that
+// is not known, or a missing or wrong value, is said on standard error and ends the run with
+// status 2 before anything is opened. Names after the third are warned about and ignored.
+CommandLine read_command_line(int argc, char* const* argv);
+
+// The text of --help.
+extern const char* const HelpText;
 
 } // namespace slatefix

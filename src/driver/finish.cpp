@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "base/stderr.h"
 #include "console/keyboard.h"
 #include "driver/runtime.h"
 
@@ -75,24 +76,12 @@ std::string where_line(Runtime& rt, const ProgramEnd& end) {
     return s;
 }
 
-// A line of its own on standard error: LF for a file or pipe, CR LF on a terminal, whose
-// output may not be translating line ends.
-void write_stderr(std::string_view text) {
-    if (isatty(2) == 1 && !text.empty() && text.back() == '\n') {
-        write_stderr(text.substr(0, text.size() - 1));
-        text = "\r\n";
-    }
-    while (!text.empty()) {
-        const ssize_t n = ::write(2, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 } // namespace
 
 int finish(Runtime& rt, const ProgramEnd& first) {
+    // A command line that was not understood: said on standard error already, before anything
+    // was opened or shown.
+    if (first.kind == EndKind::usage) return exit_status(first);
     ProgramEnd last = first;
     const std::string where = where_line(rt, first);
     if (first.kind != EndKind::normal) write_report(rt, first);
@@ -125,7 +114,7 @@ int finish(Runtime& rt, const ProgramEnd& first) {
         // otherwise ended well must not say so.
         if (last.kind == EndKind::normal) {
             last = e;
-            write_stderr("slatefix: standard output: " + std::string(error_message(e.error_number)) + "\n");
+            warn("standard output: " + std::string(error_message(e.error_number)));
         }
     }
     restore_console(rt.console);

@@ -2,10 +2,10 @@
 
 namespace slatefix {
 
-void init_runtime(Runtime& rt, int argc, const char* const* argv) {
+void init_runtime(Runtime& rt, int argc, char* const* argv) {
     init_screen(rt.screen, 1);
     init_console(rt.console, 0, 1);
-    rt.command = command_tail(argc, argv);
+    rt.command = read_command_line(argc, argv);
 }
 
 } // namespace slatefix

@@ -33,7 +33,7 @@ struct Runtime {
     EchoRow echo;   // and what the screen shows of it
 };
 
-// Standard input and output as console and screen, the command tail from argv.
-void init_runtime(Runtime& rt, int argc, const char* const* argv);
+// Standard input and output as console and screen, the options and names from argv.
+void init_runtime(Runtime& rt, int argc, char* const* argv);
 
 } // namespace slatefix

@@ -1,5 +1,7 @@
 #include "driver/start.h"
 
+#include <vector>
+
 #include "base/ending.h"
 #include "base/strings.h"
 #include "console/keyboard.h"
@@ -15,13 +17,14 @@ void show_line(Runtime& rt, std::string_view text) {
     write_item(rt, ScreenChannel, text, Separator::line_end);
 }
 
-// Opens a file under the name lookup finds (an output file not found is created under the
-// name as typed); messages keep the name as obtained.
-void open_named(Runtime& rt, const std::string& name, std::string_view typed, int number) {
+// Opens a file: an existing one as typed, else under the name as obtained, else as the one
+// file of its folder named so in other letter case; the output file always as typed. Messages
+// keep the name as obtained.
+void open_named(Runtime& rt, const std::string& name, const std::string& typed, int number) {
     rt.where.opening = true;
     rt.where.opening_name = name;
-    if (number == OutputFile) open_output(rt.files, find_output(name, typed), number);
-    else open_input(rt.files, find_existing(name, typed), number);
+    if (number == OutputFile) open_output(rt.files, typed, number);
+    else open_input(rt.files, find_existing(typed, name), number);
     if (FileChannel* ch = channel_of(rt.files, number)) ch->display_name = name;
     rt.where.opening = false;
 }
@@ -39,23 +42,6 @@ void read_line_at(Runtime& rt, int number, std::string& line) {
     read_line(rt.files, number, line);
 }
 
-std::string get_arg(int n, const std::string& tail) {
-    std::string_view t = tail;
-    int p = find(t, " ", 1);
-    std::string_view word;
-    for (int i = 0; i < n; ++i) {
-        if (p == 0) {
-            word = t;
-            t = {};
-        } else {
-            word = t.substr(0, static_cast<std::size_t>(p - 1));
-            t = trim_left(t.substr(static_cast<std::size_t>(p - 1)));
-            p = find(t, " ", 1);
-        }
-    }
-    return std::string(word);
-}
-
 bool is_header(std::string_view line, std::string_view key) {
     const std::string_view head = line.substr(0, line.size() < 20 ? line.size() : 20);
     return str_equal(to_upper(trim(head)), key);
@@ -68,23 +54,21 @@ std::string header_name(std::string_view line) {
 
 void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     show_line(rt, Banner);
-    const std::string& tail = rt.command.tail;
-    const std::string& typed_tail = rt.command.tail_as_typed;
-    if (tail.empty()) show_line(rt, UsageLine);
-
-    names.control = get_arg(1, tail);
-    names.input = get_arg(2, tail);
-    names.output = get_arg(3, tail);
-    // The words as typed, for names that came from the command line; empty for the others.
-    std::string typed_control = get_arg(1, typed_tail);
-    std::string typed_input = get_arg(2, typed_tail);
-    std::string typed_output = get_arg(3, typed_tail);
+    const std::vector<std::string>& words = rt.command.names;
+    if (words.empty()) show_line(rt, UsageLine);
+    // A name from the command line is shown and reported in upper case, as the tool always
+    // has, and looked up as typed first. Names from elsewhere are used as written.
+    std::string typed[3];
+    for (std::size_t i = 0; i < words.size() && i < 3; ++i) typed[i] = words[i];
+    names.control = to_upper(typed[0]);
+    names.input = to_upper(typed[1]);
+    names.output = to_upper(typed[2]);
 
     if (names.control.empty()) {
         names.control = prompt(rt, "Enter control file name: ");
-        typed_control.clear();
+        typed[0] = names.control;
     }
-    open_named(rt, names.control, typed_control, ControlFile);
+    open_named(rt, names.control, typed[0], ControlFile);
 
     if (names.input.empty()) {
         read_line_at(rt, ControlFile, pending_line);
@@ -102,14 +86,14 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
             names.input = prompt(rt, "Enter input file name: ");
             names.output = prompt(rt, "Enter output file name: ");
         }
-        typed_input.clear();
-        typed_output.clear();
+        typed[1] = names.input;
+        typed[2] = names.output;
     } else {
         read_line_at(rt, ControlFile, pending_line);
     }
 
-    open_named(rt, names.input, typed_input, InputFile);
-    open_named(rt, names.output, typed_output, OutputFile);
+    open_named(rt, names.input, typed[1], InputFile);
+    open_named(rt, names.output, typed[2], OutputFile);
 }
 
 } // namespace slatefix

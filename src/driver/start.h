@@ -19,11 +19,8 @@ inline constexpr std::string_view UsageLine = "Usage: slatefix controlfile infil
 struct FileNames {
     std::string control;
     std::string input;
-    std::string output; // as obtained: a command-line word in upper case
+    std::string output; // as obtained: a name from the command line in upper case
 };
-
-// The n-th blank-separated word of tail, or "" (n counts from 1).
-std::string get_arg(int n, const std::string& tail);
 
 // True when columns 1 to 20 of line, without their outer blanks and in upper case, are key.
 bool is_header(std::string_view line, std::string_view key);

@@ -38,30 +38,18 @@ std::string single_match(std::string_view name) {
     return matches == 1 ? found : std::string();
 }
 
-// The name of an existing file, or "" when there is none to be had.
-std::string lookup(std::string_view name, std::string_view typed) {
-    std::string candidate(name);
-    if (exists(candidate)) return candidate;
-    if (!typed.empty()) {
-        candidate.assign(typed);
-        if (exists(candidate)) return candidate;
-    }
-    return single_match(name);
-}
-
 } // namespace
 
-std::string find_existing(std::string_view name, std::string_view typed) {
+std::string find_existing(std::string_view name, std::string_view also) {
     if (name.empty()) return {};
-    std::string found = lookup(name, typed);
+    std::string candidate(name);
+    if (exists(candidate)) return candidate;
+    if (!also.empty()) {
+        candidate.assign(also);
+        if (exists(candidate)) return candidate;
+    }
+    std::string found = single_match(name);
     return found.empty() ? std::string(name) : found;
-}
-
-std::string find_output(std::string_view name, std::string_view typed) {
-    if (name.empty()) return {};
-    std::string found = lookup(name, typed);
-    if (!found.empty()) return found;
-    return std::string(typed.empty() ? name : typed);
 }
 
 } // namespace slatefix

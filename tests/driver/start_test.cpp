@@ -7,7 +7,6 @@
 
 #include "driver/start.h"
 #include "support/run_program.h"
-#include "driver/command_line.h"
 
 namespace {
 
@@ -191,14 +190,20 @@ TEST(StartUp, CommandLineWords) {
         {"three in lower case", {"c.ctl", "in.prn", "out.csv"}, {}, B, 0, {"out.csv"}, {"OUT.CSV"}},
         {"three in mixed case", {"C.ctl", "IN.prn", "Out.Csv"}, {}, B, 0, {"Out.Csv"},
          {"OUT.CSV", "out.csv"}},
-        {"upper case name exists", {"c.ctl", "in.prn", "out.csv"}, {"OUT.CSV"}, B, 0, {"OUT.CSV"},
-         {"out.csv"}},
-        {"one match in other case", {"c.ctl", "in.prn", "out.csv"}, {"Out.csv"}, B, 0, {"Out.csv"},
-         {"out.csv"}},
+        // The output file is written under the name as typed, whatever else is there.
+        {"upper case name exists", {"c.ctl", "in.prn", "out.csv"}, {"OUT.CSV"}, B, 0,
+         {"out.csv", "OUT.CSV"}, {}},
+        {"one match in other case", {"c.ctl", "in.prn", "out.csv"}, {"Out.csv"}, B, 0,
+         {"out.csv", "Out.csv"}, {}},
         {"two matches in other case", {"c.ctl", "in.prn", "out.csv"}, {"Out.csv", "oUT.csv"}, B, 0,
          {"out.csv"}, {}},
-        {"blanks between and a fourth word", {"c.ctl   in.prn ", "out.csv", "more"}, {}, B, 0,
-         {"out.csv"}, {"more", "MORE"}},
+        // Each argument is one name; arguments of blanks only are none.
+        {"blank arguments and a fourth name", {"c.ctl", "", "  ", "in.prn", "out.csv", "more"}, {}, B,
+         0, {"out.csv"}, {"more", "MORE"}},
+        {"a name with blanks", {"c.ctl", "in.prn", "my out.csv"}, {}, B, 0, {"my out.csv"},
+         {"my", "MY"}},
+        {"words in one argument are one name", {"c.ctl in.prn out.csv"}, {},
+         B + report("File not found"), 53, {}, {"out.csv", "OUT.CSV"}},
         {"control file missing", {"none.ctl", "in.prn", "out.csv"}, {},
          B + report("File not found"), 53, {}, {"out.csv", "OUT.CSV"}},
         {"input file missing", {"c.ctl", "none.prn", "out.csv"}, {},
@@ -221,6 +226,23 @@ TEST(StartUp, CommandLineWords) {
     }
 }
 
+TEST(StartUp, ANameAsTypedComesBeforeItsUpperCase) {
+    TempDir dir;
+    dir.write("bank.ctl", "1\r\naaa\r\n* end\r\n");
+    dir.write("BANK.CTL", "1\r\nnnn\r\n* end\r\n");
+    dir.write("in.prn", "x\r\n");
+    dir.write("IN.PRN", "y\r\n");
+    const RunResult r = run_in(dir, {"bank.ctl", "in.prn", "out.csv"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, B + "Done creating OUT.CSV\r\n");
+    EXPECT_EQ(dir.read("out.csv"), "\"x\"\r\n") << "bank.ctl and in.prn, as typed";
+    EXPECT_FALSE(dir.exists("OUT.CSV"));
+    // With no file as typed, the name in upper case is found.
+    const RunResult upper = run_in(dir, {"Bank.ctl", "In.prn", "out.csv"});
+    EXPECT_EQ(upper.status, 0);
+    EXPECT_EQ(dir.read("out.csv"), "\"\"\r\n") << "BANK.CTL over IN.PRN";
+}
+
 TEST(StartUp, AnOutputNamedLikeTheInputLeavesTheInputUntouched) {
     TempDir dir;
     dir.write("c.ctl", header("INPUT FILE", "in.prn") + header("OUTPUT FILE", "IN.PRN") + Body);
@@ -239,44 +261,6 @@ TEST(StartUp, AnOutputFileThatExistsIsEmptied) {
     const RunResult r = run_in(dir, {"c.ctl", "in.prn", "out.csv"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(dir.read("out.csv"), "");
-}
-
-TEST(GetArg, WordsAreSeparatedByBlanksOnly) {
-    struct Case {
-        std::string tail;
-        std::vector<std::string> words; // words 1, 2, 3, 4
-    };
-    const std::vector<Case> cases = {
-        {"", {"", "", "", ""}},
-        {"A.CTL", {"A.CTL", "", "", ""}},
-        {"A.CTL B.PRN C.CSV", {"A.CTL", "B.PRN", "C.CSV", ""}},
-        {"A  B   C D", {"A", "B", "C", "D"}},
-        {"A\tB C ", {"A\tB", "C", "", ""}},
-        {"A B ", {"A", "B", "", ""}},
-    };
-    for (const auto& c : cases)
-        for (int n = 1; n <= 4; ++n)
-            EXPECT_EQ(slatefix::get_arg(static_cast<float>(n), c.tail), c.words[n - 1])
-                << "tail '" << c.tail << "' word " << n;
-}
-
-TEST(CommandTail, WordsJoinedSkippedUpperCased) {
-    struct Case {
-        std::vector<const char*> argv;
-        std::string tail, as_typed;
-    };
-    const std::vector<Case> cases = {
-        {{"slatefix"}, "", ""},
-        {{"slatefix", "  ", ""}, "", ""},
-        {{"slatefix", "  a.ctl b.prn c.csv "}, "A.CTL B.PRN C.CSV ", "a.ctl b.prn c.csv "},
-        {{"slatefix", "a.ctl", "", "b\xe9\t.prn"}, "A.CTL  B\xe9\t.PRN", "a.ctl  b\xe9\t.prn"},
-        {{"slatefix", "a.ctl", "b\rc.csv", "d"}, "A.CTL B", "a.ctl b"},
-    };
-    for (const auto& c : cases) {
-        const auto cl = slatefix::command_tail(static_cast<int>(c.argv.size()), c.argv.data());
-        EXPECT_EQ(cl.tail, c.tail);
-        EXPECT_EQ(cl.tail_as_typed, c.as_typed);
-    }
 }
 
 } // namespace

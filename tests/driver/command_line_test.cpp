@@ -1,0 +1,76 @@
+// The command line of the built program: options before the names, --help and --version, a
+// refused option, names after the third, and the names themselves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <string>
+#include <vector>
+
+#include "driver/command_line.h"
+#include "support/run_program.h"
+
+namespace {
+
+using namespace testing_support;
+
+const std::string Banner = "SLATEFIX - report to comma-delimited file converter\r\n";
+const std::string Done = "Done creating OUT.CSV\r\n";
+const std::string TryHelp = "slatefix: try 'slatefix --help' for more information\n";
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+    std::vector<std::string> created; // files besides c.ctl and in.prn afterwards
+};
+
+TEST(CommandLine, OptionsAndNames) {
+    const std::vector<Case> cases = {
+        {"help", {"--help"}, 0, slatefix::HelpText, "", {}},
+        {"short help, names after it untouched", {"-h", "c.ctl", "in.prn", "out.csv"}, 0,
+         slatefix::HelpText, "", {}},
+        {"version", {"--version"}, 0, "slatefix " SLATEFIX_VERSION_TEXT "\n", "", {}},
+        {"unknown long option", {"--frobnicate", "c.ctl", "in.prn", "out.csv"}, 2, "",
+         "slatefix: unknown option '--frobnicate'\n" + TryHelp, {}},
+        {"unknown short option", {"-x", "c.ctl"}, 2, "", "slatefix: unknown option '-x'\n" + TryHelp, {}},
+        {"option without its value", {"--dates"}, 2, "",
+         "slatefix: option '--dates' needs a value\n" + TryHelp, {}},
+        {"a wrong value", {"--csv", "--dates=julian", "c.ctl"}, 2, "",
+         "slatefix: --dates takes serial or iso, not 'julian'\n" + TryHelp, {}},
+        {"dates without csv", {"--dates=serial", "c.ctl", "in.prn", "out.csv"}, 2, "",
+         "slatefix: --dates goes with --csv\n" + TryHelp, {}},
+        {"three names", {"c.ctl", "in.prn", "out.csv"}, 0, Banner + Done, "", {"out.csv"}},
+        {"-- ends the options", {"--", "c.ctl", "in.prn", "out.csv"}, 0, Banner + Done, "", {"out.csv"}},
+        {"a name after -- may look like an option", {"--", "c.ctl", "in.prn", "-out.csv"}, 0,
+         Banner + "Done creating -OUT.CSV\r\n", "", {"-out.csv"}},
+        {"an option after the first name is a name", {"c.ctl", "in.prn", "--csv"}, 0,
+         Banner + "Done creating --CSV\r\n", "", {"--csv"}},
+        {"a fourth name is warned about", {"c.ctl", "in.prn", "out.csv", "more", "still"}, 0,
+         Banner + Done, "slatefix: more than three names: 'more' and any after it are ignored\n",
+         {"out.csv"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("c.ctl", "1\r\naaa\r\n* end\r\n");
+        dir.write("in.prn", "x\r\n");
+        RunOptions o;
+        o.args = c.args;
+        o.cwd = dir.path;
+        const RunResult r = run_program(slatefix_path(), o);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            if (e.path().filename() != "c.ctl" && e.path().filename() != "in.prn")
+                files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, c.created);
+    }
+}
+
+} // namespace
