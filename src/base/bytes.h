@@ -1,5 +1,11 @@
-// Eight bytes at a time: tests on a whole word and copies by words, for the scans and copies
-// that run once or more per byte of every report line.
+// Eight bytes at a time: tests on a whole word, for the scans that run over every byte of every
+// report line.
+//
+// The figures given with each use of these (and with the other quick paths of the row) are
+// what the benchmark shows when the trick is undone: instructions a line by callgrind over
+// 200 000 lines of layout 1 and 100 000 of layout 2 (bench/gen_report.py), and user time of
+// the release build over 2 million lines of layout 1 or 1 million of layout 2, median of 11
+// runs interleaved on one core. About 1 340 and 3 100 instructions a line in all.
 #pragma once
 
 #include <bit>
@@ -30,30 +36,6 @@ inline int zeros_after(std::uint64_t w) {
 }
 inline int zeros_before(std::uint64_t w) {
     return (std::endian::native == std::endian::little ? std::countr_zero(w) : std::countl_zero(w)) / 8;
-}
-
-// Copies n bytes in words, the last ones by words that overlap the ones before: no call and
-// no loop per byte for the short items rows are made of. Reads and writes nothing beyond n.
-inline void copy_short(char* out, const char* p, std::size_t n) {
-    if (n >= 8) {
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) std::memcpy(out + i, p + i, 8);
-        if (i != n) std::memcpy(out + n - 8, p + n - 8, 8);
-    } else if (n >= 4) {
-        std::uint32_t lo, hi;
-        std::memcpy(&lo, p, 4);
-        std::memcpy(&hi, p + n - 4, 4);
-        std::memcpy(out, &lo, 4);
-        std::memcpy(out + n - 4, &hi, 4);
-    } else if (n >= 2) {
-        std::uint16_t lo, hi;
-        std::memcpy(&lo, p, 2);
-        std::memcpy(&hi, p + n - 2, 2);
-        std::memcpy(out, &lo, 2);
-        std::memcpy(out + n - 2, &hi, 2);
-    } else if (n == 1) {
-        out[0] = p[0];
-    }
 }
 
 } // namespace slatefix::bytes

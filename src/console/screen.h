@@ -16,6 +16,8 @@ struct Screen {
     int width = 80;   // the terminal's columns at start; 80 when not a terminal
     int column = 0;   // 0-based
     bool broken = false; // a write failed once: later output is dropped
+    // Flushed when full, at a line end on a terminal, and before any key is read: a page,
+    // which a pipe takes in one write.
     std::array<char, 4096> buffer{};
     int fill = 0;
 };

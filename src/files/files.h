@@ -14,6 +14,8 @@
 
 namespace slatefix {
 
+// Disk files are read and written 512 bytes at a time, as the tool always has: its reads and
+// writes are those of a copy in 512-byte blocks.
 inline constexpr int FileBufferSize = 512;
 
 enum class FileMode { input, output };

@@ -17,7 +17,7 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "slatefix needs long double with a 64-bit significand (x87 extended precision)");
 
 // The text of a number, in a small fixed buffer: the number text is 2 to 23 characters,
-// the number item one more.
+// the number item one more; the writers may store up to 32 bytes (whole words) on the way.
 struct NumberText {
     std::array<char, 32> bytes{};
     std::uint8_t size = 0;
