@@ -84,7 +84,7 @@ else
         cmake --preset release -B "$build_dir" >/dev/null
         cmake --build "$build_dir" --target slatefix >/dev/null
     fi
-    built="commit $(git -C "$root" rev-parse --short HEAD)"
+    built="commit $(git -C "$root" rev-parse --short HEAD), sources of $(git -C "$root" log -1 --format=%h -- src CMakeLists.txt CMakePresets.json)"
     if [ -n "$(git -C "$root" status --porcelain -- src CMakeLists.txt)" ]; then built+=" with changes"; fi
 fi
 [ -x "$slatefix" ] || { echo "run.sh: $slatefix not built" >&2; exit 1; }
