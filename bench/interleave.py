@@ -56,7 +56,7 @@ def main():
 
     times = {name: [] for name, _, _ in cmds}
     cpus = {name: [] for name, _, _ in cmds}
-    drained = []
+    drained = {name: [] for name, _, _ in cmds}
     for i in range(pairs + 1):
         for name, run, words in cmds:
             wall, cpu, status, nbytes = run(words)
@@ -66,8 +66,8 @@ def main():
                 continue  # the warm-up pair
             times[name].append(wall)
             cpus[name].append(cpu)
-            if nbytes is not None:
-                drained.append(nbytes)
+            if nbytes:
+                drained[name].append(nbytes)
 
     (a, _, _), (b, _, _) = cmds
     ratios = [x / y for x, y in zip(times[a], times[b])]
@@ -80,8 +80,10 @@ def main():
           f"     range {min(ratios):.2f}..{max(ratios):.2f}"
           + (f"   user+sys median {statistics.median(cpu_ratios):.2f}" if cpu_ratios else ""))
     print(f"  {'pairs':<{width}}  " + " ".join(f"{r:.2f}" for r in ratios))
-    if drained:
-        print(f"  {'pty bytes':<{width}}  {int(statistics.median(drained))} a run")
+    for name in (a, b):
+        if drained[name]:
+            print(f"  {name + ' bytes':<{width}}  {int(statistics.median(drained[name]))} a run,"
+                  " read from the terminal")
 
 
 if __name__ == "__main__":
