@@ -65,7 +65,7 @@ while [ $# -gt 0 ]; do
         --reader-core) reader_core="$2"; shift 2 ;;
         --args) read -r -a extra <<< "$2"; shift 2 ;;
         --cmd) cmd="$2"; shift 2 ;;
-        -h|--help) sed -n '2,28p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,27p' "$0"; exit 0 ;;
         *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
     esac
 done
