@@ -52,6 +52,24 @@ std::string header_name(std::string_view line) {
     return std::string(trim(line.substr(20)));
 }
 
+namespace {
+
+// The second header line, after an INPUT FILE line in pending_line: its name, and the first
+// control line after it left in pending_line. Without it the control file is not what the
+// user meant, however the names came: the run stops.
+std::string read_output_header(Runtime& rt, std::string& pending_line) {
+    read_line_at(rt, ControlFile, pending_line);
+    if (!is_header(pending_line, "OUTPUT FILE")) {
+        show_line(rt, "OUTPUT FILE missing");
+        stop_program("OUTPUT FILE missing");
+    }
+    std::string name = header_name(pending_line);
+    read_line_at(rt, ControlFile, pending_line);
+    return name;
+}
+
+} // namespace
+
 void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     show_line(rt, Banner);
     const std::vector<std::string>& words = rt.command.names;
@@ -70,26 +88,27 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     }
     open_named(rt, names.control, typed[0], ControlFile);
 
+    read_line_at(rt, ControlFile, pending_line);
     if (names.input.empty()) {
-        read_line_at(rt, ControlFile, pending_line);
         if (is_header(pending_line, "INPUT FILE")) {
             names.input = header_name(pending_line);
-            read_line_at(rt, ControlFile, pending_line);
-            if (is_header(pending_line, "OUTPUT FILE")) {
-                names.output = header_name(pending_line);
-            } else {
-                show_line(rt, "OUTPUT FILE missing");
-                stop_program("OUTPUT FILE missing");
-            }
-            read_line_at(rt, ControlFile, pending_line);
+            names.output = read_output_header(rt, pending_line);
         } else {
+            // No header: the first line stays as the first control line.
             names.input = prompt(rt, "Enter input file name: ");
             names.output = prompt(rt, "Enter output file name: ");
         }
         typed[1] = names.input;
         typed[2] = names.output;
-    } else {
-        read_line_at(rt, ControlFile, pending_line);
+    } else if (is_header(pending_line, "INPUT FILE") && !at_end(rt.files, ControlFile)) {
+        // Header lines with the names on the command line: no header line is a template, so
+        // they are passed over, and a name the command line leaves out comes from them. A
+        // header line that is the control file's only line stays its closing line.
+        std::string header_output = read_output_header(rt, pending_line);
+        if (names.output.empty()) {
+            names.output = std::move(header_output);
+            typed[2] = names.output;
+        }
     }
 
     open_named(rt, names.input, typed[1], InputFile);

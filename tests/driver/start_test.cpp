@@ -226,6 +226,84 @@ TEST(StartUp, CommandLineWords) {
     }
 }
 
+// Names on the command line and header lines at the top of the control file: the header lines
+// are passed over, never read as templates, and a name the command line leaves out comes from
+// them. A first header line without the second stops the run whatever gave the names.
+TEST(StartUp, HeaderLinesWithNamesOnTheCommandLine) {
+    struct Case {
+        const char* name;
+        std::string control; // c.ctl
+        std::vector<std::string> args;
+        std::string screen;
+        int status;
+        std::string output;  // the file that must hold "\"x\"\r\n"; empty: none written
+        std::vector<std::string> absent;
+    };
+    const std::string Block = "1\r\naaa\r\n* end\r\n";
+    const std::string Done = "Done creating ";
+    const std::vector<Case> cases = {
+        {"three names: the headers are passed over", Headers + Block, {"c.ctl", "in.prn", "mine.csv"},
+         B + Done + "MINE.CSV\r\n", 0, "mine.csv", {"out.csv"}},
+        {"three names win over the header names",
+         header("INPUT FILE", "other.prn") + header("OUTPUT FILE", "out.csv") + Block,
+         {"c.ctl", "in.prn", "mine.csv"}, B + Done + "MINE.CSV\r\n", 0, "mine.csv", {"out.csv"}},
+        {"two names: the output from the OUTPUT FILE line, as written",
+         header("INPUT FILE", "other.prn") + header("OUTPUT FILE", "Out.csv") + Block,
+         {"c.ctl", "in.prn"}, B + Done + "Out.csv\r\n", 0, "Out.csv", {"OUT.CSV", "out.csv"}},
+        {"two names, an OUTPUT FILE line without a name",
+         header("INPUT FILE", "in.prn") + "OUTPUT FILE\r\n" + Block, {"c.ctl", "in.prn"},
+         B + report("Bad file name or number"), 52, "", {}},
+        {"headers in other case and with blanks", header(" input file", "x") + header("Output File", "y") + Block,
+         {"c.ctl", "in.prn", "mine.csv"}, B + Done + "MINE.CSV\r\n", 0, "mine.csv", {"x", "y"}},
+        {"three names, the second header missing", header("INPUT FILE", "in.prn") + Block,
+         {"c.ctl", "in.prn", "mine.csv"}, B + "OUTPUT FILE missing\r\n\r\n" + report("STOP"), 1, "",
+         {"mine.csv", "MINE.CSV"}},
+        {"two names, the second header missing", header("INPUT FILE", "in.prn") + "* x\r\n" + Block,
+         {"c.ctl", "in.prn"}, B + "OUTPUT FILE missing\r\n\r\n" + report("STOP"), 1, "", {"out.csv"}},
+        {"nothing after the header lines", Headers, {"c.ctl", "in.prn", "mine.csv"},
+         B + report("Input past end of file"), 62, "", {"mine.csv", "MINE.CSV"}},
+        // Unchanged: a lone header line is the control file's closing line; an OUTPUT FILE
+        // line first is no header and is read as a template, as with one name.
+        {"a header line as the only line", header("INPUT FILE", "in.prn"), {"c.ctl", "in.prn", "mine.csv"},
+         B + Done + "MINE.CSV\r\n", 0, "", {}},
+        {"OUTPUT FILE first is a template", header("OUTPUT FILE", "out.csv") + Block,
+         {"c.ctl", "in.prn", "mine.csv"},
+         B + "Invalid field specifier:    O\r\nLine: " + header("OUTPUT FILE", "out.csv").substr(0, 27) +
+             "\r\n\r\n\r\nSTOP in module SLATEFIX at address XXXX:XXXX\r\n",
+         1, "", {"out.csv"}},
+        {"no header lines", Block, {"c.ctl", "in.prn", "mine.csv"}, B + Done + "MINE.CSV\r\n", 0, "mine.csv", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("c.ctl", c.control);
+        dir.write("in.prn", "x\r\n");
+        const RunResult r = run_in(dir, c.args);
+        EXPECT_EQ(r.out, c.screen);
+        EXPECT_EQ(r.status, c.status);
+        if (!c.output.empty()) {
+            EXPECT_EQ(dir.read(c.output), "\"x\"\r\n");
+        }
+        for (const auto& f : c.absent) EXPECT_FALSE(dir.exists(f)) << f;
+        EXPECT_EQ(dir.read("in.prn"), "x\r\n");
+    }
+}
+
+// The bundled example named in full on the command line converts as with its header lines.
+TEST(StartUp, TheBundledExampleWithThreeNames) {
+    TempDir dir;
+    for (const char* f : {"SALES.CTL", "SALES.PRN"})
+        dir.write(f, testing_support::read_file(std::string(SOURCE_DIR) + "/examples/" + f));
+    const RunResult one = run_in(dir, {"SALES.CTL"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    const RunResult three = run_in(dir, {"SALES.CTL", "SALES.PRN", "MY.CSV"});
+    EXPECT_EQ(three.status, 0) << three.err;
+    EXPECT_EQ(three.err, "");
+    EXPECT_EQ(dir.read("MY.CSV"), dir.read("SALES.CSV"));
+    EXPECT_EQ(three.out.substr(0, three.out.rfind("Done creating ")),
+              one.out.substr(0, one.out.rfind("Done creating ")));
+}
+
 TEST(StartUp, ANameAsTypedComesBeforeItsUpperCase) {
     TempDir dir;
     dir.write("bank.ctl", "1\r\naaa\r\n* end\r\n");
