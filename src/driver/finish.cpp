@@ -7,6 +7,7 @@
 
 #include "base/stderr.h"
 #include "console/keyboard.h"
+#include "driver/notices.h"
 #include "driver/runtime.h"
 
 namespace slatefix {
@@ -57,7 +58,7 @@ std::string where_line(Runtime& rt, const ProgramEnd& end) {
     const FileChannel* ch = channel_of(rt.files, w.file_number);
     if (end.kind == EndKind::error && w.opening) {
         // Opening a file failed: its name is the place, whatever line was read last.
-        s += w.opening_name.empty() ? std::string_view("(no name)") : std::string_view(w.opening_name);
+        s += w.opening_name.empty() ? unnamed_file(w.opening_number) : w.opening_name;
     } else if (ch != nullptr && w.line > 0) {
         s += ch->display_name + " line " + std::to_string(w.line);
     } else {

@@ -5,6 +5,7 @@
 #include "control/template.h"
 #include "convert/line.h"
 #include "driver/items.h"
+#include "driver/notices.h"
 #include "driver/runtime.h"
 #include "numbers/numbers.h"
 
@@ -94,6 +95,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
         }
         read_line_at(rt, ControlFile, lines.pending);
     }
+    note_control_end(rt, lines.pending);
     rt.where = Where{};
     close_all(rt.files);
     write_item(rt, ScreenChannel, "Done creating ", Separator::none);

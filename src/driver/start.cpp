@@ -6,6 +6,7 @@
 #include "base/strings.h"
 #include "console/keyboard.h"
 #include "driver/items.h"
+#include "driver/notices.h"
 #include "driver/runtime.h"
 #include "files/lookup.h"
 
@@ -22,6 +23,7 @@ void show_line(Runtime& rt, std::string_view text) {
 // keep the name as obtained.
 void open_named(Runtime& rt, const std::string& name, const std::string& typed, int number) {
     rt.where.opening = true;
+    rt.where.opening_number = number;
     rt.where.opening_name = name;
     if (number == OutputFile) open_output(rt.files, typed, number);
     else open_input(rt.files, find_existing(typed, name), number);
@@ -39,6 +41,7 @@ void read_line_at(Runtime& rt, int number, std::string& line) {
     const FileChannel* ch = channel_of(rt.files, number);
     w.line = (ch != nullptr ? ch->lines_read : 0) + 1;
     w.place.field = 0;
+    if (w.line == 1) note_line_ends(rt, number);
     read_line(rt.files, number, line);
 }
 
@@ -73,7 +76,10 @@ std::string read_output_header(Runtime& rt, std::string& pending_line) {
 void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     show_line(rt, Banner);
     const std::vector<std::string>& words = rt.command.names;
-    if (words.empty()) show_line(rt, UsageLine);
+    if (words.empty()) {
+        show_line(rt, UsageLine);
+        note_names_from_standard_input(rt);
+    }
     // A name from the command line is shown and reported in upper case, as the tool always
     // has, and looked up as typed first. Names from elsewhere are used as written.
     std::string typed[3];

@@ -14,6 +14,7 @@ struct Where {
     std::int64_t line = 0;    // that line's number in its file, from 1
     FieldPlace place;         // the field of an input line being converted
     bool opening = false;     // a file is being opened: opening_name is the place
+    int opening_number = 0;   // the number it is opened under
     std::string opening_name; // that file's name as the user gave it
 };
 

@@ -111,6 +111,12 @@ bool fill_buffer(FileChannel& ch) {
             ch.data_mark = true;
         }
     }
+    if (!ch.first_filled) {
+        // Line ends of LF alone are told by the first buffer, for a warning.
+        ch.first_filled = true;
+        const auto size = static_cast<std::size_t>(ch.count);
+        ch.lf_only = std::memchr(ch.buffer.data(), LF, size) && !std::memchr(ch.buffer.data(), CR, size);
+    }
     if (ch.count == 0) {
         ch.more_data = false;
         return false;

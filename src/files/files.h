@@ -33,6 +33,8 @@ struct FileChannel {
     int fill = 0;             // output: bytes waiting in buffer
     bool more_data = true;    // input: cleared for good at the end of the data
     bool data_mark = false;   // input disk file: a Ctrl-Z ends the data at count
+    bool first_filled = false; // input: the buffer has been filled once
+    bool lf_only = false;     // input: that first buffer held an LF and no CR
     bool pending_empty = false; // output disk file: previous content not yet cut off
     int column = 0;           // output: characters since the last CR
     int width = 255;

@@ -1,0 +1,73 @@
+#include "driver/notices.h"
+
+#include "base/ending.h"
+#include "base/stderr.h"
+#include "driver/runtime.h"
+#include "driver/start.h"
+
+namespace slatefix {
+
+namespace {
+
+bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// Whether the report has bytes left. A disk file is asked (one more buffer at most); a pipe or
+// a terminal only by what is buffered already, so that the end of a run never waits on it. A
+// failed read says nothing here: the run ended well, and the warning is only a warning.
+bool has_more(Runtime& rt, int number) {
+    FileChannel* ch = channel_of(rt.files, number);
+    if (ch == nullptr) return false;
+    if (!ch->is_regular) return ch->pos < ch->count;
+    try {
+        return !at_end(rt.files, number);
+    } catch (const ProgramEnd& e) {
+        if (e.kind != EndKind::error) throw;
+        return false;
+    }
+}
+
+} // namespace
+
+void note_line_ends(Runtime& rt, int number) {
+    if (rt.command.csv) return;
+    FileChannel* ch = channel_of(rt.files, number);
+    if (ch == nullptr || ch->is_device) return;
+    // The first buffer is filled by now or would be by the first read_line; at_end fills it
+    // before the line is cut, so that the warning comes also when that one long line ends
+    // the run.
+    if (at_end(rt.files, number) || !ch->lf_only) return;
+    warn(ch->display_name +
+         ": its lines end in LF alone, so it reads as one line; give it CR LF line ends first "
+         "(sed 's/$/\\r/' old > new) or run with --csv");
+}
+
+void note_names_from_standard_input(const Runtime& rt) {
+    if (rt.console.stdin_is_terminal) return;
+    warn("no control file named, and standard input is not a terminal: the names are read from it");
+    warn("usage: slatefix [OPTION]... CONTROLFILE [INFILE OUTFILE]");
+}
+
+void note_control_end(Runtime& rt, std::string_view last_line) {
+    if (const FileChannel* ctl = channel_of(rt.files, ControlFile);
+        ctl != nullptr && !is_blank(last_line) && last_line.front() != '*') {
+        warn(ctl->display_name + " line " + std::to_string(ctl->lines_read) +
+             " is the last line, which is never read: its block was not converted; end the control file "
+             "with a comment line such as '* end'");
+    }
+    if (has_more(rt, InputFile)) {
+        const FileChannel* in = channel_of(rt.files, InputFile);
+        warn("the control file ended before the report: nothing from " + in->display_name + " line " +
+             std::to_string(in->lines_read + 1) + " on was converted");
+    }
+}
+
+std::string unnamed_file(int number) {
+    switch (number) {
+    case ControlFile: return "no control file named";
+    case InputFile: return "no input file named";
+    case OutputFile: return "no output file named (give it as the third name or on an OUTPUT FILE header line)";
+    default: return "(no name)";
+    }
+}
+
+} // namespace slatefix

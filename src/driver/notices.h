@@ -1,0 +1,28 @@
+// Warnings on standard error about the user's files: things that do not stop a run but leave
+// its output other than the user most likely meant. The output file, the screen and the exit
+// status stay as they are.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace slatefix {
+
+struct Runtime;
+
+// Before the first line of an input file is read: a file whose first buffer holds LFs and no
+// CR reads as one line. Not said with --csv, which reads such files by their lines.
+void note_line_ends(Runtime& rt, int number);
+
+// No control file on the command line and standard input is no terminal: the names will be
+// read from it, which is seldom what was meant.
+void note_names_from_standard_input(const Runtime& rt);
+
+// At the normal end, before the files are closed: a last control line that would have made a
+// block (it is never read), and report lines that no block took.
+void note_control_end(Runtime& rt, std::string_view last_line);
+
+// What standard error says in place of a name when a file had none: "no output file named ...".
+std::string unnamed_file(int number);
+
+} // namespace slatefix

@@ -1,0 +1,227 @@
+// Warnings on standard error about the user's files, on the built program: what each says and
+// when, beside the runs that must stay silent there. The screen, the output file and the exit
+// status are those the run always had.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/start.h"
+#include "support/pty.h"
+#include "support/run_program.h"
+
+namespace {
+
+using namespace testing_support;
+
+const std::string B = std::string(slatefix::Banner) + "\r\n";
+const std::string U = std::string(slatefix::UsageLine) + "\r\n";
+
+std::string report(const std::string& message) {
+    return "\r\n" + message + " in module SLATEFIX at address XXXX:XXXX\r\n";
+}
+
+std::string lf_warning(const std::string& name) {
+    return "slatefix: " + name +
+           ": its lines end in LF alone, so it reads as one line; give it CR LF line ends first "
+           "(sed 's/$/\\r/' old > new) or run with --csv\n";
+}
+
+std::string last_line_warning(const std::string& name, int line) {
+    return "slatefix: " + name + " line " + std::to_string(line) +
+           " is the last line, which is never read: its block was not converted; end the control "
+           "file with a comment line such as '* end'\n";
+}
+
+std::string left_over_warning(const std::string& name, int line) {
+    return "slatefix: the control file ended before the report: nothing from " + name + " line " +
+           std::to_string(line) + " on was converted\n";
+}
+
+const std::string NoNames =
+    "slatefix: no control file named, and standard input is not a terminal: the names are read from it\n"
+    "slatefix: usage: slatefix [OPTION]... CONTROLFILE [INFILE OUTFILE]\n";
+
+struct NoticeCase {
+    const char* name;
+    std::string control; // EX.CTL
+    std::string report;  // EX.PRN
+    std::vector<std::string> args;
+    std::string stdin_data;
+    int status;
+    std::string screen;  // standard output, locations masked
+    std::string err;     // standard error, exactly
+    std::string output;  // OUT.CSV afterwards; "-" for no such file
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<std::string> Three = {"EX.CTL", "EX.PRN", "OUT.CSV"};
+const std::string Done = "Done creating OUT.CSV\r\n";
+
+std::vector<NoticeCase> notice_cases() {
+    std::vector<NoticeCase> c;
+    // Silent, as always: a whole run, a report that runs out first, a control file asking
+    // for more lines than the report has, a report ended by a Ctrl-Z.
+    c.push_back({"whole_run_is_silent", "2\r\naaa\r\n* end\r\n", "one\r\ntwo\r\n", Three, "", 0, B + Done, "",
+                 "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"report_running_out_is_silent", "5\r\naaa\r\n* end\r\n", "one\r\ntwo\r\n", Three, "", 0, B, "",
+                 "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"ctrl_z_after_the_last_wanted_line_is_silent", "2\r\naaa\r\n* end\r\n",
+                 "one\r\ntwo\r\n\x1aold\r\nrest\r\n", Three, "", 0, B + Done, "", "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"blank_last_line_is_silent", "2\r\naaa\r\n   \r\n", "one\r\ntwo\r\n", Three, "", 0, B + Done, "",
+                 "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"empty_last_line_is_silent", "2\r\naaa\r\n\r\n", "one\r\ntwo\r\n", Three, "", 0, B + Done, "",
+                 "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"cr_line_ends_are_silent", "2\raaa\r* end\r", "one\rtwo\r", Three, "", 0, B + Done, "",
+                 "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"an_lf_after_a_cr_is_silent", "2\r\naaa\r\n* end\r\n", "one\r\ntwo\nmore\r\n", Three, "", 0,
+                 B + Done, "", "\"one\"\r\n\"two\"\r\n"});
+
+    // Line ends of LF alone: the file reads as one line.
+    c.push_back({"report_with_lf_line_ends", "2\r\naaa\r\n* end\r\n", "one\ntwo\nsix\n", Three, "", 0, B,
+                 lf_warning("EX.PRN"), "\"one\"\r\n"});
+    // The whole control file is its one, last, line: no block is carried out.
+    c.push_back({"control_file_with_lf_line_ends", "2\naaa\n* end\n", "one\r\n", Three, "", 0, B + Done,
+                 lf_warning("EX.CTL") + last_line_warning("EX.CTL", 1) + left_over_warning("EX.PRN", 1), ""});
+    c.push_back({"lf_report_longer_than_a_line_may_be", "1\r\naaa\r\n* end\r\n",
+                 [] {
+                     std::string s;
+                     for (int i = 0; i < 4000; ++i) s += "line " + std::to_string(i) + "\n";
+                     return s;
+                 }(),
+                 Three, "", 5, B + report("Illegal function call"),
+                 lf_warning("EX.PRN") + "slatefix: EX.PRN line 1: Illegal function call\n", ""});
+
+    // The control file's last line would have made a block.
+    c.push_back({"last_line_a_template", "* two\r\n1\r\naaa\r\naaa\r\n", "one\r\n", Three, "", 0, B + Done,
+                 last_line_warning("EX.CTL", 4), "\"one\"\r\n"});
+    c.push_back({"last_line_a_count", "1\r\naaa\r\n3\r\n", "one\r\n", Three, "", 0, B + Done,
+                 last_line_warning("EX.CTL", 3), "\"one\"\r\n"});
+    c.push_back({"last_line_without_a_line_end", "1\r\naaa\r\naaa", "one\r\n", Three, "", 0, B + Done,
+                 last_line_warning("EX.CTL", 3), "\"one\"\r\n"});
+    // A count line and its template as the last two lines: error 62, as always.
+    c.push_back({"count_and_template_as_last_lines", "1\r\naaa\r\n", "one\r\n", Three, "", 62,
+                 B + report("Input past end of file"), "slatefix: EX.CTL line 3: Input past end of file\n",
+                 "\"one\"\r\n"});
+
+    // The report has lines that no block took.
+    c.push_back({"report_lines_left_over", "2\r\naaa\r\n* end\r\n", "one\r\ntwo\r\nsix\r\nten\r\n", Three, "", 0,
+                 B + Done, left_over_warning("EX.PRN", 3), "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"a_blank_line_left_over", "1\r\naaa\r\n* end\r\n", "one\r\n\r\n", Three, "", 0, B + Done,
+                 left_over_warning("EX.PRN", 2), "\"one\"\r\n"});
+    c.push_back({"both_the_last_line_and_lines_left_over", "1\r\naaa\r\naaa\r\n", "one\r\ntwo\r\n", Three, "", 0,
+                 B + Done, last_line_warning("EX.CTL", 3) + left_over_warning("EX.PRN", 2), "\"one\"\r\n"});
+    c.push_back({"header_names_as_written", "INPUT FILE          EX.PRN\r\nOUTPUT FILE         OUT.CSV\r\n1\r\naaa\r\n* end\r\n",
+                 "one\r\ntwo\r\n", {"ex.ctl"}, "", 0, B + Done, left_over_warning("EX.PRN", 2), "\"one\"\r\n"});
+
+    // No names on the command line and no terminal to ask on.
+    c.push_back({"no_names_and_nothing_on_standard_input", "1\r\naaa\r\n* end\r\n", "", {}, "", 62,
+                 B + U + "Enter control file name: " + report("Input past end of file"), NoNames, "-"});
+    c.push_back({"no_names_and_the_answers_on_standard_input", "1\r\naaa\r\n* end\r\n", "one\r\n", {},
+                 "EX.CTL\nEX.PRN\nOUT.CSV\n", 0,
+                 B + U + "Enter control file name: Enter input file name: Enter output file name: \r\n" + Done, NoNames,
+                 "\"one\"\r\n"});
+    c.push_back({"blank_names_count_as_none", "1\r\naaa\r\n* end\r\n", "", {" ", ""}, "", 62,
+                 B + U + "Enter control file name: " + report("Input past end of file"), NoNames, "-"});
+    c.push_back({"one_name_and_no_terminal_says_nothing_of_it", "1\r\naaa\r\n* end\r\n", "", {"EX.CTL"},
+                 "EX.PRN\nOUT.CSV\n", 0,
+                 B + "Enter input file name: Enter output file name: ", "", ""});
+
+    // A file without a name.
+    c.push_back({"two_names_no_output_named", "1\r\naaa\r\n* end\r\n", "one\r\n", {"EX.CTL", "EX.PRN"}, "", 52,
+                 B + report("Bad file name or number"),
+                 "slatefix: no output file named (give it as the third name or on an OUTPUT FILE header line): "
+                 "Bad file name or number\n",
+                 "-"});
+    c.push_back({"empty_input_header_name", "INPUT FILE\r\nOUTPUT FILE         OUT.CSV\r\n1\r\naaa\r\n* end\r\n",
+                 "one\r\n", {"EX.CTL"}, "", 52, B + report("Bad file name or number"),
+                 "slatefix: no input file named: Bad file name or number\n", "-"});
+    c.push_back({"empty_control_file_answer", "", "", {}, "\n", 52,
+                 B + U + "Enter control file name: " + report("Bad file name or number"),
+                 NoNames + "slatefix: no control file named: Bad file name or number\n", "-"});
+    // Unchanged: a name that is there but names no file.
+    c.push_back({"a_missing_file_is_named", "1\r\naaa\r\n* end\r\n", "one\r\n", {"EX.CTL", "NONE.PRN", "OUT.CSV"},
+                 "", 53, B + report("File not found"), "slatefix: NONE.PRN: File not found\n", "-"});
+    return c;
+}
+
+class Notices : public ::testing::TestWithParam<NoticeCase> {};
+
+TEST_P(Notices, OnStandardErrorOnly) {
+    const NoticeCase& c = GetParam();
+    TempDir dir;
+    dir.write("EX.CTL", c.control);
+    dir.write("EX.PRN", c.report);
+    RunOptions o;
+    o.args = c.args;
+    o.cwd = dir.path;
+    o.stdin_data = c.stdin_data;
+    const RunResult r = run_program(slatefix_path(), o);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(mask_addresses(r.out), c.screen);
+    EXPECT_EQ(r.err, c.err);
+    if (c.output == "-") {
+        EXPECT_FALSE(dir.exists("OUT.CSV"));
+    } else {
+        ASSERT_TRUE(dir.exists("OUT.CSV"));
+        EXPECT_EQ(dir.read("OUT.CSV"), c.output);
+    }
+    EXPECT_EQ(dir.read("EX.PRN"), c.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Notices, ::testing::ValuesIn(notice_cases()),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// --csv reads LF line ends by their lines: no word about them then.
+TEST(Notices, NoLineEndWarningWithCsv) {
+    TempDir dir;
+    dir.write("EX.CTL", "5\r\naaa\r\n* end\r\n");
+    dir.write("EX.PRN", "one\ntwo\n");
+    RunOptions o;
+    o.args = {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"};
+    o.cwd = dir.path;
+    const RunResult r = run_program(slatefix_path(), o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+// A report read from a pipe: what is left over is said only when it is buffered already, so
+// that the end of a run never waits on the pipe.
+TEST(Notices, LeftOverLinesOfAPipe) {
+    TempDir dir;
+    dir.write("EX.CTL", "1\r\naaa\r\n* end\r\n");
+    RunOptions o;
+    o.args = {"EX.CTL", "/dev/stdin", "OUT.CSV"};
+    o.cwd = dir.path;
+    o.stdin_data = "one\r\ntwo\r\n";
+    const RunResult r = run_program(slatefix_path(), o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, left_over_warning("/DEV/STDIN", 2));
+    EXPECT_EQ(dir.read("OUT.CSV"), "\"one\"\r\n");
+}
+
+// On a terminal the prompts are what the user expects: nothing is said of them.
+TEST(Notices, NoNamesOnATerminalSaysNothing) {
+    TempDir dir;
+    dir.write("EX.CTL", "1\r\naaa\r\n* end\r\n");
+    dir.write("EX.PRN", "one\r\n");
+    PtySession s;
+    PtyOptions o;
+    o.cwd = dir.path;
+    start_in_pty(s, slatefix_path(), o);
+    ASSERT_TRUE(wait_for_output(s, "Enter control file name: "));
+    send_keys(s, "EX.CTL\r");
+    ASSERT_TRUE(wait_for_output(s, "Enter input file name: "));
+    send_keys(s, "EX.PRN\r");
+    ASSERT_TRUE(wait_for_output(s, "Enter output file name: "));
+    send_keys(s, "OUT.CSV\r");
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.output.find("slatefix: "), std::string::npos) << s.output;
+    EXPECT_EQ(dir.read("OUT.CSV"), "\"one\"\r\n");
+}
+
+} // namespace
