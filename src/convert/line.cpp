@@ -49,7 +49,8 @@ bool starts_number(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '
 // on layout 1 no difference.
 std::string_view field_text(std::string_view line, const FieldSpec& field) {
     std::size_t from = static_cast<std::size_t>(field.start_column - 1);
-    if (from >= line.size()) return {};
+    // Empty at the line's end, not a null view: the text is copied from where it points.
+    if (from >= line.size()) return line.substr(line.size());
     std::size_t to = from + std::min(static_cast<std::size_t>(field.width), line.size() - from);
     constexpr std::uint64_t Blanks = 0x2020202020202020ULL;
     // A byte not 0 where the line has no blank.
