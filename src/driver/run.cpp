@@ -2,12 +2,12 @@
 
 #include "base/ending.h"
 #include "base/signals.h"
+#include "control/control_line.h"
 #include "control/template.h"
 #include "convert/line.h"
 #include "driver/items.h"
 #include "driver/notices.h"
 #include "driver/runtime.h"
-#include "numbers/numbers.h"
 
 namespace slatefix {
 
@@ -69,18 +69,16 @@ void run_conversion(Runtime& rt, const FileNames& names) {
 
     // The control file is read one line ahead: the line read last is never interpreted.
     while (!at_end(rt.files, ControlFile)) {
-        if (!lines.pending.empty() && lines.pending.front() == '*') {
+        if (is_comment_line(lines.pending)) {
             read_line_at(rt, ControlFile, lines.pending);
             continue;
         }
-        const double count = parse_number(lines.pending);
+        const LineCount count = line_count_of(lines.pending);
         const std::string* tmpl_text = &lines.pending;
-        if (count != 0) {
-            block.line_count = to_single(count);
+        block.line_count = count.count;
+        if (count.is_count) {
             read_line_at(rt, ControlFile, lines.tmpl);
             tmpl_text = &lines.tmpl;
-        } else {
-            block.line_count = 1;
         }
         if (const auto refusal = parse_template(*tmpl_text, block.line_template))
             refuse_template(rt, *tmpl_text, *refusal);
