@@ -1,0 +1,18 @@
+// Where parse_number stops reading: the length of the number at the start of a text, by the
+// grammar documented above parse_number in numbers/numbers.h. For tools that tell the user
+// what part of a text is lost; the conversion itself never needs it.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace slatefix {
+
+// The number of leading characters of text that parse_number takes part in reading: the
+// skipped characters before and inside the number, its sign, digits, point, exponent and a
+// type suffix ("#", "!", "%", "&") right after it. When text begins with no number at all,
+// the length of its leading skipped characters. Characters beyond the 255 that take part in a
+// number are left out.
+std::size_t number_length(std::string_view text);
+
+} // namespace slatefix
