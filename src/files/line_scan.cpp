@@ -1,0 +1,65 @@
+#include "files/line_scan.h"
+
+#include <array>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/ending.h"
+
+namespace slatefix {
+
+bool read_whole_line(FileTable& files, int number, std::string& line) {
+    try {
+        read_line(files, number, line);
+        return false;
+    } catch (const ProgramEnd& end) {
+        if (end.kind != EndKind::error || end.error_number != number_of(Error::illegal_function_call)) throw;
+    }
+    // read_line stops before the piece that would not fit and leaves it unread: reading on
+    // gives the rest of the line, a string's length at a time, until its line end.
+    std::string rest;
+    for (;;) {
+        if (at_end(files, number)) return true;
+        try {
+            read_line(files, number, rest);
+            return true;
+        } catch (const ProgramEnd& end) {
+            if (end.kind != EndKind::error || end.error_number != number_of(Error::illegal_function_call))
+                throw;
+        }
+    }
+}
+
+DataMark data_mark_of(FileTable& files, int number) {
+    DataMark mark;
+    const FileChannel* ch = channel_of(files, number);
+    if (ch == nullptr || !ch->data_mark || ch->handle < 0) return mark;
+    // The Ctrl-Z stands in the last piece read, which is at most a buffer long and ends where
+    // the file's position is; nothing before it in the file is a Ctrl-Z.
+    const off_t here = ::lseek(ch->handle, 0, SEEK_CUR);
+    struct stat st {};
+    if (here < 0 || ::fstat(ch->handle, &st) != 0) return mark;
+    const off_t from = here > FileBufferSize ? here - FileBufferSize : 0;
+    std::array<char, FileBufferSize> piece{};
+    const ssize_t n = ::pread(ch->handle, piece.data(), static_cast<std::size_t>(here - from), from);
+    if (n <= 0) return mark;
+    const void* z = std::memchr(piece.data(), 26, static_cast<std::size_t>(n));
+    if (z == nullptr) return mark;
+    mark.found = true;
+    mark.offset = from + (static_cast<const char*>(z) - piece.data());
+    mark.bytes_after = static_cast<std::int64_t>(st.st_size) - mark.offset - 1;
+    // Line ends and more Ctrl-Z after it lose nothing; look at a little of what follows.
+    std::array<char, 4096> after{};
+    const ssize_t m = ::pread(ch->handle, after.data(), after.size(), static_cast<off_t>(mark.offset + 1));
+    for (ssize_t i = 0; i < m; ++i) {
+        const char c = after[static_cast<std::size_t>(i)];
+        if (c != '\r' && c != '\n' && c != '\0' && c != 26) {
+            mark.data_after = true;
+            break;
+        }
+    }
+    return mark;
+}
+
+} // namespace slatefix
