@@ -1,0 +1,168 @@
+// One block over its report lines: preview, findings of every line, findings of the block.
+#include <cmath>
+#include <optional>
+
+#include "base/ending.h"
+#include "base/errors.h"
+#include "check/line_checks.h"
+#include "check/preview.h"
+#include "check/session.h"
+#include "check/visible.h"
+#include "driver/start.h"
+#include "files/line_scan.h"
+
+namespace slatefix::check {
+
+Session::Session(const CheckOptions& o)
+    : options(o), dialect{o.csv, o.dates}, block_findings(o.ignored, totals), file_findings(o.ignored, totals) {}
+
+std::int64_t lines_wanted(float count) {
+    if (!(count >= 1)) return 0;
+    if (count > 1e15f) return -1;
+    return static_cast<std::int64_t>(std::floor(count));
+}
+
+bool next_line(Session& s, LineSource& source, std::string& line) {
+    const bool too_long = read_whole_line(s.files, source.number, line);
+    ++source.lines;
+    return too_long;
+}
+
+namespace {
+
+bool is_blank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string refusal_message(const Block& b, const TemplateRefusal& r) {
+    const std::string col = std::to_string(r.column);
+    if (r.problem == TemplateRefusal::Problem::too_many_fields)
+        return "more than 50 fields (the 51st at column " + col +
+               "): slatefix stops with \"Too many fields (at most 50)\"";
+    const std::string stops = "slatefix stops with \"Invalid field specifier\"";
+    if (r.letter == '\t')
+        return "a tab at column " + col + ": " + stops + "; a template counts columns one by one, so use blanks";
+    std::string m = quoted(std::string_view(&r.letter, 1)) + " at column " + col + " is no field letter: " + stops;
+    const std::string_view t = b.template_text;
+    const bool after_date = r.column >= 2 && std::string_view("YMDHUSymdhus").find(t[static_cast<std::size_t>(r.column - 2)]) != std::string_view::npos;
+    if (after_date && std::string_view("/-.:").find(r.letter) != std::string_view::npos)
+        m += "; a separator belongs to a neighbouring part, as in MMMDDDYY for 12/31/92";
+    if (is_header(t, "INPUT FILE") || is_header(t, "OUTPUT FILE"))
+        m += "; header lines are read only when slatefix is given the control file alone";
+    return m;
+}
+
+} // namespace
+
+void check_template(Session& s, const Block& b, const std::optional<TemplateRefusal>& refusal) {
+    Findings& f = s.block_findings;
+    if (refusal) {
+        f.report(Finding{Kind::template_line, Severity::error, b.control_file, b.template_line, refusal->column,
+                         refusal_message(b, *refusal)});
+        return;
+    }
+    const LineTemplate& t = b.tmpl;
+    for (int i = 0; i + 1 < t.field_count; ++i) {
+        const FieldSpec& a = t.fields[static_cast<std::size_t>(i)];
+        const FieldSpec& c = t.fields[static_cast<std::size_t>(i + 1)];
+        if (a.start_column + a.width != c.start_column) continue;
+        const std::string_view run = std::string_view(b.template_text)
+                                         .substr(static_cast<std::size_t>(a.start_column - 1),
+                                                 static_cast<std::size_t>(a.width + c.width));
+        f.report(Finding{Kind::adjacent_fields, Severity::warning, b.control_file, b.template_line, c.start_column,
+                         "fields " + std::to_string(i + 1) + " and " + std::to_string(i + 2) + " touch: " + quoted(run) +
+                             " is two fields (columns " + std::to_string(a.start_column) + "-" +
+                             std::to_string(c.start_column - 1) + " and " + std::to_string(c.start_column) + "-" +
+                             std::to_string(c.start_column + c.width - 1) +
+                             "); put a blank between them, or write the run in one letter and case"});
+    }
+}
+
+namespace {
+
+// One report line of the block: its findings, and its preview when shown.
+void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool too_long, bool show, int gutter) {
+    const std::string_view line = s.line;
+    const LineTemplate* tmpl = b.refused ? nullptr : &b.tmpl;
+    LineContext c{s.block_findings, s.report.name, line_no, line, b.tmpl};
+    if (too_long) {
+        if (s.block_findings.note(Kind::line_too_long, Severity::error, s.report.name, line_no))
+            s.block_findings.add(Finding{Kind::line_too_long, Severity::error, s.report.name, line_no, 0,
+                                         "the line is longer than 32767 bytes: the run ends with " +
+                                             std::string(error_message(Error::illegal_function_call)) + " (error 5)"});
+        if (show) {
+            write_report_line(s.out, gutter, line_no, line, tmpl);
+            write_no_row(s.out, gutter, "the run ends here: the line is longer than 32767 bytes");
+        }
+        return;
+    }
+    if (b.refused) {
+        if (show) {
+            write_report_line(s.out, gutter, line_no, line, nullptr);
+            write_no_row(s.out, gutter, "not converted: the run stops at the template");
+        }
+        return;
+    }
+    if (is_blank(line)) {
+        convert_for_check(line, b.tmpl, s.dialect, s.row, s.echo, s.place);
+        if (show) {
+            write_report_line(s.out, gutter, line_no, line, tmpl);
+            write_row(s.out, gutter, s.row.view(), b.tmpl, row_items(b.tmpl, s.row, s.echo));
+        }
+        return;
+    }
+    check_line_bytes(c);
+    s.coverage.add_line(line, line_no);
+    try {
+        convert_for_check(line, b.tmpl, s.dialect, s.row, s.echo, s.place);
+    } catch (const ProgramEnd& end) {
+        if (end.kind != EndKind::error) throw;
+        check_run_end(c, end, s.place);
+        if (show) {
+            write_report_line(s.out, gutter, line_no, line, tmpl);
+            write_no_row(s.out, gutter,
+                         "the run ends here, in field " + std::to_string(s.place.field) + ": " +
+                             std::string(error_message(end.error_number)));
+        }
+        s.place = FieldPlace{};
+        return;
+    }
+    const RowItems items = row_items(b.tmpl, s.row, s.echo);
+    check_fields(c, s.row, s.echo, items);
+    if (show) {
+        write_report_line(s.out, gutter, line_no, line, tmpl);
+        write_row(s.out, gutter, s.row.view(), b.tmpl, items);
+    }
+}
+
+} // namespace
+
+bool run_block(Session& s, const Block& b) {
+    const std::int64_t wanted = lines_wanted(b.count);
+    const std::int64_t first = s.report.lines + 1;
+    const std::int64_t shown_lines =
+        s.preview ? (wanted < 0 ? s.options.lines : std::min<std::int64_t>(wanted, s.options.lines)) : 0;
+    const int gutter = gutter_for(first + std::max<std::int64_t>(shown_lines, 1) - 1);
+    if (s.preview) {
+        write_block_head(s.out, BlockHead{b.number, b.control_file, b.count_line, b.template_line, b.count, first, wanted});
+        if (!b.refused) write_legend(s.out, b.tmpl);
+        write_template(s.out, gutter, b.template_text, b.refused ? nullptr : &b.tmpl);
+    }
+    s.coverage.start(b.tmpl);
+    bool ran_out = false;
+    std::int64_t n = 1;
+    // A whole-number counter, as the run's: 1, 2, ... while not above the count.
+    for (; static_cast<double>(n) <= static_cast<double>(b.count); ++n) {
+        if (at_end(s.files, ReportFile)) {
+            ran_out = true;
+            break;
+        }
+        const bool too_long = next_line(s, s.report, s.line);
+        check_report_line(s, b, s.report.lines, too_long, n <= shown_lines, gutter);
+    }
+    const std::int64_t taken = n - 1;
+    if (s.preview && taken > shown_lines) write_more_lines(s.out, gutter, taken - shown_lines, s.report.lines);
+    if (!b.refused) s.coverage.report(s.block_findings, s.report.name);
+    s.block_findings.write(s.out, b.number);
+    return !ran_out;
+}
+
+} // namespace slatefix::check

@@ -1,0 +1,373 @@
+#include "check/line_checks.h"
+
+#include <cstring>
+
+#include "base/bytes.h"
+#include "base/errors.h"
+#include "base/strings.h"
+#include "check/visible.h"
+#include "convert/date_serial.h"
+#include "numbers/number_scan.h"
+
+namespace slatefix::check {
+
+namespace {
+
+std::string_view kind_word(FieldKind k) {
+    switch (k) {
+    case FieldKind::text: return "text";
+    case FieldKind::number: return "number";
+    case FieldKind::date: return "date";
+    }
+    return "text";
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool has_digit(std::string_view s) {
+    for (const char c : s)
+        if (is_digit(c)) return true;
+    return false;
+}
+
+// A part's columns, shorter or empty where the line ends earlier.
+std::string_view part_text(std::string_view line, const PartSpan& span) {
+    const auto from = static_cast<std::size_t>(span.start - 1);
+    if (span.start == 0 || from >= line.size()) return {};
+    return line.substr(from, static_cast<std::size_t>(span.width));
+}
+
+// The column where a piece of the line begins (a view into it), or fallback for an empty one.
+int column_of(std::string_view line, std::string_view piece, int fallback) {
+    if (piece.empty()) return fallback;
+    return static_cast<int>(piece.data() - line.data()) + 1;
+}
+
+void add(const LineContext& c, Kind kind, Severity severity, int column, std::string message) {
+    c.findings.add(Finding{kind, severity, std::string(c.file), c.line_no, column, std::move(message)});
+}
+
+bool wanted(const LineContext& c, Kind kind, Severity severity = Severity::warning) {
+    return c.findings.note(kind, severity, c.file, c.line_no);
+}
+
+std::string error_text(int number) {
+    return std::string(error_message(number)) + " (error " + std::to_string(number) + ")";
+}
+
+// The number as the row has it, without its sign position's blank and its trailing blank.
+std::string_view number_shown(std::string_view item) { return trim(item); }
+
+// Commas that cannot be thousands separators: after the point, or not followed by three digits.
+bool commas_misread(std::string_view text) {
+    const auto first = text.find(',');
+    if (first == std::string_view::npos || !has_digit(text.substr(0, first))) return false;
+    const auto point = text.find('.');
+    if (point != std::string_view::npos && point < text.rfind(',')) return true;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        if (text[i] != ',') continue;
+        std::size_t j = i + 1;
+        while (j < text.size() && is_digit(text[j])) ++j;
+        if (j - i - 1 != 3) return true;
+    }
+    return false;
+}
+
+void check_number(const LineContext& c, int i, const FieldSpec& field, std::string_view text,
+                  std::string_view cleaned, std::string_view item) {
+    const int column = column_of(c.line, text, field.start_column);
+    if (cleaned == "\"\"") {
+        if (text.empty()) return; // a blank field: nothing to lose
+        if (text.front() == '(' && has_digit(text)) {
+            if (wanted(c, Kind::number_cut))
+                add(c, Kind::number_cut, Severity::warning, column,
+                    field_name(c.tmpl, i) + " reads " + quoted(text) +
+                        " as \"\": an amount in parentheses loses its value and its sign");
+        } else if (wanted(c, Kind::not_a_number)) {
+            add(c, Kind::not_a_number, Severity::warning, column,
+                field_name(c.tmpl, i) + " reads " + quoted(text) +
+                    " as \"\": after the cleaning it does not begin with a digit, sign or point");
+        }
+        return;
+    }
+    const std::string value = shown(number_shown(item));
+    if (!cleaned.empty() && cleaned.back() == ' ') {
+        // Cut after the first blank: lost unless only commas and "$" follow it.
+        const std::string_view after = text.substr(text.find(' ') + 1);
+        if (after.find_first_not_of(", $") != std::string_view::npos && wanted(c, Kind::number_cut))
+            add(c, Kind::number_cut, Severity::warning, column,
+                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value +
+                    ": the text after the blank is dropped");
+        return;
+    }
+    const std::string_view rest = trim(cleaned.substr(number_length(cleaned)));
+    if (!rest.empty() && rest.find_first_not_of("\t\n\r") != std::string_view::npos) {
+        if (wanted(c, Kind::number_cut)) {
+            const bool sign = rest == "-" || rest == "+";
+            add(c, Kind::number_cut, Severity::warning, column,
+                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value + ": " +
+                    (sign ? std::string("the sign after the number is dropped")
+                          : quoted(rest) + " after the number is dropped"));
+        }
+        return;
+    }
+    if (commas_misread(text) && wanted(c, Kind::number_cut)) {
+        add(c, Kind::number_cut, Severity::warning, column,
+            field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value +
+                ": every comma is dropped, also one that is no thousands separator");
+        return;
+    }
+    if (item.find('D') != std::string_view::npos && wanted(c, Kind::d_exponent))
+        add(c, Kind::d_exponent, Severity::warning, column,
+            field_name(c.tmpl, i) + " " + quoted(text) + " is written as " + quoted(item) +
+                ": spreadsheet and database importers misread the D exponent");
+}
+
+int days_in_month(int month, long year) {
+    const auto m = static_cast<std::size_t>(month);
+    const int days = static_cast<int>(MonthStartDays[m + 1] - MonthStartDays[m]);
+    return month == 2 && year % 4 == 0 ? days + 1 : days;
+}
+
+void check_date(const LineContext& c, int i, const FieldSpec& field, std::string_view text, std::string_view item) {
+    const int column = column_of(c.line, text, field.start_column);
+    const std::string name = field_name(c.tmpl, i);
+    if (!has_digit(text)) {
+        if (wanted(c, Kind::blank_date))
+            add(c, Kind::blank_date, Severity::warning, column,
+                name + (text.empty() ? std::string(" is blank") : " holds no digit (" + quoted(text) + ")") +
+                    " and is written as 0");
+        return;
+    }
+    const DateParts parts = read_date_parts(c.line, field);
+    auto present = [&](int k) { return field.part_spans[static_cast<std::size_t>(k)].start != 0; };
+    auto digits_in = [&](int k) { return present(k) && has_digit(part_text(c.line, field.part_spans[static_cast<std::size_t>(k)])); };
+    auto value = [&](int k) { return static_cast<long>(parts.part[static_cast<std::size_t>(k)]); };
+    auto bad = [&](const std::string& what) {
+        if (wanted(c, Kind::bad_date)) add(c, Kind::bad_date, Severity::warning, column, name + " " + quoted(text) + ": " + what);
+    };
+
+    long year = value(0);
+    if (digits_in(0)) {
+        if (year < 100) {
+            if (wanted(c, Kind::two_digit_year))
+                add(c, Kind::two_digit_year, Severity::warning, column,
+                    name + " takes the year " + quoted(trim(part_text(c.line, field.part_spans[0]))) + " in " +
+                        quoted(text) + " as " + std::to_string(year + 1900) + ": years below 100 are read as 19xx");
+        } else if (year < 1900) {
+            bad("the year " + std::to_string(year) + " is taken as " + std::to_string(year + 1900));
+        }
+    } else if (present(0)) {
+        bad("the year's columns hold no digit: the date is taken in 1900");
+    } else if (present(1) || present(2)) {
+        if (wanted(c, Kind::two_digit_year))
+            add(c, Kind::two_digit_year, Severity::warning, column,
+                name + " " + quoted(text) + " has no year letters: the date is taken in 1900");
+    }
+    if (year < 1900) year += 1900;
+    const bool with_year = value(0) != 0;
+
+    long month = value(1);
+    if (digits_in(1)) {
+        if (month == 13) bad("month 13 counts on into the next year");
+        else if (month == 0) bad(with_year ? "month 0 is taken as 1" : "month 0 is taken as January");
+    }
+    if (month == 0 && with_year) month = 1;
+    if (digits_in(2)) {
+        const long day = value(2);
+        if (day == 0) {
+            bad(with_year ? "day 0 is taken as 1" : "day 0 is the day before the first of the month");
+        } else if (month >= 1 && month <= 12 && day > days_in_month(static_cast<int>(month), year)) {
+            bad("month " + std::to_string(month) + " has no day " + std::to_string(day) +
+                ": it counts on into the next month");
+        }
+    }
+    if (digits_in(3) && value(3) >= 24) bad("hour " + std::to_string(value(3)) + " counts on into the next day");
+    if (digits_in(4) && value(4) >= 60) bad("minute " + std::to_string(value(4)) + " counts on into the next hour");
+    if (digits_in(5) && value(5) >= 60) bad("second " + std::to_string(value(5)) + " counts on into the next minute");
+
+    if (item.find('D') != std::string_view::npos && wanted(c, Kind::d_exponent))
+        add(c, Kind::d_exponent, Severity::warning, column,
+            name + " " + quoted(text) + " is written as " + quoted(item) +
+                ": spreadsheet and database importers misread the D exponent");
+}
+
+void check_text(const LineContext& c, int i, const FieldSpec& field, std::string_view text) {
+    const auto quote = text.find('"');
+    if (quote == std::string_view::npos || !wanted(c, Kind::quote_in_text)) return;
+    add(c, Kind::quote_in_text, Severity::warning, column_of(c.line, text.substr(quote), field.start_column),
+        field_name(c.tmpl, i) + " holds a double quote, which the row has as it is, not doubled: " +
+            quoted("\"" + std::string(text) + "\""));
+}
+
+// The stretch of non-blank bytes around index at.
+std::string_view word_at(std::string_view line, std::size_t at) {
+    std::size_t a = at, b = at + 1;
+    while (a > 0 && line[a - 1] != ' ') --a;
+    while (b < line.size() && line[b] != ' ') ++b;
+    return line.substr(a, b - a);
+}
+
+void check_edges(const LineContext& c) {
+    const std::string_view line = c.line;
+    const auto n = static_cast<int>(line.size());
+    auto at = [&](int column) { return line[static_cast<std::size_t>(column - 1)]; };
+    for (int i = 0; i < c.tmpl.field_count; ++i) {
+        const FieldSpec& f = c.tmpl.fields[static_cast<std::size_t>(i)];
+        const int first = f.start_column, last = f.start_column + f.width - 1;
+        // Fields that touch are the adjacent-fields warning's, once for the template.
+        const bool prev_touches = i > 0 && [&] {
+            const FieldSpec& p = c.tmpl.fields[static_cast<std::size_t>(i - 1)];
+            return p.start_column + p.width == first;
+        }();
+        const bool next_touches = i + 1 < c.tmpl.field_count &&
+                                  c.tmpl.fields[static_cast<std::size_t>(i + 1)].start_column == last + 1;
+        const auto inside = [&](std::string_view word) {
+            const int from = std::max(first, column_of(line, word, first));
+            const int to = std::min(last, column_of(line, word, first) + static_cast<int>(word.size()) - 1);
+            return line.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+        };
+        if (first >= 2 && first <= n && !prev_touches && at(first - 1) != ' ' && at(first) != ' ' &&
+            wanted(c, Kind::field_cut)) {
+            const std::string_view word = word_at(line, static_cast<std::size_t>(first - 1));
+            add(c, Kind::field_cut, Severity::warning, first,
+                field_name(c.tmpl, i) + " starts inside " + quoted(word) + " and takes only " + quoted(inside(word)));
+        }
+        if (last + 1 <= n && !next_touches && at(last) != ' ' && at(last + 1) != ' ' && wanted(c, Kind::field_cut)) {
+            const std::string_view word = word_at(line, static_cast<std::size_t>(last - 1));
+            add(c, Kind::field_cut, Severity::warning, last,
+                field_name(c.tmpl, i) + " ends inside " + quoted(word) + " and takes only " + quoted(inside(word)));
+        }
+    }
+}
+
+// The length of a valid UTF-8 sequence of two to four bytes at p, or 0.
+int utf8_length(std::string_view s, std::size_t p) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = b(p);
+    int n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (n == 0 || p + static_cast<std::size_t>(n) > s.size()) return 0;
+    for (int k = 1; k < n; ++k)
+        if ((b(p + static_cast<std::size_t>(k)) & 0xC0) != 0x80) return 0;
+    if (lead == 0xE0 && b(p + 1) < 0xA0) return 0; // overlong
+    if (lead == 0xED && b(p + 1) > 0x9F) return 0; // surrogates
+    if (lead == 0xF0 && b(p + 1) < 0x90) return 0;
+    if (lead == 0xF4 && b(p + 1) > 0x8F) return 0;
+    return n;
+}
+
+// The first byte above 127, eight at a time; npos for none.
+std::size_t first_high_byte(std::string_view s) {
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8)
+        if ((bytes::load8(s.data() + i) & (0x80 * bytes::Ones)) != 0) break;
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return i;
+    return std::string_view::npos;
+}
+
+void check_multibyte(const LineContext& c) {
+    const std::size_t high = first_high_byte(c.line);
+    if (high == std::string_view::npos) return;
+    std::size_t first = std::string_view::npos;
+    for (std::size_t p = high; p < c.line.size();) {
+        const int n = static_cast<unsigned char>(c.line[p]) >= 0x80 ? utf8_length(c.line, p) : 0;
+        if (n > 0) {
+            first = p;
+            break;
+        }
+        ++p;
+    }
+    if (first == std::string_view::npos || c.tmpl.field_count == 0) return;
+    const FieldSpec& last = c.tmpl.fields[static_cast<std::size_t>(c.tmpl.field_count - 1)];
+    if (static_cast<std::size_t>(last.start_column + last.width - 1) <= first) return; // no field reaches it
+    if (!wanted(c, Kind::multibyte)) return;
+    add(c, Kind::multibyte, Severity::warning, static_cast<int>(first) + 1,
+        quoted(word_at(c.line, first)) +
+            " holds UTF-8 letters of more than one byte: columns count bytes, not letters, so what "
+            "follows stands further right than it looks");
+}
+
+} // namespace
+
+std::string field_name(const LineTemplate& tmpl, int field) {
+    const FieldSpec& f = tmpl.fields[static_cast<std::size_t>(field)];
+    const int last = f.start_column + f.width - 1;
+    std::string s(kind_word(f.kind));
+    s += " field " + std::to_string(field + 1) + " (";
+    s += f.width == 1 ? "column " + std::to_string(f.start_column)
+                      : "columns " + std::to_string(f.start_column) + "-" + std::to_string(last);
+    s += ")";
+    return s;
+}
+
+std::string_view field_text(std::string_view line, const FieldSpec& field) {
+    const auto from = static_cast<std::size_t>(field.start_column - 1);
+    if (from >= line.size()) return {};
+    return trim(line.substr(from, static_cast<std::size_t>(field.width)));
+}
+
+void check_fields(const LineContext& c, const RowBuffer& row, const EchoRow& echo, const RowItems& items) {
+    const std::string_view bytes = row.view();
+    for (int i = 0; i < items.written; ++i) {
+        const FieldSpec& field = c.tmpl.fields[static_cast<std::size_t>(i)];
+        const std::string_view text = field_text(c.line, field);
+        const std::string_view item = items.known ? items.item(bytes, i) : std::string_view{};
+        switch (field.kind) {
+        case FieldKind::text: check_text(c, i, field, text); break;
+        case FieldKind::number: check_number(c, i, field, text, echo_of(echo, i), item); break;
+        case FieldKind::date: check_date(c, i, field, text, item); break;
+        }
+    }
+}
+
+void check_run_end(const LineContext& c, const ProgramEnd& end, const FieldPlace& place) {
+    const int i = place.field - 1;
+    if (i < 0 || i >= c.tmpl.field_count) {
+        if (wanted(c, Kind::run_ends, Severity::error))
+            add(c, Kind::run_ends, Severity::error, 0, "the run ends with " + error_text(end.error_number));
+        return;
+    }
+    const FieldSpec& field = c.tmpl.fields[static_cast<std::size_t>(i)];
+    const std::string_view text = field_text(c.line, field);
+    const int column = column_of(c.line, text, field.start_column);
+    if (field.kind == FieldKind::date) {
+        // A month beyond the table, or a part too large to hold: a bad date.
+        if (!wanted(c, Kind::bad_date, Severity::error)) return;
+        std::string what;
+        if (end.error_number == number_of(Error::subscript_out_of_range)) {
+            try {
+                what = "month " + std::to_string(static_cast<long long>(read_date_parts(c.line, field).part[1])) + ": ";
+            } catch (const ProgramEnd&) {
+            }
+        } else if (end.error_number == number_of(Error::overflow)) {
+            what = "a part too large: ";
+        }
+        add(c, Kind::bad_date, Severity::error, column,
+            field_name(c.tmpl, i) + " " + quoted(text) + " has " + what + "the run ends with " +
+                error_text(end.error_number));
+        return;
+    }
+    if (!wanted(c, Kind::run_ends, Severity::error)) return;
+    std::string why;
+    if (end.error_number == number_of(Error::type_mismatch)) {
+        why = text.find('&') != std::string_view::npos && text.find('%') == std::string_view::npos
+                  ? ": an '&' after a number takes only a whole number from -2147483648 to 2147483647"
+                  : ": a '%' after a number takes only a whole number from -32768 to 32767";
+    } else if (end.error_number == number_of(Error::overflow)) {
+        why = ": the number is too large";
+    }
+    add(c, Kind::run_ends, Severity::error, column,
+        field_name(c.tmpl, i) + " " + quoted(text) + " ends the run with " + error_text(end.error_number) + why);
+}
+
+void check_line_bytes(const LineContext& c) {
+    check_edges(c);
+    check_multibyte(c);
+    if (const auto lf = c.line.find('\n'); lf != std::string_view::npos && wanted(c, Kind::line_ends))
+        add(c, Kind::line_ends, Severity::warning, static_cast<int>(lf) + 1,
+            "the line holds a line feed (LF): lines that end with LF alone are read as one long line; "
+            "give the file CR LF line ends first, e.g. sed 's/$/\\r/'");
+}
+
+} // namespace slatefix::check

@@ -1,0 +1,139 @@
+#include "check/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <getopt.h>
+#include <string_view>
+#include <unistd.h>
+
+#include "base/ending.h"
+#include "check/messages.h"
+
+#ifndef SLATEFIX_VERSION
+#define SLATEFIX_VERSION "0.0.0"
+#endif
+
+namespace slatefix::check {
+
+const char* const CheckHelpText =
+    "Usage: slatefix-check [OPTION]... CONTROLFILE [INFILE]\n"
+    "       slatefix-check --suggest [OPTION]... INFILE [FROM-TO]\n"
+    "Show what a control file's templates take from a report, and warn about what a\n"
+    "conversion would lose, before converting. Nothing is written to any file.\n"
+    "\n"
+    "  slatefix-check CONTROLFILE [INFILE]   preview of each block and warnings over every line\n"
+    "                                        (INFILE from the INPUT FILE line when omitted)\n"
+    "  slatefix-check --all CONTROLFILE [INFILE]   warnings only, with a summary per kind\n"
+    "  slatefix-check --suggest INFILE [FROM-TO]   propose a template for report lines FROM to TO\n"
+    "\n"
+    "Options:\n"
+    "      --all             no preview: the warnings and a summary per kind\n"
+    "      --suggest         propose a template (a count line and a template line to paste)\n"
+    "      --lines=N         report lines shown per block (default 3)\n"
+    "      --ignore=KIND,... leave these kinds of warning out (see man slatefix-check)\n"
+    "      --color[=WHEN]    colour: auto (a terminal and NO_COLOR unset), always, never\n"
+    "      --csv             check for slatefix --csv\n"
+    "      --dates=serial    with --csv: dates as serial day numbers\n"
+    "  -h, --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
+    "\n"
+    "Exit status: 0 nothing found, 1 warnings only, 2 errors (the run would stop or end in an\n"
+    "error), a file that cannot be read, or a command line not understood.\n"
+    "Full documentation: man slatefix-check\n";
+
+namespace {
+
+void print(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(1, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) raise_error(Error::device_io_error);
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+int lines_value(std::string_view value) {
+    if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string_view::npos)
+        refuse_usage("--lines takes a whole number from 0 to 999999, not '" + std::string(value) + "'");
+    return std::atoi(std::string(value).c_str());
+}
+
+void ignore_kinds(CheckOptions& o, std::string_view list) {
+    while (true) {
+        const auto comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        if (!name.empty()) {
+            const auto kind = kind_named(name);
+            if (!kind) refuse_usage("--ignore: no kind of warning is named '" + std::string(name) + "'");
+            o.ignored[static_cast<std::size_t>(index_of(*kind))] = true;
+        }
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+} // namespace
+
+CheckOptions read_check_options(int argc, char* const* argv) {
+    enum { All = 256, Suggest, Lines, Ignore, Color, Csv, Dates, Version };
+    static const option long_options[] = {
+        {"all", no_argument, nullptr, All},
+        {"suggest", no_argument, nullptr, Suggest},
+        {"lines", required_argument, nullptr, Lines},
+        {"ignore", required_argument, nullptr, Ignore},
+        {"color", optional_argument, nullptr, Color},
+        {"colour", optional_argument, nullptr, Color},
+        {"csv", no_argument, nullptr, Csv},
+        {"dates", required_argument, nullptr, Dates},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, Version},
+        {nullptr, 0, nullptr, 0},
+    };
+    CheckOptions o;
+    bool all = false, suggest = false, dates_given = false;
+    opterr = 0;
+    optind = 0;
+    for (int c; (c = getopt_long(argc, argv, ":h", long_options, nullptr)) != -1;) {
+        switch (c) {
+        case All: all = true; break;
+        case Suggest: suggest = true; break;
+        case Lines: o.lines = lines_value(optarg); break;
+        case Ignore: ignore_kinds(o, optarg); break;
+        case Color: {
+            const std::string_view value = optarg != nullptr ? optarg : "always";
+            if (value == "auto") o.color = ColorChoice::automatic;
+            else if (value == "always") o.color = ColorChoice::always;
+            else if (value == "never") o.color = ColorChoice::never;
+            else refuse_usage("--color takes auto, always or never, not '" + std::string(value) + "'");
+            break;
+        }
+        case Csv: o.csv = true; break;
+        case Dates: {
+            const std::string_view value = optarg;
+            if (value == "serial") o.dates = DateForm::serial;
+            else if (value == "iso") o.dates = DateForm::iso;
+            else refuse_usage("--dates takes serial or iso, not '" + std::string(value) + "'");
+            dates_given = true;
+            break;
+        }
+        case 'h': print(CheckHelpText); end_program();
+        case Version: print("slatefix-check " SLATEFIX_VERSION "\n"); end_program();
+        case ':': refuse_usage(std::string("option '") + argv[optind - 1] + "' needs a value");
+        default:
+            if (optopt != 0) refuse_usage(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+            refuse_usage(std::string("unknown option '") + argv[optind - 1] + "'");
+        }
+    }
+    if (all && suggest) refuse_usage("--all and --suggest do not go together");
+    if (dates_given && !o.csv) refuse_usage("--dates goes with --csv");
+    o.mode = suggest ? Mode::suggest : all ? Mode::all : Mode::preview;
+    for (int i = optind; i < argc; ++i) o.names.emplace_back(argv[i]);
+    if (o.names.empty())
+        refuse_usage(suggest ? "--suggest needs the report to look at" : "name the control file to check");
+    if (o.names.size() > 2)
+        refuse_usage("too many names: '" + o.names[2] + "' (at most " +
+                     (suggest ? "the report and a range of lines)" : "the control file and the report)"));
+    return o;
+}
+
+} // namespace slatefix::check

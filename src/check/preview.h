@@ -1,0 +1,43 @@
+// The preview of a block: where it stands, its template and a legend of its fields, then its
+// first report lines, each with its fields marked under it (or coloured, on a terminal) and the
+// row slatefix writes for it, every byte shown.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "check/out.h"
+#include "check/rows.h"
+
+namespace slatefix::check {
+
+struct BlockHead {
+    int number = 0;
+    std::string_view control_file;
+    std::int64_t count_line = 0;    // 0: no count line
+    std::int64_t template_line = 0;
+    float count = 1;
+    std::int64_t first_report_line = 1;
+    std::int64_t wanted = 1;        // report lines the block takes; -1: all that are left
+};
+
+// The width of the labels before " | ": enough for the largest line number shown.
+int gutter_for(std::int64_t last_line_shown);
+
+void write_block_head(Out& out, const BlockHead& head);
+void write_legend(Out& out, const LineTemplate& tmpl);
+// The template line over the columns; tmpl null for a template that was refused.
+void write_template(Out& out, int gutter, std::string_view text, const LineTemplate* tmpl);
+// A report line: its bytes shown, the fields coloured, or marked on a line under it.
+void write_report_line(Out& out, int gutter, std::int64_t line_no, std::string_view line, const LineTemplate* tmpl);
+// The row, every byte shown, its line end included.
+void write_row(Out& out, int gutter, std::string_view row, const LineTemplate& tmpl, const RowItems& items);
+// Instead of a row: why there is none.
+void write_no_row(Out& out, int gutter, std::string_view why);
+// "... 37 more lines, to line 41".
+void write_more_lines(Out& out, int gutter, std::int64_t more, std::int64_t last_line);
+
+// The marker line of a template, in byte columns: "[1........] [2...]".
+std::string markers_of(const LineTemplate& tmpl);
+
+} // namespace slatefix::check

@@ -1,0 +1,81 @@
+// One check: the options, standard output, the findings and their totals, the open files, and
+// the line, row and echo being worked on (one of each, reused for every line).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "check/coverage.h"
+#include "check/findings.h"
+#include "check/options.h"
+#include "check/out.h"
+#include "check/rows.h"
+#include "files/files.h"
+
+namespace slatefix::check {
+
+inline constexpr int ReportFile = 1;
+inline constexpr int ControlFile = 2;
+
+// A file read line by line as slatefix reads it, the lines counted.
+struct LineSource {
+    int number = 0;
+    std::string name;        // as shown in findings
+    std::int64_t lines = 0;  // lines read so far
+};
+
+struct Session {
+    explicit Session(const CheckOptions& options);
+
+    const CheckOptions& options;
+    Dialect dialect;
+    Out out;
+    Totals totals{};
+    Findings block_findings;
+    Findings file_findings; // the control file and the report as wholes, written at the end
+    FileTable files;
+    LineSource report{ReportFile, {}, 0};
+    LineSource control{ControlFile, {}, 0};
+    std::string line; // the report line worked on
+    RowBuffer row;
+    EchoRow echo;
+    FieldPlace place;
+    Coverage coverage;
+    bool preview = true; // the blocks are shown, not only their findings
+};
+
+// A block to check: what the control file gave for it.
+struct Block {
+    int number = 0;
+    std::string control_file;
+    std::int64_t count_line = 0; // 0: no count line
+    std::int64_t template_line = 0;
+    float count = 1;
+    std::string template_text;
+    bool refused = false; // the template was refused: its lines are taken, not converted
+    LineTemplate tmpl;
+};
+
+// The number of report lines a block takes, as the run counts them: 1, 2, ... while not
+// above the count; -1 for a count beyond any file.
+std::int64_t lines_wanted(float count);
+
+// Runs a block over the next report lines: the preview (when on), every line's findings, the
+// block's own. False when the report ran out before the block had its lines.
+bool run_block(Session& s, const Block& block);
+
+// Reads the next line of a source; true for a line over the longest string.
+bool next_line(Session& s, LineSource& source, std::string& line);
+
+// The findings of a template line itself: a refusal, fields that touch.
+void check_template(Session& s, const Block& block, const std::optional<TemplateRefusal>& refusal);
+
+// The end of a check: the file findings, the summary, the exit status.
+int finish_check(Session& s, std::int64_t blocks);
+
+int run_check(const CheckOptions& options);
+int run_suggest(const CheckOptions& options);
+
+} // namespace slatefix::check

@@ -1,0 +1,303 @@
+#include "check/suggest.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/ending.h"
+#include "base/strings.h"
+#include "check/messages.h"
+#include "check/rows.h"
+#include "check/session.h"
+#include "check/visible.h"
+#include "files/lookup.h"
+#include "numbers/number_scan.h"
+
+namespace slatefix::check {
+
+namespace {
+
+// A date or time layout: the text it takes ("9" a digit, anything else itself) and the
+// template letters that read it, each separator in the part before it.
+struct Layout {
+    std::string_view pattern;
+    std::string_view letters;
+    bool is_time; // a time alone: may follow a date, one blank apart
+};
+
+constexpr std::array<Layout, 16> Layouts = {{
+    {"99/99/99", "MMMDDDYY", false},
+    {"99/99/99", "DDDMMMYY", false},
+    {"99/99/9999", "MMMDDDYYYY", false},
+    {"99/99/9999", "DDDMMMYYYY", false},
+    {"99.99.9999", "DDDMMMYYYY", false},
+    {"99.99.99", "DDDMMMYY", false},
+    {"9999-99-99", "YYYYYMMMDD", false},
+    {"9999/99/99", "YYYYYMMMDD", false},
+    {"99999999", "YYYYMMDD", false},
+    {"99:99", "HHHUU", true},
+    {"99:99:99", "HHHUUUSS", true},
+    {"9999-99-99T99:99", "YYYYYMMMDDDHHHUU", false},
+    {"9999-99-99T99:99:99", "YYYYYMMMDDDHHHUUUSS", false},
+    {"999999999999", "YYYYMMDDHHUU", false},
+    {"99999999999999", "YYYYMMDDHHUUSS", false},
+    {"99/99/99-99:99", "MMMDDDYYYHHHUU", false},
+}};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The text follows the layout, and each part lies in its range.
+bool follows(std::string_view text, const Layout& l) {
+    if (text.size() != l.pattern.size()) return false;
+    std::array<long, 6> value{};
+    std::array<int, 6> digits{};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char p = l.pattern[i];
+        if (p != '9') {
+            if (text[i] != p) return false;
+            continue;
+        }
+        if (!is_digit(text[i])) return false;
+        const auto k = PartLetters.find(l.letters[i]);
+        value[k] = value[k] * 10 + (text[i] - '0');
+        ++digits[k];
+    }
+    const long y = value[0], m = value[1], d = value[2], h = value[3], u = value[4], s = value[5];
+    if (digits[0] == 4 && (y < 1800 || y > 2199)) return false;
+    if (digits[1] > 0 && (m < 1 || m > 12)) return false;
+    if (digits[2] > 0 && (d < 1 || d > 31)) return false;
+    if (digits[3] > 0 && h > 23) return false;
+    if (digits[4] > 0 && u > 59) return false;
+    if (digits[5] > 0 && s > 59) return false;
+    return true;
+}
+
+int first_layout(std::uint32_t layouts) {
+    for (std::size_t i = 0; i < Layouts.size(); ++i)
+        if ((layouts >> i) & 1u) return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+std::vector<Columns> columns_in_use(const std::vector<bool>& used) {
+    std::vector<Columns> out;
+    const int n = static_cast<int>(used.size());
+    for (int i = 0; i < n;) {
+        if (!used[static_cast<std::size_t>(i)]) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < n && used[static_cast<std::size_t>(j)]) ++j;
+        out.push_back(Columns{i, j});
+        i = j;
+    }
+    return out;
+}
+
+ColumnGuess guess_for(Columns c) {
+    ColumnGuess g;
+    g.columns = c;
+    g.layouts = (1u << Layouts.size()) - 1;
+    g.number_field.field_count = 1;
+    g.number_field.fields[0] = FieldSpec{FieldKind::number, c.from + 1, c.to - c.from, {}};
+    return g;
+}
+
+void guess_line(ColumnGuess& g, std::string_view line, const Dialect& dialect) {
+    const auto from = static_cast<std::size_t>(g.columns.from);
+    if (from >= line.size()) return;
+    const std::string_view raw = line.substr(from, static_cast<std::size_t>(g.columns.to - g.columns.from));
+    const std::string_view text = trim(raw);
+    if (text.empty()) return;
+    g.any = true;
+    for (std::size_t i = 0; i < Layouts.size(); ++i)
+        if (((g.layouts >> i) & 1u) && !follows(raw, Layouts[i])) g.layouts &= ~(1u << i);
+    if (!g.numbers) return;
+    // A clean number: the conversion reads all of its cleaned text, and there is a digit in it.
+    static RowBuffer row;
+    static EchoRow echo;
+    FieldPlace place;
+    try {
+        convert_for_check(line, g.number_field, dialect, row, echo, place);
+    } catch (const ProgramEnd& end) {
+        if (end.kind != EndKind::error) throw;
+        g.numbers = false;
+        return;
+    }
+    const std::string_view cleaned = echo_of(echo, 0);
+    const bool digit = std::any_of(cleaned.begin(), cleaned.end(), is_digit);
+    if (cleaned == "\"\"" || !digit || cleaned.back() == ' ' || number_length(cleaned) != cleaned.size())
+        g.numbers = false;
+}
+
+namespace {
+
+bool is_time_guess(const ColumnGuess& g) {
+    const int l = g.any ? first_layout(g.layouts) : -1;
+    return l >= 0 && Layouts[static_cast<std::size_t>(l)].is_time;
+}
+
+bool is_date_guess(const ColumnGuess& g) {
+    const int l = g.any ? first_layout(g.layouts) : -1;
+    return l >= 0 && !Layouts[static_cast<std::size_t>(l)].is_time;
+}
+
+bool is_text_guess(const ColumnGuess& g) { return !g.any || (first_layout(g.layouts) < 0 && !g.numbers); }
+
+} // namespace
+
+std::string letters_of(const ColumnGuess& g) {
+    const int layout = g.any ? first_layout(g.layouts) : -1;
+    if (layout >= 0) return std::string(Layouts[static_cast<std::size_t>(layout)].letters);
+    return std::string(static_cast<std::size_t>(g.columns.to - g.columns.from), g.any && g.numbers ? 'n' : 'a');
+}
+
+std::string template_of(const std::vector<ColumnGuess>& guesses) {
+    std::string t;
+    for (std::size_t i = 0; i < guesses.size(); ++i) {
+        ColumnGuess g = guesses[i];
+        // Texts one blank apart are words of one text.
+        while (is_text_guess(g) && i + 1 < guesses.size() && is_text_guess(guesses[i + 1]) &&
+               guesses[i + 1].columns.from == g.columns.to + 1)
+            g.columns.to = guesses[++i].columns.to;
+        t.resize(static_cast<std::size_t>(g.columns.from), ' ');
+        std::string letters = letters_of(g);
+        // A date and a time one blank apart are one field, the blank in the date's last part.
+        if (is_date_guess(g) && i + 1 < guesses.size() && is_time_guess(guesses[i + 1]) &&
+            guesses[i + 1].columns.from == g.columns.to + 1) {
+            letters += letters.back();
+            letters += letters_of(guesses[++i]);
+        }
+        t += letters;
+    }
+    return t;
+}
+
+namespace {
+
+// Parses "FROM-TO", "FROM-" or "FROM".
+bool read_range(std::string_view s, std::int64_t& from, std::int64_t& to) {
+    auto number = [](std::string_view t, std::int64_t& v) {
+        if (t.empty() || t.size() > 15 || t.find_first_not_of("0123456789") != std::string_view::npos) return false;
+        v = std::stoll(std::string(t));
+        return v >= 1;
+    };
+    const auto dash = s.find('-');
+    if (dash == std::string_view::npos) {
+        if (!number(s, from)) return false;
+        to = from;
+        return true;
+    }
+    if (!number(s.substr(0, dash), from)) return false;
+    if (dash + 1 == s.size()) {
+        to = INT64_MAX;
+        return true;
+    }
+    return number(s.substr(dash + 1), to) && to >= from;
+}
+
+// The report again from its first line, for the next pass.
+void reopen(Session& s, const std::string& name) {
+    close_all(s.files);
+    s.report.lines = 0;
+    open_input(s.files, name, ReportFile);
+}
+
+} // namespace
+
+int run_suggest(const CheckOptions& o) {
+    auto session = std::make_unique<Session>(o);
+    Session& s = *session;
+    s.out.color = o.color == ColorChoice::always || (o.color == ColorChoice::automatic && auto_color());
+    if (o.csv) {
+        say("--csv is not available yet");
+        return 2;
+    }
+    std::int64_t from = 1, to = INT64_MAX;
+    if (o.names.size() == 2 && !read_range(o.names[1], from, to))
+        refuse_usage("the range of lines is FROM-TO, FROM- or FROM (from 1), not " + quoted(o.names[1], 200));
+    const std::string& typed = o.names[0];
+    const std::string name = find_existing(typed, to_upper(typed));
+    try {
+        open_input(s.files, name, ReportFile);
+    } catch (const ProgramEnd& end) {
+        if (end.kind != EndKind::error) throw;
+        say("cannot open " + quoted(typed, 200) + ": " + std::string(error_message(end.error_number)));
+        return 2;
+    }
+    s.report.name = name;
+
+    // First pass: the columns in use.
+    std::vector<bool> used(static_cast<std::size_t>(MaxStringLength), false);
+    std::int64_t last = 0;
+    while (s.report.lines < to && !at_end(s.files, ReportFile)) {
+        next_line(s, s.report, s.line);
+        if (s.report.lines < from) continue;
+        last = s.report.lines;
+        for (std::size_t i = 0; i < s.line.size() && i < used.size(); ++i)
+            if (s.line[i] != ' ') used[i] = true;
+    }
+    if (last == 0) {
+        say(quoted(typed, 200) + " has " + std::to_string(s.report.lines) + (s.report.lines == 1 ? " line" : " lines") +
+            ": there is no line " + std::to_string(from));
+        return 2;
+    }
+    const std::vector<Columns> columns = columns_in_use(used);
+    if (columns.empty()) {
+        say("report lines " + std::to_string(from) + "-" + std::to_string(last) + " are blank: there is nothing to suggest");
+        return 2;
+    }
+
+    // Second pass: what each stretch holds.
+    std::vector<ColumnGuess> guesses;
+    for (const Columns& c : columns) guesses.push_back(guess_for(c));
+    reopen(s, name);
+    while (s.report.lines < last) {
+        next_line(s, s.report, s.line);
+        if (s.report.lines < from || s.line.find_first_not_of(' ') == std::string::npos) continue;
+        for (ColumnGuess& g : guesses) guess_line(g, s.line, s.dialect);
+    }
+    std::string tmpl_text = template_of(guesses);
+    LineTemplate tmpl;
+    if (parse_template(tmpl_text, tmpl)) {
+        // More fields than a template holds: the last ones become one text.
+        int start = 0, fields = 0;
+        for (std::size_t i = 0; i < tmpl_text.size(); ++i) {
+            if (tmpl_text[i] != ' ' && (i == 0 || tmpl_text[i - 1] == ' ') && ++fields == MaxFields) {
+                start = static_cast<int>(i);
+                break;
+            }
+        }
+        const auto end = tmpl_text.find_last_not_of(' ') + 1;
+        tmpl_text.replace(static_cast<std::size_t>(start), end - static_cast<std::size_t>(start), end - static_cast<std::size_t>(start), 'a');
+        parse_template(tmpl_text, tmpl);
+    }
+
+    const std::int64_t count = last - from + 1;
+    // Lines of a control file, with its line ends: the fragment can be saved as it is.
+    s.out.text("* suggested by slatefix-check for " + shown(s.report.name) + ", lines " + std::to_string(from) +
+               "-" + std::to_string(last) + "\r\n");
+    s.out.text(std::to_string(count) + "\r\n");
+    s.out.text(tmpl_text + "\r\n");
+    s.out.text("* a control file's last line is never read: end it with a line like this one\r\n");
+
+    // The preview of the fragment over the range.
+    reopen(s, name);
+    while (s.report.lines < from - 1) next_line(s, s.report, s.line);
+    Block b;
+    b.number = 1;
+    b.control_file = "(suggested)";
+    b.count_line = 2;
+    b.template_line = 3;
+    b.count = static_cast<float>(count);
+    b.template_text = tmpl_text;
+    b.tmpl = tmpl;
+    s.control.name = b.control_file;
+    s.preview = true;
+    check_template(s, b, std::nullopt);
+    run_block(s, b);
+    return finish_check(s, 1);
+}
+
+} // namespace slatefix::check

@@ -1,0 +1,45 @@
+// A template proposed from the report itself: columns blank in every line of a range part the
+// fields; a field whose texts all read as clean numbers is a number, one whose texts all
+// follow a common date or time layout a date with the part letters that read it; any other,
+// text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/rows.h"
+#include "control/template.h"
+
+namespace slatefix::check {
+
+// A stretch of columns, from 0, [from, to).
+struct Columns {
+    int from = 0;
+    int to = 0;
+};
+
+// What the texts of one stretch of columns have been found to be so far.
+struct ColumnGuess {
+    Columns columns;
+    bool any = false;              // a line held text here
+    bool numbers = true;           // every text read as a clean number
+    std::uint32_t layouts = ~0u;   // the date layouts every text followed
+    LineTemplate number_field;     // one number field over the columns, for the conversion
+};
+
+// The stretches of columns that are not blank in every line, from a table of columns in use.
+std::vector<Columns> columns_in_use(const std::vector<bool>& used);
+
+ColumnGuess guess_for(Columns c);
+// One report line's text in the columns (the line is not blank).
+void guess_line(ColumnGuess& g, std::string_view line, const Dialect& dialect);
+// The letters of one finished guess: a date layout's, else n or a over its columns.
+std::string letters_of(const ColumnGuess& g);
+// The template line of the finished guesses, in column order: their letters, blanks between.
+// Texts one blank apart are taken as words of one text, and a date followed one blank apart
+// by a time as one date and time field.
+std::string template_of(const std::vector<ColumnGuess>& guesses);
+
+} // namespace slatefix::check

@@ -1,0 +1,322 @@
+// The control file walked as a run walks it, block by block in step with the report, and
+// what the two files hold as wholes: header lines, the closing line, their lengths, Ctrl-Z.
+#include <string>
+#include <sys/stat.h>
+
+#include "base/ending.h"
+#include "base/errors.h"
+#include "base/strings.h"
+#include "check/messages.h"
+#include "check/session.h"
+#include "check/visible.h"
+#include "control/control_line.h"
+#include "driver/start.h"
+#include "files/line_scan.h"
+#include "files/lookup.h"
+
+namespace slatefix::check {
+
+namespace {
+
+bool exists(const std::string& name) {
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0;
+}
+
+// Opens a file found as slatefix finds it; false (said on standard error) when it cannot be.
+bool open_source(Session& s, LineSource& source, const std::string& typed, const std::string& also,
+                 std::string_view hint = {}) {
+    const std::string name = find_existing(typed, also);
+    try {
+        open_input(s.files, name, source.number);
+    } catch (const ProgramEnd& end) {
+        if (end.kind != EndKind::error) throw;
+        std::string m = "cannot open " + quoted(typed, 200) + ": " + std::string(error_message(end.error_number));
+        if (!hint.empty()) m += std::string("; ") + std::string(hint);
+        say(m);
+        return false;
+    }
+    source.name = name;
+    return true;
+}
+
+void file_finding(Session& s, Kind kind, Severity severity, const std::string& file, std::int64_t line,
+                  int column, std::string message) {
+    s.file_findings.report(Finding{kind, severity, file, line, column, std::move(message)});
+}
+
+// A control line just read: the traps it holds as a line of the file.
+void look_at_control_line(Session& s, const std::string& line, bool too_long, bool& lf_told) {
+    const std::int64_t n = s.control.lines;
+    if (too_long)
+        file_finding(s, Kind::line_too_long, Severity::error, s.control.name, n, 0,
+                     "the line is longer than 32767 bytes: the run ends with " +
+                         std::string(error_message(Error::illegal_function_call)) + " (error 5)");
+    if (!lf_told && line.find('\n') != std::string::npos) {
+        lf_told = true;
+        file_finding(s, Kind::line_ends, Severity::warning, s.control.name, n,
+                     static_cast<int>(line.find('\n')) + 1,
+                     "the control file's lines end with LF alone, and are read as one long line; "
+                     "give it CR LF line ends first, e.g. sed 's/$/\\r/'");
+    }
+}
+
+void look_at_data_mark(Session& s, const LineSource& source) {
+    const DataMark mark = data_mark_of(s.files, source.number);
+    if (!mark.found || !mark.data_after) return;
+    file_finding(s, Kind::ctrl_z, Severity::warning, source.name, source.lines > 0 ? source.lines : 0, 0,
+                 "a Ctrl-Z (byte " + std::to_string(mark.offset + 1) + " of the file) ends the data after line " +
+                     std::to_string(source.lines) + ": the " + std::to_string(mark.bytes_after) +
+                     " bytes after it are never read");
+}
+
+// Where the report ran out, and the blocks that got no line.
+struct Shortage {
+    bool ran_out = false;
+    int block = 0;
+    std::int64_t template_line = 0;
+    std::int64_t wanted = 0, got = 0;
+    int first_unused = 0, last_unused = 0;
+    std::int64_t first_unused_line = 0, last_unused_line = 0;
+};
+
+} // namespace
+
+int finish_check(Session& s, std::int64_t blocks) {
+    s.file_findings.write(s.out, 0);
+    std::int64_t errors = 0, warnings = 0;
+    for (const KindTotal& t : s.totals) {
+        errors += t.error_lines;
+        warnings += t.lines - t.error_lines;
+    }
+    if (s.options.mode == Mode::all) {
+        s.out.text("\n");
+        s.out.styled(sgr::bold, "summary: " + std::to_string(s.report.lines) + " report lines in " +
+                                    std::to_string(blocks) + (blocks == 1 ? " block" : " blocks"));
+        s.out.text("\n");
+        for (int k = 0; k < KindCount; ++k) {
+            const KindTotal& t = s.totals[static_cast<std::size_t>(k)];
+            if (t.lines == 0) continue;
+            std::string name(name_of(static_cast<Kind>(k)));
+            name.resize(16, ' ');
+            std::string count = std::to_string(t.lines);
+            if (count.size() < 9) count.insert(0, 9 - count.size(), ' ');
+            s.out.line("  " + name + (t.error_lines > 0 ? "error  " : "warning") + count +
+                       (t.lines == 1 ? " line " : " lines") + " in " + std::to_string(t.blocks) +
+                       (t.blocks == 1 ? " block" : " blocks"));
+        }
+    }
+    s.out.text("\n");
+    std::string total;
+    if (errors == 0 && warnings == 0) {
+        total = "nothing found";
+    } else {
+        total = std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") + std::to_string(warnings) +
+                (warnings == 1 ? " warning" : " warnings");
+    }
+    s.out.line(s.control.name.empty() ? shown(s.report.name) + ": " + total
+                                       : shown(s.control.name) + " over " + shown(s.report.name) + ": " + total);
+    s.out.flush();
+    return status_of(s.totals);
+}
+
+int run_check(const CheckOptions& o) {
+    auto session = std::make_unique<Session>(o);
+    Session& s = *session;
+    s.preview = o.mode == Mode::preview;
+    s.out.color = o.color == ColorChoice::always || (o.color == ColorChoice::automatic && auto_color());
+    if (o.csv) {
+        say("--csv is not available yet");
+        return 2;
+    }
+
+    const std::string& control_typed = o.names[0];
+    if (!open_source(s, s.control, control_typed, to_upper(control_typed))) return 2;
+    bool lf_told = false;
+    std::string pending;
+    auto read_control = [&](std::string& into) {
+        const bool too_long = next_line(s, s.control, into);
+        look_at_control_line(s, into, too_long, lf_told);
+    };
+    if (at_end(s.files, ControlFile)) {
+        file_finding(s, Kind::closing_line, Severity::error, s.control.name, 0, 0,
+                     "the control file is empty: the run ends with " + std::string(error_message(Error::input_past_end)) +
+                         " (error 62)");
+        s.file_findings.write(s.out, 0);
+        s.out.flush();
+        return 2;
+    }
+    read_control(pending);
+
+    // The report: named on the command line, else by the header lines.
+    std::string report_typed, report_also, hint;
+    if (o.names.size() == 2) {
+        report_typed = o.names[1];
+        report_also = to_upper(report_typed);
+    } else if (is_header(pending, "INPUT FILE")) {
+        report_typed = report_also = header_name(pending);
+        auto header_error = [&](std::string m) {
+            file_finding(s, Kind::header, Severity::error, s.control.name, s.control.lines, 0, std::move(m));
+            s.file_findings.write(s.out, 0);
+            s.out.flush();
+            return 2;
+        };
+        if (at_end(s.files, ControlFile))
+            return header_error("the control file ends after its INPUT FILE line: the run ends with " +
+                                std::string(error_message(Error::input_past_end)) + " (error 62)");
+        read_control(pending);
+        if (!is_header(pending, "OUTPUT FILE"))
+            return header_error("line 2 is no OUTPUT FILE line: slatefix shows \"OUTPUT FILE missing\" and stops");
+        if (at_end(s.files, ControlFile))
+            return header_error("the control file ends after its header lines: the run ends with " +
+                                std::string(error_message(Error::input_past_end)) + " (error 62)");
+        read_control(pending);
+        // Names in header lines are opened from the current folder, not the control file's.
+        const auto slash = s.control.name.rfind('/');
+        if (slash != std::string::npos && !exists(report_typed) &&
+            exists(s.control.name.substr(0, slash + 1) + report_typed))
+            hint = "it stands beside the control file, but slatefix opens the names of header lines from the "
+                   "current folder";
+    } else {
+        say(quoted(control_typed, 200) + " has no INPUT FILE line to name the report: name it after the control "
+                                         "file (slatefix-check CONTROLFILE INFILE)");
+        return 2;
+    }
+    if (!open_source(s, s.report, report_typed, report_also, hint)) {
+        s.file_findings.write(s.out, 0);
+        s.out.flush();
+        return 2;
+    }
+    if (s.preview) s.out.line(shown(s.control.name) + " over " + shown(s.report.name));
+
+    std::int64_t pending_no = s.control.lines;
+    int blocks = 0;
+    Shortage shortage;
+    bool ended_by_template = false;
+    std::string tmpl_text;
+    while (!at_end(s.files, ControlFile)) {
+        if (is_comment_line(pending)) {
+            read_control(pending);
+            pending_no = s.control.lines;
+            continue;
+        }
+        LineCount count;
+        try {
+            count = line_count_of(pending);
+        } catch (const ProgramEnd& end) {
+            if (end.kind != EndKind::error) throw;
+            file_finding(s, Kind::template_line, Severity::error, s.control.name, pending_no, 0,
+                         "reading the line " + quoted(pending) + " as a count ends the run with " +
+                             std::string(error_message(end.error_number)) + " (error " +
+                             std::to_string(end.error_number) + ")");
+            read_control(pending);
+            pending_no = s.control.lines;
+            continue;
+        }
+        Block b;
+        b.number = ++blocks;
+        b.control_file = s.control.name;
+        b.count = count.count;
+        if (count.is_count) {
+            b.count_line = pending_no;
+            read_control(tmpl_text);
+            b.template_line = s.control.lines;
+            b.template_text = tmpl_text;
+        } else {
+            b.template_line = pending_no;
+            b.template_text = pending;
+        }
+        const auto refusal = parse_template(b.template_text, b.tmpl);
+        b.refused = refusal.has_value();
+        check_template(s, b, refusal);
+
+        const std::int64_t wanted = lines_wanted(b.count);
+        const auto unused = [&] {
+            if (shortage.first_unused == 0) {
+                shortage.first_unused = b.number;
+                shortage.first_unused_line = b.count_line > 0 ? b.count_line : b.template_line;
+            }
+            shortage.last_unused = b.number;
+            shortage.last_unused_line = b.template_line;
+        };
+        if (shortage.ran_out) {
+            // The run has ended already: the block is never used.
+            if (wanted != 0) unused();
+            if (s.preview) {
+                run_block(s, b); // shows the block; the report is at its end
+            } else {
+                s.block_findings.write(s.out, b.number);
+            }
+        } else {
+            const std::int64_t before = s.report.lines;
+            if (!run_block(s, b)) {
+                shortage.ran_out = true;
+                shortage.block = b.number;
+                shortage.template_line = b.template_line;
+                shortage.wanted = wanted;
+                shortage.got = s.report.lines - before;
+                if (shortage.got == 0) unused();
+            }
+        }
+        if (at_end(s.files, ControlFile)) {
+            // The run reads one more control line after a block, without looking first.
+            if (!shortage.ran_out) {
+                file_finding(s, Kind::closing_line, Severity::error, s.control.name, b.template_line, 0,
+                             "the control file ends with this block's template: after the block the run ends with " +
+                                 std::string(error_message(Error::input_past_end)) +
+                                 " (error 62); end the file with one more line, such as a comment");
+            }
+            ended_by_template = true;
+            break;
+        }
+        read_control(pending);
+        pending_no = s.control.lines;
+    }
+    if (!ended_by_template && !is_comment_line(pending) && trim(pending).size() > 0) {
+        const bool is_count = [&] {
+            try {
+                return line_count_of(pending).is_count;
+            } catch (const ProgramEnd&) {
+                return false;
+            }
+        }();
+        file_finding(s, Kind::closing_line, Severity::warning, s.control.name, pending_no, 0,
+                     std::string("the control file's last line is never read, and this ") +
+                         (is_count ? "count line" : "template line") +
+                         " with it; end the file with one more line, such as a comment");
+    }
+
+    if (shortage.ran_out && shortage.first_unused > 0) {
+        // A last block that gets fewer lines than its count loses nothing: a large count is
+        // the usual way to say "to the end". Blocks left without a line are the trouble.
+        std::string m = "the report has " + std::to_string(s.report.lines) +
+                        (s.report.lines == 1 ? " line" : " lines") + " and runs out " +
+                        (shortage.got > 0 ? "in" : "before") + " block " + std::to_string(shortage.block);
+        if (shortage.got > 0)
+            m += ", which takes " + (shortage.wanted < 0 ? std::string("them all") : std::to_string(shortage.wanted)) +
+                 " and gets " + std::to_string(shortage.got);
+        m += ": the run ends there, and ";
+        m += shortage.first_unused == shortage.last_unused
+                 ? "block " + std::to_string(shortage.first_unused) + " (control line " +
+                       std::to_string(shortage.first_unused_line) + ") is never used"
+                 : "blocks " + std::to_string(shortage.first_unused) + "-" + std::to_string(shortage.last_unused) +
+                       " (control lines " + std::to_string(shortage.first_unused_line) + "-" +
+                       std::to_string(shortage.last_unused_line) + ") are never used";
+        file_finding(s, Kind::report_length, Severity::warning, s.control.name, shortage.first_unused_line, 0, m);
+    } else if (!at_end(s.files, ReportFile)) {
+        const std::int64_t first = s.report.lines + 1;
+        while (!at_end(s.files, ReportFile)) next_line(s, s.report, s.line);
+        const std::int64_t left = s.report.lines - first + 1;
+        file_finding(s, Kind::report_length, Severity::warning, s.report.name, first, 0,
+                     (left == 1 ? "line " + std::to_string(first) + " comes"
+                                : "lines " + std::to_string(first) + "-" + std::to_string(s.report.lines) + " (" +
+                                      std::to_string(left) + " lines) come") +
+                         " after the control file's last block and " + (left == 1 ? "is" : "are") +
+                         " never converted");
+    }
+    look_at_data_mark(s, s.control);
+    look_at_data_mark(s, s.report);
+    return finish_check(s, blocks);
+}
+
+} // namespace slatefix::check

@@ -1,0 +1,25 @@
+// slatefix-check: a control file previewed over its report, the traps of the data found
+// before converting, templates suggested. Every way it ends is one thrown ProgramEnd or the
+// status of the check, caught and returned here.
+#include <new>
+
+#include "base/ending.h"
+#include "check/messages.h"
+#include "check/options.h"
+#include "check/session.h"
+
+int main(int argc, char** argv) {
+    using namespace slatefix;
+    try {
+        const check::CheckOptions options = check::read_check_options(argc, argv);
+        return options.mode == check::Mode::suggest ? check::run_suggest(options) : check::run_check(options);
+    } catch (const ProgramEnd& end) {
+        if (end.kind == EndKind::normal) return 0;
+        if (end.kind == EndKind::error)
+            check::say(std::string("stopped: ") + std::string(error_message(end.error_number)));
+        return 2;
+    } catch (const std::bad_alloc&) {
+        check::say("out of memory");
+        return 2;
+    }
+}

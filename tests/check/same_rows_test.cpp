@@ -1,0 +1,179 @@
+// Every row the preview shows is the row slatefix writes: both programs run on the same
+// fixtures (the end-to-end cases, the bundled example and a few more), and the rows of the
+// preview, read back from their shown form, make up slatefix's output file byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "check/check_run.h"
+#include "check/visible.h"
+
+namespace fs = std::filesystem;
+using namespace check_test;
+using testing_support::TempDir;
+
+namespace {
+
+struct Preview {
+    std::map<long, std::string> rows; // report line -> row bytes
+    std::vector<long> order;          // the lines with a row, in the order shown
+    long first_without_row = 0;       // the first line shown without a row (the run ends there)
+};
+
+// Reads the rows back from a preview: a line's number stands before " | " on its own line, its
+// row after " row | ".
+Preview read_preview(const std::string& out) {
+    Preview p;
+    long line = 0;
+    for (const std::string& l : lines_of(out)) {
+        const auto bar = l.find(" | ");
+        if (bar == std::string::npos || bar > 12) continue;
+        const std::string label = l.substr(0, bar);
+        const std::string rest = l.substr(bar + 3);
+        const auto digits = label.find_first_not_of(' ');
+        if (digits != std::string::npos && label.find_first_not_of("0123456789", digits) == std::string::npos) {
+            line = std::stol(label.substr(digits));
+        } else if (label == " row" || label == "row") {
+            if (!rest.empty() && rest.front() == '(') {
+                if (p.first_without_row == 0) p.first_without_row = line;
+                continue;
+            }
+            p.rows[line] = slatefix::check::unshown(rest);
+            p.order.push_back(line);
+        }
+    }
+    return p;
+}
+
+struct Fixture {
+    std::string name;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> args; // slatefix's: control, input, output (or the control alone)
+    std::string output;            // the output file's name
+    std::size_t rows = 0;          // at least this many rows compared
+};
+
+void check_same_rows(const Fixture& f) {
+    TempDir dir;
+    for (const auto& [name, bytes] : f.files) dir.write(name, bytes);
+    testing_support::RunOptions o;
+    o.args = f.args;
+    o.cwd = dir.path;
+    const auto run = testing_support::run_program(testing_support::slatefix_path(), o);
+    ASSERT_TRUE(dir.exists(f.output)) << f.name << ": slatefix wrote no " << f.output << "\n" << run.out;
+    const std::string written = dir.read(f.output);
+
+    std::vector<std::string> names(f.args.begin(), f.args.begin() + std::min<std::size_t>(2, f.args.size()));
+    names.insert(names.begin(), "--lines=999999");
+    const auto all = run_check(dir, names);
+    const Preview p = read_preview(all.out);
+    // Row by row in report order, up to the line where the run ends: the whole output file.
+    std::string rows;
+    long expected_line = 0;
+    for (const long line : p.order) {
+        if (p.first_without_row != 0 && line > p.first_without_row) break;
+        EXPECT_GT(line, expected_line) << f.name;
+        expected_line = line;
+        rows += p.rows.at(line);
+    }
+    EXPECT_EQ(rows, written) << f.name << "\n" << all.out;
+    EXPECT_GE(p.order.size(), f.rows) << f.name << "\n" << all.out;
+
+    // The default preview shows the same rows for the lines it shows.
+    names.erase(names.begin());
+    const Preview first = read_preview(run_check(dir, names).out);
+    for (const auto& [line, row] : first.rows) {
+        ASSERT_TRUE(p.rows.count(line)) << f.name << " line " << line;
+        EXPECT_EQ(row, p.rows.at(line)) << f.name << " line " << line;
+    }
+}
+
+std::map<std::string, std::string> files_in(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) out[e.path().filename().string()] = testing_support::read_file(e.path().string());
+    return out;
+}
+
+std::vector<std::string> words_of(const fs::path& p) {
+    std::vector<std::string> out;
+    if (!fs::exists(p)) return out;
+    for (const std::string& l : lines_of(testing_support::read_file(p.string())))
+        if (!l.empty()) out.push_back(l);
+    return out;
+}
+
+} // namespace
+
+TEST(CheckSameRows, EndToEndCases) {
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(CASES_DIR)) {
+        const fs::path dir = entry.path();
+        if (!fs::exists(dir / "expect") || !fs::exists(dir / "files") || fs::exists(dir / "stdin")) continue;
+        std::vector<std::string> expected;
+        for (const auto& e : fs::directory_iterator(dir / "expect")) expected.push_back(e.path().filename().string());
+        if (expected.size() != 1) continue;
+        Fixture f{dir.filename().string(), files_in(dir / "files"), words_of(dir / "args"), expected[0], 0};
+        if (f.args.empty()) continue;
+        check_same_rows(f);
+        ++checked;
+    }
+    EXPECT_GE(checked, 15);
+}
+
+TEST(CheckSameRows, TheBundledExample) {
+    const fs::path examples = fs::path(SOURCE_DIR) / "examples";
+    check_same_rows(Fixture{"examples", files_in(examples), {"SALES.CTL"}, "SALES.CSV", 18});
+}
+
+TEST(CheckSameRows, NumbersDatesAndBytesOfEveryShape) {
+    const std::string tmpl = "aaaaaaaaaa nnnnnnnnnnnn YYYYMMDDHHUUSS aaa";
+    // Text, number, date and text in the template's columns: the number right-aligned.
+    auto line = [](std::string a, std::string n, std::string d, std::string t) {
+        a.resize(10, ' ');
+        if (n.size() < 12) n.insert(0, 12 - n.size(), ' ');
+        d.resize(14, ' ');
+        std::string l = a + " " + n + " " + d + " " + t;
+        return l.substr(0, l.find_last_not_of(' ') + 1);
+    };
+    const std::vector<std::string> lines = {
+        line("Smith, J.", "2,508.75", "19920615183000", "x"),
+        line("tab\there", "-12.5", "19920615", "\"q\""),
+        line("", "1 250", "00000000000000", ""),
+        line("", "$ 40", "", ""),
+        line("big", "1E20", "21001301250000", "z"),
+        line("small", "0.07", "      0030", ""),
+        line("hex", "&H1F%", "19000229", ""),
+        line("exp", "1D-2", "", ""),
+        line("", "$-5.5,,", "", "end"),
+        "",
+        "    ",
+        line(std::string("nul") + '\0' + "byte", ".5", "", ""), // the NUL is dropped in reading
+        "lf\nin a line     7",
+        line("quote\"d", "-0", "", ""),
+        line("last", "12 %", "2024", ""),
+        line("", "", "", "tail"),
+        line("long", "123456789012", "19991231235959", "abc"),
+    };
+    std::string report;
+    for (const auto& l : lines) report += l + "\r\n";
+    check_same_rows(Fixture{"shapes", {{"S.CTL", dos({std::to_string(lines.size()), tmpl, "* end"})}, {"S.PRN", report}},
+                            {"S.CTL", "S.PRN", "S.CSV"}, "S.CSV", lines.size()});
+    // The same lines in blocks of one line each, every block its own template.
+    std::string blocks;
+    for (std::size_t i = 0; i < lines.size(); ++i) blocks += dos({"1", i % 2 ? "aaaaa nnnnnnnnnnnnnnnnnn" : tmpl});
+    blocks += dos({"* end"});
+    check_same_rows(Fixture{"blocks", {{"B.CTL", blocks}, {"S.PRN", report}}, {"B.CTL", "S.PRN", "B.CSV"}, "B.CSV",
+                            lines.size()});
+}
+
+TEST(CheckSameRows, ARunThatEndsInAnError) {
+    check_same_rows(Fixture{"error",
+                            {{"E.CTL", dos({"4", "aaaa nnnnnn", "* end"})},
+                             {"E.PRN", dos({"one       1", "two   12.5%", "three     3", "four      4"})}},
+                            {"E.CTL", "E.PRN", "E.CSV"},
+                            "E.CSV", 3});
+}

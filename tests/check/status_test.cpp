@@ -1,0 +1,98 @@
+// Exit statuses and the command line: 0 nothing found, 1 warnings only, 2 errors, a file that
+// cannot be read, or a command line not understood; --help and --version.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check/check_run.h"
+#include "check/options.h"
+
+using namespace check_test;
+
+namespace {
+
+const std::string TryHelp = "slatefix-check: try 'slatefix-check --help' for more information\n";
+
+struct StatusCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err; // standard error, exactly
+};
+
+} // namespace
+
+TEST(CheckStatus, ByWhatIsFound) {
+    testing_support::TempDir dir;
+    dir.write("CLEAN.CTL", dos({"2", "aaaaa nnnnn", "* end"}));
+    dir.write("WARN.CTL", dos({"2", "aaaaa nnn", "* end"}));
+    dir.write("ERROR.CTL", dos({"2", "aaaaa nnnn%", "* end"}));
+    dir.write("HEAD.CTL", dos({"INPUT FILE          P.PRN", "OUTPUT FILE         P.CSV", "2", "aaaaa nnnnn", "* e"}));
+    dir.write("LOST.CTL", dos({"INPUT FILE          GONE.PRN", "OUTPUT FILE         P.CSV", "aaaaa", "* e"}));
+    dir.write("NOHEAD.CTL", dos({"aaaaa", "* e"}));
+    dir.write("EMPTY.CTL", "");
+    dir.write("P.PRN", dos({"one      12", "two    1250"}));
+    const StatusCase cases[] = {
+        {"nothing found", {"CLEAN.CTL", "P.PRN"}, 0, ""},
+        {"warnings only", {"WARN.CTL", "P.PRN"}, 1, ""},
+        {"an error", {"ERROR.CTL", "P.PRN"}, 2, ""},
+        {"the report from the header lines", {"HEAD.CTL"}, 0, ""},
+        {"names looked up in upper case", {"clean.ctl", "p.prn"}, 0, ""},
+        {"a control file that cannot be read", {"NONE.CTL", "P.PRN"}, 2,
+         "slatefix-check: cannot open 'NONE.CTL': File not found\n"},
+        {"a report that cannot be read", {"CLEAN.CTL", "NONE.PRN"}, 2,
+         "slatefix-check: cannot open 'NONE.PRN': File not found\n"},
+        {"a report named in a header line that cannot be read", {"LOST.CTL"}, 2,
+         "slatefix-check: cannot open 'GONE.PRN': File not found\n"},
+        {"no report named", {"NOHEAD.CTL"}, 2,
+         "slatefix-check: 'NOHEAD.CTL' has no INPUT FILE line to name the report: name it after the control file "
+         "(slatefix-check CONTROLFILE INFILE)\n"},
+        {"an empty control file", {"EMPTY.CTL", "P.PRN"}, 2, ""},
+        {"no names", {}, 2, "slatefix-check: name the control file to check\n" + TryHelp},
+        {"too many names", {"A", "B", "C"}, 2,
+         "slatefix-check: too many names: 'C' (at most the control file and the report)\n" + TryHelp},
+        {"an unknown option", {"--frobnicate", "CLEAN.CTL"}, 2,
+         "slatefix-check: unknown option '--frobnicate'\n" + TryHelp},
+        {"an unknown kind", {"--ignore=number-cut,nonsense", "CLEAN.CTL"}, 2,
+         "slatefix-check: --ignore: no kind of warning is named 'nonsense'\n" + TryHelp},
+        {"a wrong colour", {"--color=sometimes", "CLEAN.CTL"}, 2,
+         "slatefix-check: --color takes auto, always or never, not 'sometimes'\n" + TryHelp},
+        {"a wrong count of lines", {"--lines=x", "CLEAN.CTL"}, 2,
+         "slatefix-check: --lines takes a whole number from 0 to 999999, not 'x'\n" + TryHelp},
+        {"all and suggest", {"--all", "--suggest", "P.PRN"}, 2,
+         "slatefix-check: --all and --suggest do not go together\n" + TryHelp},
+        {"dates without csv", {"--dates=serial", "CLEAN.CTL"}, 2, "slatefix-check: --dates goes with --csv\n" + TryHelp},
+        {"csv, until its rows are there", {"--csv", "CLEAN.CTL", "P.PRN"}, 2,
+         "slatefix-check: --csv is not available yet\n"},
+        {"options after the names", {"CLEAN.CTL", "P.PRN", "--all"}, 0, ""},
+    };
+    for (const StatusCase& c : cases) {
+        const auto r = run_check(dir, c.args);
+        EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out << r.err;
+        EXPECT_EQ(r.err, c.err) << c.name;
+    }
+}
+
+TEST(CheckStatus, HelpAndVersion) {
+    testing_support::TempDir dir;
+    auto r = run_check(dir, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, slatefix::check::CheckHelpText);
+    r = run_check(dir, {"-h"});
+    EXPECT_EQ(r.out, slatefix::check::CheckHelpText);
+    r = run_check(dir, {"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "slatefix-check " SLATEFIX_VERSION_TEXT "\n");
+}
+
+// The check reads and never writes: the folder holds the same files afterwards.
+TEST(CheckStatus, NothingIsWritten) {
+    testing_support::TempDir dir;
+    dir.write("C.CTL", dos({"INPUT FILE          P.PRN", "OUTPUT FILE         P.CSV", "aaaaa", "* e"}));
+    dir.write("P.PRN", dos({"one"}));
+    for (const auto& args : std::vector<std::vector<std::string>>{{"C.CTL"}, {"--all", "C.CTL"}, {"--suggest", "P.PRN"}})
+        EXPECT_EQ(run_check(dir, args).status, 0) << args[0];
+    EXPECT_FALSE(dir.exists("P.CSV"));
+    EXPECT_EQ(dir.read("P.PRN"), dos({"one"}));
+}

@@ -1,0 +1,115 @@
+// Suggested templates on three reports of different layouts, and the fragment's preview.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "check/check_run.h"
+
+using namespace check_test;
+
+namespace {
+
+// The control-file fragment at the top of a suggestion: its first four lines, CR LF ended.
+std::string fragment_of(const std::string& out) {
+    std::string::size_type at = 0;
+    for (int i = 0; i < 4 && at != std::string::npos; ++i) at = out.find('\n', at + (i > 0 ? 1 : 0));
+    return at == std::string::npos ? out : out.substr(0, at + 1);
+}
+
+const std::string Closing = "* a control file's last line is never read: end it with a line like this one\r\n";
+
+} // namespace
+
+TEST(CheckSuggest, AListingWithDollarAmountsAndDates) {
+    testing_support::TempDir dir;
+    dir.write("S.PRN", dos({"ACME HARDWARE - SALES", "", "Baker, Tom       104501   $1,250.00 03/02/92",
+                            "Chen & Sons      104502     $312.40 03/02/92", "Delgado, Maria   104503   $8,005.75 03/05/92",
+                            "Fischer GmbH     104505      -45.10 03/11/92", "", "TOTAL"}));
+    const auto r = run_check(dir, {"--suggest", "--lines=2", "S.PRN", "3-6"});
+    EXPECT_EQ(r.out,
+              "* suggested by slatefix-check for S.PRN, lines 3-6\r\n"
+              "4\r\n"
+              "aaaaaaaaaaaaaa   nnnnnn   nnnnnnnnn MMMDDDYY\r\n" +
+                  Closing +
+                  "\n"
+                  "block 1: (suggested) lines 2-3, count 4: report lines 3-6\n"
+                  "  field 1  text    columns 1-14\n"
+                  "  field 2  number  columns 18-23\n"
+                  "  field 3  number  columns 27-35\n"
+                  "  field 4  date    columns 37-44: month 37-39, day 40-42, year 43-44\n"
+                  "tmpl | aaaaaaaaaaaaaa   nnnnnn   nnnnnnnnn MMMDDDYY\n"
+                  "   3 | Baker, Tom       104501   $1,250.00 03/02/92\n"
+                  "     | [1...........]   [2...]   [3......] [4.....]\n"
+                  " row | \"Baker, Tom\", 104501 , 1250 , 33665 \\r\\n\n"
+                  "   4 | Chen & Sons      104502     $312.40 03/02/92\n"
+                  "     | [1...........]   [2...]   [3......] [4.....]\n"
+                  " row | \"Chen & Sons\", 104502 , 312.4 , 33665 \\r\\n\n"
+                  "     | ... 2 more lines, to line 6\n"
+                  "S.PRN:3:37: warning: date field 4 (columns 37-44) takes the year '92' in '03/02/92' as 1992: years "
+                  "below 100 are read as 19xx [two-digit-year]\n"
+                  "S.PRN:4:37: warning: date field 4 (columns 37-44) takes the year '92' in '03/02/92' as 1992: years "
+                  "below 100 are read as 19xx [two-digit-year]\n"
+                  "S.PRN:5:37: warning: date field 4 (columns 37-44) takes the year '92' in '03/05/92' as 1992: years "
+                  "below 100 are read as 19xx [two-digit-year]\n"
+                  "S.PRN:6: note: 1 more line of block 1 like these [two-digit-year]\n"
+                  "\n"
+                  "(suggested) over S.PRN: 0 errors, 4 warnings\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(CheckSuggest, ADateTimeLayout) {
+    testing_support::TempDir dir;
+    dir.write("T.PRN", dos({"2024-03-01 08:15:00  ALPHA    17", "2024-03-01 09:30:12  BETA    205",
+                            "2024-03-02 17:45:59  GAMMA     3"}));
+    const auto r = run_check(dir, {"--suggest", "T.PRN"});
+    EXPECT_EQ(fragment_of(r.out), "* suggested by slatefix-check for T.PRN, lines 1-3\r\n3\r\n"
+                                  "YYYYYMMMDDDHHHUUUSS  aaaaa   nnn\r\n" + Closing);
+    EXPECT_TRUE(has_line(r.out, " row |  45352.34375 ,\"ALPHA\", 17 \\r\\n")) << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+
+    // Day first where a first part is above 12; times alone; eight-digit dates.
+    dir.write("U.PRN", dos({"25/12/99  18:30  19991225", "01/02/00  07:05  20000102"}));
+    const auto u = run_check(dir, {"--suggest", "U.PRN"});
+    EXPECT_EQ(fragment_of(u.out), "* suggested by slatefix-check for U.PRN, lines 1-2\r\n2\r\n"
+                                  "DDDMMMYY  HHHUU  YYYYMMDD\r\n" + Closing);
+}
+
+TEST(CheckSuggest, TextColumnsOnly) {
+    testing_support::TempDir dir;
+    dir.write("X.PRN", dos({"RED     LARGE   NORTH", "BLUE    SMALL   SOUTH", "GREEN   MEDIUM  EAST"}));
+    const auto r = run_check(dir, {"--suggest", "X.PRN", "1-"});
+    EXPECT_EQ(fragment_of(r.out), "* suggested by slatefix-check for X.PRN, lines 1-3\r\n3\r\n"
+                                  "aaaaa   aaaaaa  aaaaa\r\n" + Closing);
+    EXPECT_TRUE(has_line(r.out, " row | \"RED\",\"LARGE\",\"NORTH\"\\r\\n")) << r.out;
+    EXPECT_EQ(r.status, 0);
+}
+
+// A suggestion pasted into a control file converts the lines as its preview shows.
+TEST(CheckSuggest, TheFragmentIsAWorkingControlFile) {
+    testing_support::TempDir dir;
+    dir.write("T.PRN", dos({"2024-03-01 08:15:00  ALPHA    17", "2024-03-02 17:45:59  GAMMA     3"}));
+    const auto r = run_check(dir, {"--suggest", "T.PRN"});
+    dir.write("T.CTL", fragment_of(r.out));
+    testing_support::RunOptions o;
+    o.args = {"T.CTL", "T.PRN", "T.CSV"};
+    o.cwd = dir.path;
+    const auto run = testing_support::run_program(testing_support::slatefix_path(), o);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(dir.read("T.CSV"), " 45352.34375 ,\"ALPHA\", 17 \r\n 45353.74026620371 ,\"GAMMA\", 3 \r\n");
+    EXPECT_EQ(run_check(dir, {"T.CTL", "T.PRN"}).status, 0);
+}
+
+TEST(CheckSuggest, WhatCannotBeSuggested) {
+    testing_support::TempDir dir;
+    dir.write("B.PRN", dos({"", "   ", "x"}));
+    auto r = run_check(dir, {"--suggest", "B.PRN", "1-2"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "slatefix-check: report lines 1-2 are blank: there is nothing to suggest\n");
+    r = run_check(dir, {"--suggest", "B.PRN", "7-9"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "slatefix-check: 'B.PRN' has 3 lines: there is no line 7\n");
+    r = run_check(dir, {"--suggest", "B.PRN", "3-1"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "slatefix-check: the range of lines is FROM-TO, FROM- or FROM (from 1), not '3-1'\n"
+                     "slatefix-check: try 'slatefix-check --help' for more information\n");
+}

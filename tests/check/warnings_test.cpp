@@ -1,0 +1,213 @@
+// One row per kind of warning: a control file and report that show it, with the line it must
+// give, and a pair that must not give it. Every check runs the built program with --all.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "check/check_run.h"
+
+using namespace check_test;
+
+namespace {
+
+struct Files {
+    std::string control;
+    std::string report; // empty: C.CTL names the report in its header lines
+};
+
+struct KindCase {
+    std::string kind;
+    Files shows;
+    std::string line; // a line the output must hold
+    Files clean;      // the same without the trap
+};
+
+std::string run_all(const Files& f, int& status) {
+    testing_support::TempDir dir;
+    dir.write("C.CTL", f.control);
+    dir.write("P.PRN", f.report);
+    const auto r = run_check(dir, {"--all", "C.CTL", "P.PRN"});
+    status = r.status;
+    return r.out + r.err;
+}
+
+// A control file of one block: the count, the template and a closing comment.
+std::string block(const std::string& count, const std::string& tmpl) { return dos({count, tmpl, "* end"}); }
+
+} // namespace
+
+TEST(CheckWarnings, OneRowPerKind) {
+    const std::string big(40000, 'x');
+    const KindCase cases[] = {
+        {"field-cut", {block("1", "nnnnnnn"), dos({"1,204.55"})},
+         "P.PRN:1:7: warning: number field 1 (columns 1-7) ends inside '1,204.55' and takes only '1,204.5' [field-cut]",
+         {block("1", "nnnnnnn"), dos({" 1204.5"})}},
+        {"field-cut", {block("1", " nnnnnnn"), dos({"-1204.50"})},
+         "P.PRN:1:2: warning: number field 1 (columns 2-8) starts inside '-1204.50' and takes only '1204.50' [field-cut]",
+         {block("1", "nnnnnnnn"), dos({"-1204.50"})}},
+        {"uncovered", {block("2", "aaaaa"), dos({"abcde  X", "fghij  Y"})},
+         "P.PRN:1:8: warning: column 8 is not blank in most lines of the block (2 of 2), and no field takes it [uncovered]",
+         {block("2", "aaaaa  a"), dos({"abcde  X", "fghij  Y"})}},
+        {"adjacent-fields", {block("1", "nnnnNNNN"), dos({"12345678"})},
+         "C.CTL:2:5: warning: fields 1 and 2 touch: 'nnnnNNNN' is two fields (columns 1-4 and 5-8); put a "
+         "blank between them, or write the run in one letter and case [adjacent-fields]",
+         {block("1", "nnnnnnnn"), dos({"12345678"})}},
+        {"not-a-number", {block("1", "nnnnn"), dos({"n/a"})},
+         "P.PRN:1:1: warning: number field 1 (columns 1-5) reads 'n/a' as \"\": after the cleaning it does not "
+         "begin with a digit, sign or point [not-a-number]",
+         {block("1", "nnnnn"), dos({"12"})}},
+        {"number-cut", {block("1", "nnnnnnn"), dos({"150.00-"})},
+         "P.PRN:1:1: warning: number field 1 (columns 1-7) reads '150.00-' as 150: the sign after the number "
+         "is dropped [number-cut]",
+         {block("1", "nnnnnnn"), dos({"-150.00"})}},
+        {"number-cut", {block("1", "nnnnn"), dos({"  5CR"})},
+         "P.PRN:1:3: warning: number field 1 (columns 1-5) reads '5CR' as 5: 'CR' after the number is dropped [number-cut]",
+         {block("1", "nnnnn"), dos({"  5.5"})}},
+        {"number-cut", {block("1", "nnnnnnn"), dos({" 12 345"})},
+         "P.PRN:1:2: warning: number field 1 (columns 1-7) reads '12 345' as 12: the text after the blank is "
+         "dropped [number-cut]",
+         {block("1", "nnnnnnn"), dos({" 12,345"})}},
+        {"number-cut", {block("1", "nnnnnnnn"), dos({"1.234,56"})},
+         "P.PRN:1:1: warning: number field 1 (columns 1-8) reads '1.234,56' as 1.23456: every comma is dropped, "
+         "also one that is no thousands separator [number-cut]",
+         {block("1", "nnnnnnnn"), dos({"1,234.56"})}},
+        {"number-cut", {block("1", "nnnnnnn"), dos({"(37.90)"})},
+         "P.PRN:1:1: warning: number field 1 (columns 1-7) reads '(37.90)' as \"\": an amount in parentheses "
+         "loses its value and its sign [number-cut]",
+         {block("1", "nnnnnnn"), dos({"-37.90"})}},
+        {"run-ends", {block("1", "nnnnn"), dos({"12.5%"})},
+         "P.PRN:1:1: error: number field 1 (columns 1-5) '12.5%' ends the run with Type mismatch (error 13): a "
+         "'%' after a number takes only a whole number from -32768 to 32767 [run-ends]",
+         {block("1", "nnnnn"), dos({"12%"})}},
+        {"d-exponent", {block("1", "nnnnn"), dos({" 0.07"})},
+         "P.PRN:1:2: warning: number field 1 (columns 1-5) '0.07' is written as ' 7.000000000000001D-02 ': "
+         "spreadsheet and database importers misread the D exponent [d-exponent]",
+         {block("1", "nnnnn"), dos({" 0.5"})}},
+        {"two-digit-year", {block("1", "MMMDDDYY"), dos({"06/15/92"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-8) takes the year '92' in '06/15/92' as 1992: years below "
+         "100 are read as 19xx [two-digit-year]",
+         {block("1", "MMMDDDYYYY"), dos({"06/15/1992"})}},
+        {"bad-date", {block("1", "MMMDDDYYYY"), dos({"02/30/1992"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-10) '02/30/1992': month 2 has no day 30: it counts on "
+         "into the next month [bad-date]",
+         {block("1", "MMMDDDYYYY"), dos({"02/29/1992"})}},
+        {"bad-date", {block("1", "MMMDDDYYYY"), dos({"14/01/1992"})},
+         "P.PRN:1:1: error: date field 1 (columns 1-10) '14/01/1992' has month 14: the run ends with Subscript "
+         "out of range (error 9) [bad-date]",
+         {block("1", "MMMDDDYYYY"), dos({"12/01/1992"})}},
+        {"blank-date", {block("1", "aaaaa MMMDDDYYYY aaa"), dos({"Smith            x"})},
+         "P.PRN:1:7: warning: date field 2 (columns 7-16) is blank and is written as 0 [blank-date]",
+         {block("1", "aaaaa MMMDDDYYYY aaa"), dos({"Smith"})}},
+        {"quote-in-text", {block("1", "aaaaaaaaaaaaaa"), dos({"\"Eagle\" Supply"})},
+         "P.PRN:1:1: warning: text field 1 (columns 1-14) holds a double quote, which the row has as it is, not "
+         "doubled: '\"\"Eagle\" Supply\"' [quote-in-text]",
+         {block("1", "aaaaaaaaaaaaaa"), dos({"Eagle Supply"})}},
+        {"multibyte", {block("1", "aaaaaaa nn"), dos({"M\xc3\xbcller 12"})},
+         "P.PRN:1:2: warning: 'M\\xc3\\xbcller' holds UTF-8 letters of more than one byte: columns count bytes, "
+         "not letters, so what follows stands further right than it looks [multibyte]",
+         // The same name in a one-byte code page: columns are letters.
+         {block("1", "aaaaaa nn"), dos({"M\xfcller 12"})}},
+        {"line-ends", {block("3", "aaaaa"), "one\ntwo\nthree\n"},
+         "P.PRN:1:4: warning: the line holds a line feed (LF): lines that end with LF alone are read as one long "
+         "line; give the file CR LF line ends first, e.g. sed 's/$/\\r/' [line-ends]",
+         {block("3", "aaaaa"), dos({"one", "two", "three"})}},
+        {"line-ends", {"1\naaaaa\n* end\n", dos({"one"})},
+         "C.CTL:1:2: warning: the control file's lines end with LF alone, and are read as one long line; give it "
+         "CR LF line ends first, e.g. sed 's/$/\\r/' [line-ends]",
+         {block("1", "aaaaa"), dos({"one"})}},
+        {"ctrl-z", {block("2", "aaaaa"), "one\r\ntwo\x1ajunk\r\n"},
+         "P.PRN:2: warning: a Ctrl-Z (byte 9 of the file) ends the data after line 2: the 6 bytes after it are "
+         "never read [ctrl-z]",
+         {block("2", "aaaaa"), "one\r\ntwo\r\n\x1a"}},
+        {"line-too-long", {block("1", "aaaaa"), dos({big})},
+         "P.PRN:1: error: the line is longer than 32767 bytes: the run ends with Illegal function call (error 5) "
+         "[line-too-long]",
+         {block("1", "aaaaa"), dos({std::string(32767, 'x')})}},
+        {"closing-line", {dos({"aaaaa", "nnnnn"}), dos({"one"})},
+         "C.CTL:2: warning: the control file's last line is never read, and this template line with it; end the "
+         "file with one more line, such as a comment [closing-line]",
+         {dos({"aaaaa", "* end"}), dos({"one"})}},
+        {"closing-line", {dos({"2", "aaaaa"}), dos({"one", "two"})},
+         "C.CTL:2: error: the control file ends with this block's template: after the block the run ends with "
+         "Input past end of file (error 62); end the file with one more line, such as a comment [closing-line]",
+         {dos({"2", "aaaaa", "* end"}), dos({"one", "two"})}},
+        {"template", {block("1", "MM/DD/YY"), dos({"06/15/92"})},
+         "C.CTL:2:3: error: '/' at column 3 is no field letter: slatefix stops with \"Invalid field specifier\"; a "
+         "separator belongs to a neighbouring part, as in MMMDDDYY for 12/31/92 [template]",
+         {block("1", "MMMDDDYY"), dos({"06/15/92"})}},
+        {"template", {block("1", "aaaa\tnnnn"), dos({"x"})},
+         "C.CTL:2:5: error: a tab at column 5: slatefix stops with \"Invalid field specifier\"; a template counts "
+         "columns one by one, so use blanks [template]",
+         {block("1", "aaaa nnnn"), dos({"x"})}},
+        {"report-length", {dos({"aaaaa", "nnnnn", "* end"}), dos({"one"})},
+         "C.CTL:2: warning: the report has 1 line and runs out before block 2: the run ends there, and block 2 "
+         "(control line 2) is never used [report-length]",
+         {dos({"aaaaa", "nnnnn", "* end"}), dos({"one", "2"})}},
+        {"report-length", {block("2", "aaaaa"), dos({"one", "two", "three", "four"})},
+         "P.PRN:3: warning: lines 3-4 (2 lines) come after the control file's last block and are never "
+         "converted [report-length]",
+         {block("2", "aaaaa"), dos({"one", "two"})}},
+    };
+    for (const KindCase& c : cases) {
+        int status = 0;
+        const std::string out = run_all(c.shows, status);
+        EXPECT_TRUE(has_line(out, c.line)) << c.kind << ": wanted\n" << c.line << "\ngot\n" << out;
+        EXPECT_NE(status, 0) << c.kind;
+        const std::string clean = run_all(c.clean, status);
+        EXPECT_EQ(clean.find("[" + c.kind + "]"), std::string::npos) << c.kind << ":\n" << clean;
+    }
+}
+
+TEST(CheckWarnings, HeaderLines) {
+    testing_support::TempDir dir;
+    dir.write("P.PRN", dos({"one"}));
+    dir.write("C.CTL", dos({"INPUT FILE          P.PRN", "aaaaa", "* end"}));
+    auto r = run_check(dir, {"C.CTL"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(has_line(r.out, "C.CTL:2: error: line 2 is no OUTPUT FILE line: slatefix shows \"OUTPUT FILE "
+                                "missing\" and stops [header]"))
+        << r.out;
+    dir.write("C.CTL", dos({"INPUT FILE          P.PRN", "OUTPUT FILE         P.CSV", "aaaaa", "* end"}));
+    r = run_check(dir, {"C.CTL"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("[header]"), std::string::npos);
+    EXPECT_FALSE(dir.exists("P.CSV")) << "the check writes no file";
+    // With the report on the command line, slatefix takes the header lines for templates.
+    r = run_check(dir, {"C.CTL", "P.PRN"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(has_line(r.out, "C.CTL:1:1: error: 'I' at column 1 is no field letter: slatefix stops with "
+                                "\"Invalid field specifier\"; header lines are read only when slatefix is given "
+                                "the control file alone [template]"))
+        << r.out;
+}
+
+// Three lines of a kind are quoted in each block, the rest counted in one note.
+TEST(CheckWarnings, ThreeLinesQuotedPerKindAndBlock) {
+    testing_support::TempDir dir;
+    dir.write("C.CTL", dos({"5", "nnnnn", "2", "nnnnn", "* end"}));
+    dir.write("P.PRN", dos({"n/a", "x", "y", "z", "w", "n/a", "q"}));
+    const auto r = run_check(dir, {"--all", "C.CTL", "P.PRN"});
+    EXPECT_EQ(r.status, 1);
+    const std::string nan = "[not-a-number]";
+    int quoted = 0;
+    for (const std::string& l : lines_of(r.out))
+        if (l.find(": warning: ") != std::string::npos && l.find(nan) != std::string::npos) ++quoted;
+    EXPECT_EQ(quoted, 5); // three in block 1, both of block 2
+    EXPECT_TRUE(has_line(r.out, "P.PRN:4: note: 2 more lines of block 1 like these, from line 4 to line 5 " + nan))
+        << r.out;
+    EXPECT_TRUE(has_line(r.out, "  not-a-number    warning        7 lines in 2 blocks")) << r.out;
+}
+
+TEST(CheckWarnings, IgnoredKindsAreNeitherShownNorCounted) {
+    testing_support::TempDir dir;
+    dir.write("C.CTL", block("2", "nnnnn MMMDDDYY"));
+    dir.write("P.PRN", dos({"n/a   06/15/92", "12    06/15/92"}));
+    auto r = run_check(dir, {"C.CTL", "P.PRN"});
+    EXPECT_EQ(r.status, 1);
+    r = run_check(dir, {"--ignore=not-a-number,two-digit-year", "C.CTL", "P.PRN"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("warning:"), std::string::npos) << r.out;
+    EXPECT_TRUE(has_line(r.out, "C.CTL over P.PRN: nothing found")) << r.out;
+    r = run_check(dir, {"--ignore=two-digit-year", "--ignore", "not-a-number", "C.CTL", "P.PRN"});
+    EXPECT_EQ(r.status, 0) << r.out;
+}
