@@ -42,7 +42,9 @@ std::string refusal_message(const Block& b, const TemplateRefusal& r) {
         return "a tab at column " + col + ": " + stops + "; a template counts columns one by one, so use blanks";
     std::string m = quoted(std::string_view(&r.letter, 1)) + " at column " + col + " is no field letter: " + stops;
     const std::string_view t = b.template_text;
-    const bool after_date = r.column >= 2 && std::string_view("YMDHUSymdhus").find(t[static_cast<std::size_t>(r.column - 2)]) != std::string_view::npos;
+    const bool after_date =
+        r.column >= 2 &&
+        std::string_view("YMDHUSymdhus").find(t[static_cast<std::size_t>(r.column - 2)]) != std::string_view::npos;
     if (after_date && std::string_view("/-.:").find(r.letter) != std::string_view::npos)
         m += "; a separator belongs to a neighbouring part, as in MMMDDDYY for 12/31/92";
     if (is_header(t, "INPUT FILE") || is_header(t, "OUTPUT FILE"))
@@ -64,13 +66,13 @@ void check_template(Session& s, const Block& b, const std::optional<TemplateRefu
         const FieldSpec& a = t.fields[static_cast<std::size_t>(i)];
         const FieldSpec& c = t.fields[static_cast<std::size_t>(i + 1)];
         if (a.start_column + a.width != c.start_column) continue;
-        const std::string_view run = std::string_view(b.template_text)
-                                         .substr(static_cast<std::size_t>(a.start_column - 1),
-                                                 static_cast<std::size_t>(a.width + c.width));
+        const std::string_view run =
+            std::string_view(b.template_text)
+                .substr(static_cast<std::size_t>(a.start_column - 1), static_cast<std::size_t>(a.width + c.width));
         f.report(Finding{Kind::adjacent_fields, Severity::warning, b.control_file, b.template_line, c.start_column,
-                         "fields " + std::to_string(i + 1) + " and " + std::to_string(i + 2) + " touch: " + quoted(run) +
-                             " is two fields (columns " + std::to_string(a.start_column) + "-" +
-                             std::to_string(c.start_column - 1) + " and " + std::to_string(c.start_column) + "-" +
+                         "fields " + std::to_string(i + 1) + " and " + std::to_string(i + 2) +
+                             " touch: " + quoted(run) + " is two fields (columns " + std::to_string(a.start_column) +
+                             "-" + std::to_string(c.start_column - 1) + " and " + std::to_string(c.start_column) + "-" +
                              std::to_string(c.start_column + c.width - 1) +
                              "); put a blank between them, or write the run in one letter and case"});
     }
@@ -142,7 +144,8 @@ bool run_block(Session& s, const Block& b) {
         s.preview ? (wanted < 0 ? s.options.lines : std::min<std::int64_t>(wanted, s.options.lines)) : 0;
     const int gutter = gutter_for(first + std::max<std::int64_t>(shown_lines, 1) - 1);
     if (s.preview) {
-        write_block_head(s.out, BlockHead{b.number, b.control_file, b.count_line, b.template_line, b.count, first, wanted});
+        write_block_head(s.out,
+                         BlockHead{b.number, b.control_file, b.count_line, b.template_line, b.count, first, wanted});
         if (!b.refused) write_legend(s.out, b.tmpl);
         write_template(s.out, gutter, b.template_text, b.refused ? nullptr : &b.tmpl);
     }

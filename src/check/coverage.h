@@ -23,7 +23,7 @@ public:
 
 private:
     std::vector<std::pair<int, int>> gaps_; // [from, to) of the columns (from 0) no field takes
-    int template_end_ = 0;                  // the first column after the last field
+    int template_end_ = 0; // the first column after the last field
     std::vector<std::uint32_t> count_;
     std::vector<std::int64_t> first_;
     int used_ = 0; // columns of count_ and first_ touched since start

@@ -73,8 +73,9 @@ void Findings::write(Out& out, int block) {
             std::string text = std::to_string(more) + (more == 1 ? " more line" : " more lines");
             if (block > 0) text += " of block " + std::to_string(block);
             text += " like these";
-            if (more > 1) text += ", from line " + std::to_string(s.first_unquoted) + " to line " +
-                                  std::to_string(s.last_unquoted);
+            if (more > 1)
+                text +=
+                    ", from line " + std::to_string(s.first_unquoted) + " to line " + std::to_string(s.last_unquoted);
             out.styled(sgr::bold, where);
             out.text(" ");
             out.styled(sgr::note, "note:");

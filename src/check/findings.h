@@ -22,15 +22,15 @@ struct Finding {
     Severity severity = Severity::warning;
     std::string file;
     std::int64_t line = 0; // 0: the file as a whole
-    int column = 0;        // 0: the line as a whole
+    int column = 0; // 0: the line as a whole
     std::string message;
 };
 
 // The totals of one kind over the whole check, for the summary and the exit status.
 struct KindTotal {
-    std::int64_t lines = 0;       // lines (or files, blocks) with it
+    std::int64_t lines = 0; // lines (or files, blocks) with it
     std::int64_t error_lines = 0; // of them, those where it is an error
-    int blocks = 0;               // blocks (and file-wide lists) it appears in
+    int blocks = 0; // blocks (and file-wide lists) it appears in
 };
 
 using Totals = std::array<KindTotal, KindCount>;
@@ -55,7 +55,7 @@ private:
         std::int64_t lines = 0;
         std::int64_t last_line = -1;
         int quoted_lines = 0;
-        bool quoting = false;    // the last line noted is quoted
+        bool quoting = false; // the last line noted is quoted
         bool last_error = false; // and counted as an error line
         std::int64_t first_unquoted = 0;
         std::int64_t last_unquoted = 0;

@@ -9,34 +9,33 @@
 namespace slatefix::check {
 
 enum class Kind {
-    template_line,   // an invalid field letter, a tab, more than 50 fields
-    header,          // the INPUT FILE / OUTPUT FILE lines
-    closing_line,    // the control file's last line is never read
+    template_line, // an invalid field letter, a tab, more than 50 fields
+    header, // the INPUT FILE / OUTPUT FILE lines
+    closing_line, // the control file's last line is never read
     adjacent_fields, // two fields with no blank between them
-    field_cut,       // a field's edge cuts through a value
-    uncovered,       // text in most lines of a block that no field takes
-    not_a_number,    // a number field whose text gives ""
-    number_cut,      // a number field whose text goes on after the number read
-    run_ends,        // a number whose reading ends the run
-    d_exponent,      // a number written with a D exponent
-    two_digit_year,  // a year taken as 19xx
-    bad_date,        // a month or day that ends the run or rolls over
-    blank_date,      // a date field without digits, written as 0
-    quote_in_text,   // a double quote in a text field, written unescaped
-    multibyte,       // UTF-8 characters: columns count bytes
-    line_ends,       // LF-only line ends
-    ctrl_z,          // a Ctrl-Z before the end of the data
-    line_too_long,   // a line over 32767 bytes
-    report_length,   // the report and the control file do not end together
+    field_cut, // a field's edge cuts through a value
+    uncovered, // text in most lines of a block that no field takes
+    not_a_number, // a number field whose text gives ""
+    number_cut, // a number field whose text goes on after the number read
+    run_ends, // a number whose reading ends the run
+    d_exponent, // a number written with a D exponent
+    two_digit_year, // a year taken as 19xx
+    bad_date, // a month or day that ends the run or rolls over
+    blank_date, // a date field without digits, written as 0
+    quote_in_text, // a double quote in a text field, written unescaped
+    multibyte, // UTF-8 characters: columns count bytes
+    line_ends, // LF-only line ends
+    ctrl_z, // a Ctrl-Z before the end of the data
+    line_too_long, // a line over 32767 bytes
+    report_length, // the report and the control file do not end together
 };
 
 inline constexpr int KindCount = static_cast<int>(Kind::report_length) + 1;
 
 inline constexpr std::array<std::string_view, KindCount> KindNames = {
-    "template",   "header",       "closing-line", "adjacent-fields", "field-cut",
-    "uncovered",  "not-a-number", "number-cut",   "run-ends",        "d-exponent",
-    "two-digit-year", "bad-date", "blank-date",   "quote-in-text",   "multibyte",
-    "line-ends",  "ctrl-z",       "line-too-long", "report-length",
+    "template",   "header",    "closing-line", "adjacent-fields", "field-cut",     "uncovered",  "not-a-number",
+    "number-cut", "run-ends",  "d-exponent",   "two-digit-year",  "bad-date",      "blank-date", "quote-in-text",
+    "multibyte",  "line-ends", "ctrl-z",       "line-too-long",   "report-length",
 };
 
 constexpr std::string_view name_of(Kind k) { return KindNames[static_cast<std::size_t>(k)]; }

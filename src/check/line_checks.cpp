@@ -73,8 +73,8 @@ bool commas_misread(std::string_view text) {
     return false;
 }
 
-void check_number(const LineContext& c, int i, const FieldSpec& field, std::string_view text,
-                  std::string_view cleaned, std::string_view item) {
+void check_number(const LineContext& c, int i, const FieldSpec& field, std::string_view text, std::string_view cleaned,
+                  std::string_view item) {
     const int column = column_of(c.line, text, field.start_column);
     if (cleaned == "\"\"") {
         if (text.empty()) return; // a blank field: nothing to lose
@@ -90,13 +90,14 @@ void check_number(const LineContext& c, int i, const FieldSpec& field, std::stri
         }
         return;
     }
-    const std::string value = shown(number_shown(item));
+    // Messages are made only for the lines quoted: no allocation on the others.
+    const auto value = [&] { return shown(number_shown(item)); };
     if (!cleaned.empty() && cleaned.back() == ' ') {
         // Cut after the first blank: lost unless only commas and "$" follow it.
         const std::string_view after = text.substr(text.find(' ') + 1);
         if (after.find_first_not_of(", $") != std::string_view::npos && wanted(c, Kind::number_cut))
             add(c, Kind::number_cut, Severity::warning, column,
-                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value +
+                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() +
                     ": the text after the blank is dropped");
         return;
     }
@@ -105,7 +106,7 @@ void check_number(const LineContext& c, int i, const FieldSpec& field, std::stri
         if (wanted(c, Kind::number_cut)) {
             const bool sign = rest == "-" || rest == "+";
             add(c, Kind::number_cut, Severity::warning, column,
-                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value + ": " +
+                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() + ": " +
                     (sign ? std::string("the sign after the number is dropped")
                           : quoted(rest) + " after the number is dropped"));
         }
@@ -113,7 +114,7 @@ void check_number(const LineContext& c, int i, const FieldSpec& field, std::stri
     }
     if (commas_misread(text) && wanted(c, Kind::number_cut)) {
         add(c, Kind::number_cut, Severity::warning, column,
-            field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value +
+            field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() +
                 ": every comma is dropped, also one that is no thousands separator");
         return;
     }
@@ -131,20 +132,24 @@ int days_in_month(int month, long year) {
 
 void check_date(const LineContext& c, int i, const FieldSpec& field, std::string_view text, std::string_view item) {
     const int column = column_of(c.line, text, field.start_column);
-    const std::string name = field_name(c.tmpl, i);
+    const auto name = [&] { return field_name(c.tmpl, i); };
     if (!has_digit(text)) {
         if (wanted(c, Kind::blank_date))
             add(c, Kind::blank_date, Severity::warning, column,
-                name + (text.empty() ? std::string(" is blank") : " holds no digit (" + quoted(text) + ")") +
+                name() + (text.empty() ? std::string(" is blank") : " holds no digit (" + quoted(text) + ")") +
                     " and is written as 0");
         return;
     }
     const DateParts parts = read_date_parts(c.line, field);
     auto present = [&](int k) { return field.part_spans[static_cast<std::size_t>(k)].start != 0; };
-    auto digits_in = [&](int k) { return present(k) && has_digit(part_text(c.line, field.part_spans[static_cast<std::size_t>(k)])); };
+    auto digits_in = [&](int k) {
+        return present(k) && has_digit(part_text(c.line, field.part_spans[static_cast<std::size_t>(k)]));
+    };
     auto value = [&](int k) { return static_cast<long>(parts.part[static_cast<std::size_t>(k)]); };
-    auto bad = [&](const std::string& what) {
-        if (wanted(c, Kind::bad_date)) add(c, Kind::bad_date, Severity::warning, column, name + " " + quoted(text) + ": " + what);
+    // what: makes the message's end, only for a line that is quoted.
+    auto bad = [&](auto&& what) {
+        if (wanted(c, Kind::bad_date))
+            add(c, Kind::bad_date, Severity::warning, column, name() + " " + quoted(text) + ": " + what());
     };
 
     long year = value(0);
@@ -152,43 +157,54 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
         if (year < 100) {
             if (wanted(c, Kind::two_digit_year))
                 add(c, Kind::two_digit_year, Severity::warning, column,
-                    name + " takes the year " + quoted(trim(part_text(c.line, field.part_spans[0]))) + " in " +
+                    name() + " takes the year " + quoted(trim(part_text(c.line, field.part_spans[0]))) + " in " +
                         quoted(text) + " as " + std::to_string(year + 1900) + ": years below 100 are read as 19xx");
         } else if (year < 1900) {
-            bad("the year " + std::to_string(year) + " is taken as " + std::to_string(year + 1900));
+            bad([&] {
+                return std::string("the year " + std::to_string(year) + " is taken as " + std::to_string(year + 1900));
+            });
         }
     } else if (present(0)) {
-        bad("the year's columns hold no digit: the date is taken in 1900");
+        bad([&] { return std::string("the year's columns hold no digit: the date is taken in 1900"); });
     } else if (present(1) || present(2)) {
         if (wanted(c, Kind::two_digit_year))
             add(c, Kind::two_digit_year, Severity::warning, column,
-                name + " " + quoted(text) + " has no year letters: the date is taken in 1900");
+                name() + " " + quoted(text) + " has no year letters: the date is taken in 1900");
     }
     if (year < 1900) year += 1900;
     const bool with_year = value(0) != 0;
 
     long month = value(1);
     if (digits_in(1)) {
-        if (month == 13) bad("month 13 counts on into the next year");
-        else if (month == 0) bad(with_year ? "month 0 is taken as 1" : "month 0 is taken as January");
+        if (month == 13) bad([&] { return std::string("month 13 counts on into the next year"); });
+        else if (month == 0)
+            bad([&] { return std::string(with_year ? "month 0 is taken as 1" : "month 0 is taken as January"); });
     }
     if (month == 0 && with_year) month = 1;
     if (digits_in(2)) {
         const long day = value(2);
         if (day == 0) {
-            bad(with_year ? "day 0 is taken as 1" : "day 0 is the day before the first of the month");
+            bad([&] {
+                return std::string(with_year ? "day 0 is taken as 1"
+                                             : "day 0 is the day before the first of the month");
+            });
         } else if (month >= 1 && month <= 12 && day > days_in_month(static_cast<int>(month), year)) {
-            bad("month " + std::to_string(month) + " has no day " + std::to_string(day) +
-                ": it counts on into the next month");
+            bad([&] {
+                return std::string("month " + std::to_string(month) + " has no day " + std::to_string(day) +
+                                   ": it counts on into the next month");
+            });
         }
     }
-    if (digits_in(3) && value(3) >= 24) bad("hour " + std::to_string(value(3)) + " counts on into the next day");
-    if (digits_in(4) && value(4) >= 60) bad("minute " + std::to_string(value(4)) + " counts on into the next hour");
-    if (digits_in(5) && value(5) >= 60) bad("second " + std::to_string(value(5)) + " counts on into the next minute");
+    if (digits_in(3) && value(3) >= 24)
+        bad([&] { return std::string("hour " + std::to_string(value(3)) + " counts on into the next day"); });
+    if (digits_in(4) && value(4) >= 60)
+        bad([&] { return std::string("minute " + std::to_string(value(4)) + " counts on into the next hour"); });
+    if (digits_in(5) && value(5) >= 60)
+        bad([&] { return std::string("second " + std::to_string(value(5)) + " counts on into the next minute"); });
 
     if (item.find('D') != std::string_view::npos && wanted(c, Kind::d_exponent))
         add(c, Kind::d_exponent, Severity::warning, column,
-            name + " " + quoted(text) + " is written as " + quoted(item) +
+            name() + " " + quoted(text) + " is written as " + quoted(item) +
                 ": spreadsheet and database importers misread the D exponent");
 }
 
@@ -220,8 +236,8 @@ void check_edges(const LineContext& c) {
             const FieldSpec& p = c.tmpl.fields[static_cast<std::size_t>(i - 1)];
             return p.start_column + p.width == first;
         }();
-        const bool next_touches = i + 1 < c.tmpl.field_count &&
-                                  c.tmpl.fields[static_cast<std::size_t>(i + 1)].start_column == last + 1;
+        const bool next_touches =
+            i + 1 < c.tmpl.field_count && c.tmpl.fields[static_cast<std::size_t>(i + 1)].start_column == last + 1;
         const auto inside = [&](std::string_view word) {
             const int from = std::max(first, column_of(line, word, first));
             const int to = std::min(last, column_of(line, word, first) + static_cast<int>(word.size()) - 1);

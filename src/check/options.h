@@ -17,12 +17,12 @@ enum class ColorChoice { automatic, always, never };
 
 struct CheckOptions {
     Mode mode = Mode::preview;
-    int lines = 3;                       // --lines: report lines shown per block
+    int lines = 3; // --lines: report lines shown per block
     ColorChoice color = ColorChoice::automatic;
     std::array<bool, KindCount> ignored{}; // --ignore
-    bool csv = false;                    // --csv: check for the CSV dialect
-    DateForm dates = DateForm::iso;      // --dates, with --csv
-    std::vector<std::string> names;      // CONTROL [INPUT], or INPUT [FROM-TO] for --suggest
+    bool csv = false; // --csv: check for the CSV dialect
+    DateForm dates = DateForm::iso; // --dates, with --csv
+    std::vector<std::string> names; // CONTROL [INPUT], or INPUT [FROM-TO] for --suggest
 };
 
 // Reads argv. --help and --version print their text and end the run normally; anything not

@@ -162,8 +162,9 @@ void write_block_head(Out& out, const BlockHead& h) {
     if (h.wanted == 0) s += "no report line";
     else if (h.wanted == 1) s += "report line " + std::to_string(h.first_report_line);
     else if (h.wanted < 0) s += "report lines " + std::to_string(h.first_report_line) + " to the end";
-    else s += "report lines " + std::to_string(h.first_report_line) + "-" +
-              std::to_string(h.first_report_line + h.wanted - 1);
+    else
+        s += "report lines " + std::to_string(h.first_report_line) + "-" +
+             std::to_string(h.first_report_line + h.wanted - 1);
     out.text("\n");
     out.styled(sgr::bold, s);
     out.text("\n");
@@ -188,14 +189,16 @@ void write_legend(Out& out, const LineTemplate& tmpl) {
             // The parts in the order of their columns.
             std::array<int, 6> order{0, 1, 2, 3, 4, 5};
             std::sort(order.begin(), order.end(), [&](int a, int b) {
-                return f.part_spans[static_cast<std::size_t>(a)].start < f.part_spans[static_cast<std::size_t>(b)].start;
+                return f.part_spans[static_cast<std::size_t>(a)].start <
+                       f.part_spans[static_cast<std::size_t>(b)].start;
             });
             std::string parts;
             for (const int k2 : order) {
                 const PartSpan& p = f.part_spans[static_cast<std::size_t>(k2)];
                 if (p.start == 0) continue;
                 if (!parts.empty()) parts += ", ";
-                parts += std::string(PartNames[static_cast<std::size_t>(k2)]) + " " + columns(p.start, p.start + p.width - 1);
+                parts += std::string(PartNames[static_cast<std::size_t>(k2)]) + " " +
+                         columns(p.start, p.start + p.width - 1);
             }
             s += ": " + (parts.empty() ? std::string("no part") : parts);
         }
@@ -205,7 +208,10 @@ void write_legend(Out& out, const LineTemplate& tmpl) {
 
 void write_template(Out& out, int gutter, std::string_view text, const LineTemplate* tmpl) {
     out.text(label(gutter, "tmpl"));
-    if (out.color && tmpl != nullptr) write_styled_bytes(out, text.substr(0, std::max<std::size_t>(ShownBytes, static_cast<std::size_t>(template_end(tmpl)))), tmpl, false);
+    if (out.color && tmpl != nullptr)
+        write_styled_bytes(
+            out, text.substr(0, std::max<std::size_t>(ShownBytes, static_cast<std::size_t>(template_end(tmpl)))), tmpl,
+            false);
     else out.text(shown(text));
     out.text("\n");
 }
@@ -216,7 +222,8 @@ void write_report_line(Out& out, int gutter, std::int64_t line_no, std::string_v
     out.text(label(gutter, std::to_string(line_no)));
     if (out.color) write_styled_bytes(out, part, tmpl, true);
     else out.text(shown(part));
-    if (part.size() < line.size()) out.styled(sgr::dim, " ... (" + std::to_string(line.size() - part.size()) + " more bytes)");
+    if (part.size() < line.size())
+        out.styled(sgr::dim, " ... (" + std::to_string(line.size() - part.size()) + " more bytes)");
     out.text("\n");
     const bool blank = line.find_first_not_of(' ') == std::string_view::npos;
     if (!out.color && tmpl != nullptr && tmpl->field_count > 0 && !blank) {

@@ -14,11 +14,11 @@ namespace slatefix::check {
 struct BlockHead {
     int number = 0;
     std::string_view control_file;
-    std::int64_t count_line = 0;    // 0: no count line
+    std::int64_t count_line = 0; // 0: no count line
     std::int64_t template_line = 0;
     float count = 1;
     std::int64_t first_report_line = 1;
-    std::int64_t wanted = 1;        // report lines the block takes; -1: all that are left
+    std::int64_t wanted = 1; // report lines the block takes; -1: all that are left
 };
 
 // The width of the labels before " | ": enough for the largest line number shown.

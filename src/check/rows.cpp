@@ -2,8 +2,8 @@
 
 namespace slatefix::check {
 
-void convert_for_check(std::string_view line, const LineTemplate& tmpl, const Dialect& dialect,
-                       RowBuffer& row, EchoRow& echo, FieldPlace& place) {
+void convert_for_check(std::string_view line, const LineTemplate& tmpl, const Dialect& dialect, RowBuffer& row,
+                       EchoRow& echo, FieldPlace& place) {
     (void)dialect; // the classic rows only, until convert_line takes the dialect
     convert_line(line, tmpl, true, row, echo, place);
 }

@@ -22,12 +22,12 @@ struct Dialect {
 // cleaned text of a number field among them) into echo, whatever the line's number. An error
 // that would end the run is thrown as the ProgramEnd the run would end with; place names the
 // field then.
-void convert_for_check(std::string_view line, const LineTemplate& tmpl, const Dialect& dialect,
-                       RowBuffer& row, EchoRow& echo, FieldPlace& place);
+void convert_for_check(std::string_view line, const LineTemplate& tmpl, const Dialect& dialect, RowBuffer& row,
+                       EchoRow& echo, FieldPlace& place);
 
 // Where each field's item stands in the row.
 struct RowItems {
-    int written = 0;    // fields written: the row may end before the last one
+    int written = 0; // fields written: the row may end before the last one
     bool known = false; // the items were found (always, for a row of convert_for_check)
     std::array<std::uint32_t, MaxFields> from{};
     std::array<std::uint32_t, MaxFields> to{};

@@ -22,8 +22,8 @@ inline constexpr int ControlFile = 2;
 // A file read line by line as slatefix reads it, the lines counted.
 struct LineSource {
     int number = 0;
-    std::string name;        // as shown in findings
-    std::int64_t lines = 0;  // lines read so far
+    std::string name; // as shown in findings
+    std::int64_t lines = 0; // lines read so far
 };
 
 struct Session {

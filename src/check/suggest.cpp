@@ -245,7 +245,8 @@ int run_suggest(const CheckOptions& o) {
     }
     const std::vector<Columns> columns = columns_in_use(used);
     if (columns.empty()) {
-        say("report lines " + std::to_string(from) + "-" + std::to_string(last) + " are blank: there is nothing to suggest");
+        say("report lines " + std::to_string(from) + "-" + std::to_string(last) +
+            " are blank: there is nothing to suggest");
         return 2;
     }
 
@@ -270,14 +271,15 @@ int run_suggest(const CheckOptions& o) {
             }
         }
         const auto end = tmpl_text.find_last_not_of(' ') + 1;
-        tmpl_text.replace(static_cast<std::size_t>(start), end - static_cast<std::size_t>(start), end - static_cast<std::size_t>(start), 'a');
+        tmpl_text.replace(static_cast<std::size_t>(start), end - static_cast<std::size_t>(start),
+                          end - static_cast<std::size_t>(start), 'a');
         parse_template(tmpl_text, tmpl);
     }
 
     const std::int64_t count = last - from + 1;
     // Lines of a control file, with its line ends: the fragment can be saved as it is.
-    s.out.text("* suggested by slatefix-check for " + shown(s.report.name) + ", lines " + std::to_string(from) +
-               "-" + std::to_string(last) + "\r\n");
+    s.out.text("* suggested by slatefix-check for " + shown(s.report.name) + ", lines " + std::to_string(from) + "-" +
+               std::to_string(last) + "\r\n");
     s.out.text(std::to_string(count) + "\r\n");
     s.out.text(tmpl_text + "\r\n");
     s.out.text("* a control file's last line is never read: end it with a line like this one\r\n");

@@ -23,10 +23,10 @@ struct Columns {
 // What the texts of one stretch of columns have been found to be so far.
 struct ColumnGuess {
     Columns columns;
-    bool any = false;              // a line held text here
-    bool numbers = true;           // every text read as a clean number
-    std::uint32_t layouts = ~0u;   // the date layouts every text followed
-    LineTemplate number_field;     // one number field over the columns, for the conversion
+    bool any = false; // a line held text here
+    bool numbers = true; // every text read as a clean number
+    std::uint32_t layouts = ~0u; // the date layouts every text followed
+    LineTemplate number_field; // one number field over the columns, for the conversion
 };
 
 // The stretches of columns that are not blank in every line, from a table of columns in use.

@@ -40,8 +40,8 @@ bool open_source(Session& s, LineSource& source, const std::string& typed, const
     return true;
 }
 
-void file_finding(Session& s, Kind kind, Severity severity, const std::string& file, std::int64_t line,
-                  int column, std::string message) {
+void file_finding(Session& s, Kind kind, Severity severity, const std::string& file, std::int64_t line, int column,
+                  std::string message) {
     s.file_findings.report(Finding{kind, severity, file, line, column, std::move(message)});
 }
 
@@ -54,8 +54,7 @@ void look_at_control_line(Session& s, const std::string& line, bool too_long, bo
                          std::string(error_message(Error::illegal_function_call)) + " (error 5)");
     if (!lf_told && line.find('\n') != std::string::npos) {
         lf_told = true;
-        file_finding(s, Kind::line_ends, Severity::warning, s.control.name, n,
-                     static_cast<int>(line.find('\n')) + 1,
+        file_finding(s, Kind::line_ends, Severity::warning, s.control.name, n, static_cast<int>(line.find('\n')) + 1,
                      "the control file's lines end with LF alone, and are read as one long line; "
                      "give it CR LF line ends first, e.g. sed 's/$/\\r/'");
     }
@@ -115,7 +114,7 @@ int finish_check(Session& s, std::int64_t blocks) {
                 (warnings == 1 ? " warning" : " warnings");
     }
     s.out.line(s.control.name.empty() ? shown(s.report.name) + ": " + total
-                                       : shown(s.control.name) + " over " + shown(s.report.name) + ": " + total);
+                                      : shown(s.control.name) + " over " + shown(s.report.name) + ": " + total);
     s.out.flush();
     return status_of(s.totals);
 }
@@ -140,8 +139,8 @@ int run_check(const CheckOptions& o) {
     };
     if (at_end(s.files, ControlFile)) {
         file_finding(s, Kind::closing_line, Severity::error, s.control.name, 0, 0,
-                     "the control file is empty: the run ends with " + std::string(error_message(Error::input_past_end)) +
-                         " (error 62)");
+                     "the control file is empty: the run ends with " +
+                         std::string(error_message(Error::input_past_end)) + " (error 62)");
         s.file_findings.write(s.out, 0);
         s.out.flush();
         return 2;
@@ -311,8 +310,7 @@ int run_check(const CheckOptions& o) {
                      (left == 1 ? "line " + std::to_string(first) + " comes"
                                 : "lines " + std::to_string(first) + "-" + std::to_string(s.report.lines) + " (" +
                                       std::to_string(left) + " lines) come") +
-                         " after the control file's last block and " + (left == 1 ? "is" : "are") +
-                         " never converted");
+                         " after the control file's last block and " + (left == 1 ? "is" : "are") + " never converted");
     }
     look_at_data_mark(s, s.control);
     look_at_data_mark(s, s.report);
