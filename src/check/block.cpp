@@ -47,8 +47,10 @@ std::string refusal_message(const Block& b, const TemplateRefusal& r) {
         std::string_view("YMDHUSymdhus").find(t[static_cast<std::size_t>(r.column - 2)]) != std::string_view::npos;
     if (after_date && std::string_view("/-.:").find(r.letter) != std::string_view::npos)
         m += "; a separator belongs to a neighbouring part, as in MMMDDDYY for 12/31/92";
-    if (is_header(t, "INPUT FILE") || is_header(t, "OUTPUT FILE"))
-        m += "; header lines are read only when slatefix is given the control file alone";
+    if (is_header(t, "INPUT FILE"))
+        m += "; header lines are read only as the control file's first two lines";
+    else if (is_header(t, "OUTPUT FILE"))
+        m += "; an OUTPUT FILE line is a header line only right after the INPUT FILE line";
     return m;
 }
 

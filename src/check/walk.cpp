@@ -147,29 +147,17 @@ int run_check(const CheckOptions& o) {
     }
     read_control(pending);
 
-    // The report: named on the command line, else by the header lines.
+    // The report: named on the command line, else by the header lines. Header lines are passed
+    // over either way, as the run passes them (one that is the file's only line stays its
+    // closing line); the OUTPUT FILE line must follow the INPUT FILE line.
     std::string report_typed, report_also, hint;
-    if (o.names.size() == 2) {
+    const bool named = o.names.size() == 2;
+    const bool headers = is_header(pending, "INPUT FILE") && (!named || !at_end(s.files, ControlFile));
+    if (named) {
         report_typed = o.names[1];
         report_also = to_upper(report_typed);
-    } else if (is_header(pending, "INPUT FILE")) {
+    } else if (headers) {
         report_typed = report_also = header_name(pending);
-        auto header_error = [&](std::string m) {
-            file_finding(s, Kind::header, Severity::error, s.control.name, s.control.lines, 0, std::move(m));
-            s.file_findings.write(s.out, 0);
-            s.out.flush();
-            return 2;
-        };
-        if (at_end(s.files, ControlFile))
-            return header_error("the control file ends after its INPUT FILE line: the run ends with " +
-                                std::string(error_message(Error::input_past_end)) + " (error 62)");
-        read_control(pending);
-        if (!is_header(pending, "OUTPUT FILE"))
-            return header_error("line 2 is no OUTPUT FILE line: slatefix shows \"OUTPUT FILE missing\" and stops");
-        if (at_end(s.files, ControlFile))
-            return header_error("the control file ends after its header lines: the run ends with " +
-                                std::string(error_message(Error::input_past_end)) + " (error 62)");
-        read_control(pending);
         // Names in header lines are opened from the current folder, not the control file's.
         const auto slash = s.control.name.rfind('/');
         if (slash != std::string::npos && !exists(report_typed) &&
@@ -180,6 +168,24 @@ int run_check(const CheckOptions& o) {
         say(quoted(control_typed, 200) + " has no INPUT FILE line to name the report: name it after the control "
                                          "file (slatefix-check CONTROLFILE INFILE)");
         return 2;
+    }
+    if (headers) {
+        auto header_error = [&](std::string m) {
+            file_finding(s, Kind::header, Severity::error, s.control.name, s.control.lines, 0, std::move(m));
+            s.file_findings.write(s.out, 0);
+            s.out.flush();
+            return 2;
+        };
+        const std::string past_end =
+            "the run ends with " + std::string(error_message(Error::input_past_end)) + " (error 62)";
+        if (at_end(s.files, ControlFile))
+            return header_error("the control file ends after its INPUT FILE line: " + past_end);
+        read_control(pending);
+        if (!is_header(pending, "OUTPUT FILE"))
+            return header_error("line 2 is no OUTPUT FILE line: slatefix shows \"OUTPUT FILE missing\" and stops");
+        if (at_end(s.files, ControlFile))
+            return header_error("the control file ends after its header lines: " + past_end);
+        read_control(pending);
     }
     if (!open_source(s, s.report, report_typed, report_also, hint)) {
         s.file_findings.write(s.out, 0);

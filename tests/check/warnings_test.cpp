@@ -172,12 +172,22 @@ TEST(CheckWarnings, HeaderLines) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("[header]"), std::string::npos);
     EXPECT_FALSE(dir.exists("P.CSV")) << "the check writes no file";
-    // With the report on the command line, slatefix takes the header lines for templates.
+    // With the report on the command line, the header lines are passed over all the same.
+    r = run_check(dir, {"C.CTL", "P.PRN"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    dir.write("C.CTL", dos({"INPUT FILE          P.PRN", "aaaaa", "* end"}));
     r = run_check(dir, {"C.CTL", "P.PRN"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(has_line(r.out, "C.CTL:1:1: error: 'I' at column 1 is no field letter: slatefix stops with "
-                                "\"Invalid field specifier\"; header lines are read only when slatefix is given "
-                                "the control file alone [template]"))
+    EXPECT_TRUE(has_line(r.out, "C.CTL:2: error: line 2 is no OUTPUT FILE line: slatefix shows \"OUTPUT FILE "
+                                "missing\" and stops [header]"))
+        << r.out;
+    // Header lines anywhere else are templates.
+    dir.write("C.CTL", dos({"aaaaa", "OUTPUT FILE         P.CSV", "* end"}));
+    r = run_check(dir, {"C.CTL", "P.PRN"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(has_line(r.out, "C.CTL:2:1: error: 'O' at column 1 is no field letter: slatefix stops with "
+                                "\"Invalid field specifier\"; an OUTPUT FILE line is a header line only right "
+                                "after the INPUT FILE line [template]"))
         << r.out;
 }
 
