@@ -227,6 +227,10 @@ int run_suggest(const CheckOptions& o) {
         return 2;
     }
     s.report.name = name;
+    if (const FileChannel* ch = channel_of(s.files, ReportFile); ch == nullptr || !ch->is_regular) {
+        say("--suggest reads the report three times: give it a file, not " + quoted(typed, 200));
+        return 2;
+    }
 
     // First pass: the columns in use.
     std::vector<bool> used(static_cast<std::size_t>(MaxStringLength), false);

@@ -108,6 +108,9 @@ TEST(CheckSuggest, WhatCannotBeSuggested) {
     r = run_check(dir, {"--suggest", "B.PRN", "7-9"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "slatefix-check: 'B.PRN' has 3 lines: there is no line 7\n");
+    r = run_check(dir, {"--suggest", "/dev/null"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "slatefix-check: --suggest reads the report three times: give it a file, not '/dev/null'\n");
     r = run_check(dir, {"--suggest", "B.PRN", "3-1"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "slatefix-check: the range of lines is FROM-TO, FROM- or FROM (from 1), not '3-1'\n"
