@@ -26,7 +26,16 @@ void raise_error(Error error, std::source_location loc) {
     throw ProgramEnd{EndKind::error, number_of(error), site_of(loc), 0, {}};
 }
 
+void raise_error(Error error, const ErrorDetail& detail, std::source_location loc) {
+    throw ProgramEnd{EndKind::error, number_of(error), site_of(loc), 0, detail.reason, detail.stream,
+                     detail.file_number};
+}
+
 void break_end(int signal_number) { throw ProgramEnd{EndKind::brk, 0, {}, signal_number, {}}; }
+
+void break_end(int signal_number, Stream stream, int file_number) {
+    throw ProgramEnd{EndKind::brk, 0, {}, signal_number, {}, stream, file_number};
+}
 
 void usage_end() { throw ProgramEnd{EndKind::usage, 0, {}, 0, {}}; }
 

@@ -21,12 +21,27 @@ struct Site {
     std::uint16_t offset = 0;
 };
 
+// What an error is about, for the message on standard error: the place the run was at in the
+// user's files, or a file's own read or write (a full disk, a read the system refused), or
+// one of the standard streams.
+enum class Stream : std::uint8_t { place, file, standard_input, standard_output };
+
 struct ProgramEnd {
     EndKind kind = EndKind::normal;
     int error_number = 0;       // raise_error only
     Site site{};                // stop_program and raise_error
     int signal_number = 0;      // the break end only
-    std::string_view reason{};  // stop_program: what was wrong, for standard error
+    std::string_view reason{};  // stop_program: what was wrong; an error: more about it (standard error only)
+    Stream stream = Stream::place; // an error, or a break that gave up a wait: what failed
+    int file_number = 0;        // Stream::file: the file whose read or write failed
+};
+
+// More about an error than its number, for standard error: what failed and a short static
+// text. Written with designated initialisers: {.stream = Stream::file, .file_number = 3}.
+struct ErrorDetail {
+    Stream stream = Stream::place;
+    int file_number = 0;
+    std::string_view reason{};
 };
 
 // The module the report names: the program has one.
@@ -39,9 +54,14 @@ Site site_of(const std::source_location& loc);
 [[noreturn]] void stop_program(std::string_view reason = {},
                                std::source_location loc = std::source_location::current());
 [[noreturn]] void raise_error(Error error, std::source_location loc = std::source_location::current());
+[[noreturn]] void raise_error(Error error, const ErrorDetail& detail,
+                              std::source_location loc = std::source_location::current());
 // signal_number: SIGINT for Ctrl-C (and SIGQUIT for Ctrl-\) at a prompt; the signal caught
 // during a run otherwise.
 [[noreturn]] void break_end(int signal_number);
+// The break end of a wait given up on a file (its number) or a stream that would not take
+// the ending's last bytes.
+[[noreturn]] void break_end(int signal_number, Stream stream, int file_number);
 [[noreturn]] void usage_end();
 
 // The exit status: 0 normal end, 1 stop, the error number, 128 + the signal for a break,
