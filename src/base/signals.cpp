@@ -1,31 +1,113 @@
 #include "base/signals.h"
 
+#include <cerrno>
+#include <unistd.h>
+
 #include "base/ending.h"
 
 namespace slatefix {
 
 volatile std::sig_atomic_t pending_signal = 0;
+volatile std::sig_atomic_t window_changes = 0;
 
 namespace {
+
+volatile std::sig_atomic_t ending_steps = 0;
+
+// What the handlers need to give the terminal back: reached only through these, set by the
+// console when it enters and leaves raw mode.
+volatile std::sig_atomic_t raw_fd = -1;
+termios cooked_mode{};
+termios raw_mode{};
 
 void note_signal(int sig) {
     if (pending_signal == 0) pending_signal = sig;
 }
 
+void note_window_change(int) { window_changes = window_changes + 1; }
+
+void install(int sig, void (*handler)(int), int flags) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    sigaction(sig, &sa, nullptr);
+}
+
+// A signal that ends the process: the terminal in its own mode again, then the signal's own
+// action (SA_RESETHAND has put it back, SA_NODEFER lets it act at once).
+void end_by_signal(int sig) {
+    const int fd = raw_fd;
+    if (fd >= 0) tcsetattr(fd, TCSANOW, &cooked_mode);
+    raise(sig);
+}
+
+// A stop from outside: the terminal in its own mode while stopped, raw again after.
+void stop_in_cooked_mode(int sig) {
+    const int saved_errno = errno;
+    int fd = raw_fd;
+    if (fd >= 0) tcsetattr(fd, TCSANOW, &cooked_mode);
+    install(sig, SIG_DFL, 0);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig); // the process stops here until it is continued
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    install(sig, stop_in_cooked_mode, SA_RESTART);
+    fd = raw_fd;
+    if (fd >= 0) tcsetattr(fd, TCSANOW, &raw_mode);
+    errno = saved_errno;
+}
+
+// Continued after a stop the handler above did not see (SIGSTOP): raw again if it was.
+void continue_in_raw_mode(int) {
+    const int saved_errno = errno;
+    const int fd = raw_fd;
+    if (fd >= 0) tcsetattr(fd, TCSANOW, &raw_mode);
+    errno = saved_errno;
+}
+
+// Signals whose own action ends the process and which nothing above asks for. One that is
+// ignored, or already has a handler (a sanitizer's), is left as it is.
+void restore_terminal_before(int sig) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+    install(sig, end_by_signal, SA_RESETHAND | SA_NODEFER);
+}
+
 } // namespace
 
 void install_signal_handlers() {
-    struct sigaction sa {};
-    sa.sa_handler = note_signal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
-    struct sigaction ign {};
-    ign.sa_handler = SIG_IGN;
-    sigemptyset(&ign.sa_mask);
-    sigaction(SIGPIPE, &ign, nullptr);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) install(sig, note_signal, 0);
+    // A write past a file-size limit fails with EFBIG and is a full disk; a write to a pipe
+    // whose reader is gone fails with EPIPE.
+    for (int sig : {SIGPIPE, SIGXFSZ}) install(sig, SIG_IGN, 0);
+    install(SIGTSTP, stop_in_cooked_mode, SA_RESTART);
+    install(SIGCONT, continue_in_raw_mode, SA_RESTART);
+    install(SIGWINCH, note_window_change, SA_RESTART);
+    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT,
+                    SIGXCPU, SIGTRAP, SIGSYS, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        restore_terminal_before(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) restore_terminal_before(sig);
 }
 
 void break_for_pending_signal() { break_end(static_cast<int>(pending_signal)); }
+
+void begin_ending_steps() {
+    ending_steps = 1;
+    pending_signal = 0;
+}
+
+bool in_ending_steps() { return ending_steps != 0; }
+
+void note_raw_terminal(int fd, const termios& cooked, const termios& raw) {
+    raw_fd = -1;
+    cooked_mode = cooked;
+    raw_mode = raw;
+    raw_fd = fd;
+}
+
+void note_cooked_terminal() { raw_fd = -1; }
 
 } // namespace slatefix

@@ -1,14 +1,23 @@
-// Ctrl-C, SIGTERM and SIGHUP during a run: the handler only notes the signal; the run checks
-// it at row boundaries and while waiting for keys, and ends through the break end.
+// Signals. Ctrl-C, Ctrl-\, SIGTERM and SIGHUP during a run: the handler only notes the signal;
+// the run checks it at row boundaries, at each buffer of a file read, while a write waits and
+// while waiting for keys, and ends through the break end. Any other signal that ends the
+// process puts the terminal back first; a stop (SIGTSTP) leaves it in its own mode while the
+// program is stopped and raw again when it goes on. A file-size limit makes writes fail (the
+// disk-full path) instead of killing the program.
 #pragma once
 
 #include <csignal>
+#include <termios.h>
 
 namespace slatefix {
 
 extern volatile std::sig_atomic_t pending_signal;
+// Counts the changes of the terminal's size (SIGWINCH): whoever shows something by its width
+// reads it again when the count has moved.
+extern volatile std::sig_atomic_t window_changes;
 
-// Installs the handlers (without SA_RESTART, so a blocked read returns) and ignores SIGPIPE.
+// Installs the handlers (without SA_RESTART, so a blocked read or write returns), ignores
+// SIGPIPE and SIGXFSZ.
 void install_signal_handlers();
 
 [[noreturn]] void break_for_pending_signal();
@@ -18,5 +27,18 @@ inline void check_break() {
     if (pending_signal != 0) [[unlikely]]
         break_for_pending_signal();
 }
+
+// The ending steps have begun: the signal that ended the run (if one did) is dealt with, so
+// that from now on only a new one ends a wait. A write that waits in the ending steps (a
+// pipe or a FIFO nobody reads) gives up at the first new signal instead of hanging.
+void begin_ending_steps();
+bool in_ending_steps();
+
+// The terminal of fd is about to be put in the raw mode raw; cooked is the mode to give back
+// before the process stops or dies of a signal. Called before the terminal changes, so that
+// a signal in between finds the mode to give back.
+void note_raw_terminal(int fd, const termios& cooked, const termios& raw);
+// The terminal is about to be given its own mode back: the handlers leave it alone.
+void note_cooked_terminal();
 
 } // namespace slatefix

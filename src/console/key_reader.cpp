@@ -35,7 +35,9 @@ ReadResult read_byte(int fd, char& c) {
 
 bool read_byte_within(int fd, char& c, int ms) {
     pollfd p{fd, POLLIN, 0};
-    const int r = ::poll(&p, 1, ms);
+    int r;
+    // A signal that only tells something (the window's new size) does not end the wait.
+    while ((r = ::poll(&p, 1, ms)) < 0 && errno == EINTR && pending_signal == 0) {}
     if (r <= 0) return false;
     return read_byte(fd, c) == ReadResult::byte;
 }

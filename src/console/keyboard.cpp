@@ -23,12 +23,14 @@ std::string read_redirected(Console& con) {
         switch (read_byte(con.in_fd, c)) {
         case ReadResult::byte: break;
         case ReadResult::signal: break_for_pending_signal();
-        case ReadResult::end_of_data: raise_error(Error::input_past_end);
-        case ReadResult::failed: raise_error(Error::device_io_error);
+        case ReadResult::end_of_data: raise_error(Error::input_past_end, {.stream = Stream::standard_input});
+        case ReadResult::failed: raise_error(Error::device_io_error, {.stream = Stream::standard_input});
         }
         if (completes_last_line_end(con, c, line.empty())) continue;
         if (c == '\r' || c == '\n') return line;
-        if (static_cast<int>(line.size()) == MaxStringLength) raise_error(Error::illegal_function_call);
+        if (static_cast<int>(line.size()) == MaxStringLength)
+            raise_error(Error::illegal_function_call,
+                        {.stream = Stream::standard_input, .reason = "longer than 32767 bytes"});
         line += c;
     }
 }

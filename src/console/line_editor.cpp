@@ -38,7 +38,21 @@ struct Echo {
     int start_column;
     int width;
     std::string out;
+    int window_changes_seen = 0;
 };
+
+// The terminal's width read again after it changed size, so that the cursor moves over a
+// wrapped line stay true. (What is already on the screen is not drawn again.)
+void follow_width(Echo& e) {
+    if (e.via_screen) {
+        screen_follow_width(e.screen);
+        e.width = e.screen.width;
+    } else if (e.window_changes_seen != window_changes) {
+        e.window_changes_seen = window_changes;
+        e.width = terminal_width(e.fd);
+    }
+    if (e.width < 1) e.width = 80;
+}
 
 void echo_flush(Echo& e) {
     if (e.via_screen) {
@@ -183,8 +197,9 @@ Key read_sequence(int fd, char introducer) {
 } // namespace
 
 std::string edit_line(Screen& screen, Console& con) {
-    Echo e{screen, con, con.stdout_is_terminal, con.echo_fd, 0, 80, {}};
+    Echo e{screen, con, con.stdout_is_terminal, con.echo_fd, 0, 80, {}, window_changes};
     if (e.via_screen) {
+        screen_follow_width(screen);
         e.start_column = screen.column;
         e.width = screen.width;
     } else {
@@ -202,13 +217,14 @@ std::string edit_line(Screen& screen, Console& con) {
             case ReadResult::signal: break_at_prompt(e, ed, 0);
             case ReadResult::end_of_data:
                 restore_console(con);
-                raise_error(Error::input_past_end);
+                raise_error(Error::input_past_end, {.stream = Stream::standard_input});
             case ReadResult::failed:
                 restore_console(con);
-                raise_error(Error::device_io_error);
+                raise_error(Error::device_io_error, {.stream = Stream::standard_input});
             }
         }
         have_key = false;
+        follow_width(e);
         if (completes_last_line_end(con, c, ed.line.empty())) continue;
         const auto code = static_cast<unsigned char>(c);
         Key key = Key::none;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "base/ending.h"
+#include "base/signals.h"
 #include "console/terminal.h"
 
 namespace slatefix {
@@ -36,7 +37,11 @@ void advance(Screen& s) {
 void new_line(Screen& s) {
     put_raw(s, "\r\n");
     s.column = 0;
-    if (s.is_terminal) screen_flush(s);
+    if (s.is_terminal) {
+        screen_flush(s);
+        // A new size of the window counts from the next line on.
+        screen_follow_width(s);
+    }
 }
 
 // A redirected standard output gets the bytes as they are, but every LF as CR LF; the column
@@ -96,6 +101,13 @@ void init_screen(Screen& screen, int fd) {
     screen.column = 0;
     screen.fill = 0;
     screen.broken = false;
+    screen.window_changes_seen = window_changes;
+}
+
+void screen_read_width(Screen& screen) {
+    screen.window_changes_seen = window_changes;
+    screen.width = terminal_width(screen.fd);
+    if (screen.column >= screen.width) screen.column %= screen.width;
 }
 
 void screen_write_text(Screen& screen, std::string_view text) {
@@ -142,17 +154,26 @@ void screen_write_item(Screen& screen, std::string_view text, Separator sep) {
 }
 
 void screen_flush(Screen& screen) {
-    int done = 0;
-    while (!screen.broken && done < screen.fill) {
-        const ssize_t n = ::write(screen.fd, screen.buffer.data() + done,
-                                  static_cast<std::size_t>(screen.fill - done));
-        if (n < 0 && errno == EINTR) continue;
+    while (!screen.broken && screen.fill > 0) {
+        const ssize_t n = ::write(screen.fd, screen.buffer.data(), static_cast<std::size_t>(screen.fill));
+        if (n < 0 && errno == EINTR) {
+            if (pending_signal == 0) continue;
+            // A write that waits (a pipe nobody reads) and a signal: during the run the break
+            // end, the bytes kept for the ending steps; in them the wait is given up.
+            if (!in_ending_steps()) break_for_pending_signal();
+            screen.broken = true;
+            screen.fill = 0;
+            break_end(static_cast<int>(pending_signal), Stream::standard_output, 0);
+        }
         if (n <= 0) {
             screen.broken = true;
             screen.fill = 0;
-            raise_error(Error::device_io_error);
+            raise_error(Error::device_io_error, {.stream = Stream::standard_output});
         }
-        done += static_cast<int>(n);
+        // What was not taken moves to the front.
+        screen.fill -= static_cast<int>(n);
+        if (screen.fill > 0)
+            std::memmove(screen.buffer.data(), screen.buffer.data() + n, static_cast<std::size_t>(screen.fill));
     }
     screen.fill = 0;
 }

@@ -7,23 +7,31 @@
 #include <string_view>
 
 #include "base/separator.h"
+#include "base/signals.h"
 
 namespace slatefix {
 
 struct Screen {
     int fd = 1;
     bool is_terminal = false;
-    int width = 80;   // the terminal's columns at start; 80 when not a terminal
+    int width = 80;   // the terminal's columns; 80 when not a terminal
     int column = 0;   // 0-based
     bool broken = false; // a write failed once: later output is dropped
     // Flushed when full, at a line end on a terminal, and before any key is read: a page,
     // which a pipe takes in one write.
     std::array<char, 4096> buffer{};
     int fill = 0;
+    int window_changes_seen = 0; // the terminal's width was read after this many changes
 };
 
 // Looks at fd: a terminal gives its column count as the width.
 void init_screen(Screen& screen, int fd);
+void screen_read_width(Screen& screen);
+// Reads the terminal's width again when its size has changed since it was read.
+inline void screen_follow_width(Screen& screen) {
+    if (screen.is_terminal && screen.window_changes_seen != window_changes) [[unlikely]]
+        screen_read_width(screen);
+}
 // Text as the screen shows it: control bytes act on a terminal, the column follows.
 void screen_write_text(Screen& screen, std::string_view text);
 void screen_line_end(Screen& screen);
@@ -33,7 +41,8 @@ void screen_write_raw(Screen& screen, std::string_view bytes);
 // write_item's rules for the screen: fit check, the text, the separator.
 void screen_write_item(Screen& screen, std::string_view text, Separator sep);
 // Sends what is buffered; the screen is flushed at every line end on a terminal and before
-// any key is read. A failed write (a closed standard output) is error 57, once.
+// any key is read. A failed write (a closed standard output) is error 57, once. A signal
+// while the write waits is the break end (in the ending steps the rest is then dropped).
 void screen_flush(Screen& screen);
 
 } // namespace slatefix

@@ -4,6 +4,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "base/signals.h"
+
 namespace slatefix {
 
 void init_console(Console& console, int in_fd, int out_fd) {
@@ -28,13 +30,23 @@ bool enter_raw(Console& c) {
     t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    if (tcsetattr(c.in_fd, TCSANOW, &t) != 0) return false;
+    // Noted first: a signal that ends or stops the process from here on gives the terminal
+    // its own mode back.
+    note_raw_terminal(c.in_fd, c.saved, t);
+    if (tcsetattr(c.in_fd, TCSANOW, &t) != 0) {
+        note_cooked_terminal();
+        return false;
+    }
     c.raw = true;
     return true;
 }
 
 void restore_console(Console& console) {
-    if (console.raw && console.saved_valid) tcsetattr(console.in_fd, TCSANOW, &console.saved);
+    if (console.raw && console.saved_valid) {
+        // The handlers first, so that a stop in between cannot make the terminal raw again.
+        note_cooked_terminal();
+        tcsetattr(console.in_fd, TCSANOW, &console.saved);
+    }
     console.raw = false;
 }
 

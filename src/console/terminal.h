@@ -20,7 +20,8 @@ struct Console {
 };
 
 void init_console(Console& console, int in_fd, int out_fd);
-// The terminal of console.in_fd in raw mode, its old mode saved for restore_console.
+// The terminal of console.in_fd in raw mode, its old mode saved for restore_console (and for
+// the signal handlers, which give it back before the process stops or dies).
 bool enter_raw(Console& console);
 // Puts the terminal back in the mode it had; safe to call more than once.
 void restore_console(Console& console);
