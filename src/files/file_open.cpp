@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +28,6 @@ bool is_forbidden(unsigned char c) {
         return false;
     }
 }
-
 
 bool is_device_name(std::string_view name) {
     if (name.size() < 5 || name[4] != ':') return false;
@@ -79,10 +79,10 @@ std::string normalise_name(std::string_view name) {
 
     std::string full;
     if (name.front() != '/') {
-        char* cwd = ::getcwd(nullptr, 0);
+        const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
         if (cwd == nullptr) raise_error(Error::device_unavailable);
-        full = cwd;
-        std::free(cwd);
+        // Freed however this ends: memory may run out while it is copied.
+        full = cwd.get();
     }
     // Resolve "." and ".." component by component; a ".." above the root is refused.
     std::string out;
@@ -123,7 +123,7 @@ void open_input(FileTable& files, std::string_view name, int number) {
         case EACCES: case EPERM: raise_error(Error::path_file_access_error);
         case ENAMETOOLONG: raise_error(Error::bad_file_name);
         case EIO: raise_error(Error::device_io_error);
-        default: raise_error(Error::file_not_found);
+        default: raise_error(errno == EMFILE || errno == ENFILE ? Error::too_many_files : Error::file_not_found);
         }
     }
     struct stat st {};
@@ -167,6 +167,17 @@ void open_output(FileTable& files, std::string_view name, int number) {
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
         raise_error(Error::too_many_files);
+    }
+    // One writer at a time: a second run (or any program that locks it) writing the same
+    // file would leave one job's rows mixed with the other's. Refused before anything is
+    // written; a file system that cannot lock is no reason to refuse.
+    if (S_ISREG(st.st_mode)) {
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+        if (locked != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            raise_error(Error::permission_denied, {.reason = "locked by another program"});
+        }
     }
     files.open[static_cast<std::size_t>(number)] =
         new_channel(fd, st, name, std::move(path), number, FileMode::output);

@@ -1,6 +1,6 @@
-// The open files at work: lines read and items written through the 512-byte buffers, the
-// column and zones of a file, flushing, closing, and rows cut short at an abnormal end.
+// The open files at work: lines read, items and rows written, a file's column and zones, closing.
 #include "files/files.h"
+#include "files/flushing.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -29,17 +29,13 @@ FileChannel& checked(FileTable& files, int number) {
     return *ch;
 }
 
-// The channel leaves the table and its handle is closed; what was written stays, but for a
-// row cut short by the failure, so that the file holds complete rows only.
-[[noreturn]] void drop_and_raise(FileTable& files, FileChannel& ch, Error error,
-                                 std::source_location loc = std::source_location::current()) {
-    auto owned = std::move(files.open[static_cast<std::size_t>(ch.number)]);
-    if (ch.handle >= 0 && ch.is_regular && !ch.pending_empty && ch.row_end < ch.flushed) {
-        while (::ftruncate(ch.handle, ch.row_end) != 0 && errno == EINTR) {}
-    }
-    if (ch.handle >= 0) ::close(ch.handle);
-    ch.handle = -1;
-    raise_error(error, loc);
+ErrorDetail of_file(const FileChannel& ch) { return {.stream = Stream::file, .file_number = ch.number}; }
+
+// The failed write's file holds complete rows only, and the error names it.
+[[noreturn]] void close_failed_and_raise(FileChannel& ch, Error error,
+                                        std::source_location loc = std::source_location::current()) {
+    close_failed(ch);
+    raise_error(error, of_file(ch), loc);
 }
 
 Error write_error(const FileChannel& ch, int err) {
@@ -50,9 +46,9 @@ Error write_error(const FileChannel& ch, int err) {
 }
 
 // Cuts the previous content off if that is still due, then writes what waits in the buffer.
-// Returns nullopt or the error. While closing, a signal only retries: the run is ending anyway
-// and the rows must reach the file.
-std::optional<Error> flush_bytes(FileChannel& ch, bool closing) {
+// Returns nullopt or the error; what the system has not taken stays in the buffer. A signal
+// while a write waits (a FIFO or pipe that is not read) is the break end.
+std::optional<Error> flush_bytes(FileChannel& ch) {
     if (ch.pending_empty) {
         ch.pending_empty = false;
         while (::ftruncate(ch.handle, 0) != 0) {
@@ -60,31 +56,24 @@ std::optional<Error> flush_bytes(FileChannel& ch, bool closing) {
                 return errno == EIO     ? Error::device_io_error
                        : errno == EROFS ? Error::permission_denied
                                         : Error::path_file_access_error;
-            if (!closing) check_break();
+            check_break();
         }
     }
-    const char* p = ch.buffer.data();
-    std::size_t left = static_cast<std::size_t>(ch.fill);
-    ch.fill = 0;
-    while (left > 0) {
-        const ssize_t n = ::write(ch.handle, p, left);
+    while (ch.fill > 0) {
+        const ssize_t n = ::write(ch.handle, ch.buffer.data(), static_cast<std::size_t>(ch.fill));
         if (n < 0) {
-            if (errno == EINTR) {
-                if (!closing) check_break();
-                continue;
-            }
-            return write_error(ch, errno);
+            if (errno != EINTR) return write_error(ch, errno);
+            check_break();
+            continue;
         }
         if (n == 0) return write_error(ch, ENOSPC);
-        ch.flushed += n;
-        p += n;
-        left -= static_cast<std::size_t>(n);
+        taken(ch, static_cast<int>(n));
     }
     return std::nullopt;
 }
 
-void flush(FileTable& files, FileChannel& ch) {
-    if (const auto error = flush_bytes(ch, false)) drop_and_raise(files, ch, *error);
+void flush(FileChannel& ch) {
+    if (const auto error = flush_bytes(ch)) close_failed_and_raise(ch, *error);
 }
 
 // Refills the buffer when it is used up. False at the end of the data.
@@ -94,12 +83,15 @@ bool fill_buffer(FileChannel& ch) {
         ch.more_data = false;
         return false;
     }
+    // Between reads too: a line that never ends (endless NULs) must not keep a signal waiting.
+    check_break();
     ssize_t n;
     for (;;) {
         n = ::read(ch.handle, ch.buffer.data(), static_cast<std::size_t>(ch.buffer_size));
         if (n >= 0) break;
         if (errno != EINTR)
-            raise_error(ch.is_regular && errno != EIO ? Error::path_file_access_error : Error::device_io_error);
+            raise_error(ch.is_regular && errno != EIO ? Error::path_file_access_error : Error::device_io_error,
+                        of_file(ch));
         check_break();
     }
     ch.pos = 0;
@@ -126,8 +118,16 @@ bool fill_buffer(FileChannel& ch) {
 
 inline bool has_byte(FileChannel& ch) { return ch.pos < ch.count || fill_buffer(ch); }
 
+// Error 5, saying why; a line with LFs and no CR comes from a file whose line ends are LF only.
+[[noreturn, gnu::cold, gnu::noinline]] void line_too_long(std::string_view line, std::string_view more) {
+    const auto holds = [&](char c) { return line.find(c) != line.npos || more.find(c) != more.npos; };
+    raise_error(Error::illegal_function_call,
+                {.reason = holds(LF) && !holds(CR) ? "longer than 32767 bytes (its line ends are LF only)"
+                                                   : "longer than 32767 bytes"});
+}
+
 void append(std::string& line, const char* p, std::size_t n) {
-    if (line.size() + n > static_cast<std::size_t>(MaxStringLength)) raise_error(Error::illegal_function_call);
+    if (line.size() + n > static_cast<std::size_t>(MaxStringLength)) [[unlikely]] line_too_long(line, {p, n});
     line.append(p, n);
 }
 
@@ -170,14 +170,14 @@ void count_columns(FileChannel& ch, std::string_view text) {
     add_columns(ch, visible);
 }
 
-void put_bytes(FileTable& files, FileChannel& ch, std::string_view text) {
+void put_bytes(FileChannel& ch, std::string_view text) {
     if (ch.is_device) {
         // A terminal gets each byte as it comes; a Ctrl-Z is not sent to it.
         for (char c : text) {
             if (c == CtrlZ) continue;
             ch.buffer[0] = c;
             ch.fill = 1;
-            flush(files, ch);
+            flush(ch);
         }
         return;
     }
@@ -190,7 +190,7 @@ void put_bytes(FileTable& files, FileChannel& ch, std::string_view text) {
         return;
     }
     while (left > 0) {
-        if (ch.fill == FileBufferSize) flush(files, ch);
+        if (ch.fill == FileBufferSize) flush(ch);
         const std::size_t room = static_cast<std::size_t>(FileBufferSize - ch.fill);
         const std::size_t n = left < room ? left : room;
         std::memcpy(ch.buffer.data() + ch.fill, p, n);
@@ -249,20 +249,20 @@ void file_write_item(FileTable& files, int number, std::string_view text, Separa
     FileChannel& ch = checked(files, number);
     if (ch.mode != FileMode::output) raise_error(Error::bad_file_mode);
     if (!text.empty()) {
-        put_bytes(files, ch, text);
+        put_bytes(ch, text);
         count_columns(ch, text);
     }
     switch (sep) {
     case Separator::none: break;
     case Separator::line_end:
-        put_bytes(files, ch, "\r\n");
+        put_bytes(ch, "\r\n");
         ch.column = 0;
-        ch.row_end = ch.flushed + ch.fill;
+        note_row_end(ch);
         break;
     case Separator::next_zone: {
         static constexpr std::string_view blanks = "              ";
         const int p = 14 - ch.column % 14;
-        put_bytes(files, ch, blanks.substr(0, static_cast<std::size_t>(p)));
+        put_bytes(ch, blanks.substr(0, static_cast<std::size_t>(p)));
         ch.column += p;
         break;
     }
@@ -272,32 +272,54 @@ void file_write_item(FileTable& files, int number, std::string_view text, Separa
 void write_row(FileTable& files, int number, std::string_view row) {
     FileChannel& ch = checked(files, number);
     if (ch.mode != FileMode::output) raise_error(Error::bad_file_mode);
-    put_bytes(files, ch, row);
+    put_bytes(ch, row);
     ch.column = 0;
-    ch.row_end = ch.flushed + ch.fill;
+    note_row_end(ch);
 }
 
 void close_all(FileTable& files) {
     for (auto& slot : files.open) {
         if (!slot) continue;
-        const std::unique_ptr<FileChannel> ch = std::move(slot);
-        std::optional<Error> error;
-        if (ch->mode == FileMode::output) error = flush_bytes(*ch, true);
-        if (::close(ch->handle) != 0 && !error && ch->mode == FileMode::output && errno != EINTR)
-            error = write_error(*ch, errno);
-        if (error) raise_error(*error);
+        FileChannel& ch = *slot;
+        if (ch.handle >= 0 && ch.mode == FileMode::output) {
+            std::optional<Error> error;
+            try {
+                error = flush_bytes(ch);
+            } catch (const ProgramEnd& e) {
+                // During the run the ending steps try again; in them, a new signal gives the
+                // wait up, and the file keeps the whole rows it took.
+                if (!in_ending_steps()) throw;
+                close_failed(ch);
+                break_end(e.signal_number, Stream::file, ch.number);
+            }
+            if (error) close_failed_and_raise(ch, *error);
+        }
+        if (ch.handle >= 0) {
+            const int handle = ch.handle;
+            ch.handle = -1;
+            if (::close(handle) != 0 && ch.mode == FileMode::output && errno != EINTR)
+                raise_error(write_error(ch, errno), of_file(ch));
+        }
+        slot.reset();
     }
 }
 
 void drop_partial_rows(FileTable& files) {
     for (auto& slot : files.open) {
-        if (!slot || slot->mode != FileMode::output) continue;
+        if (!slot || slot->mode != FileMode::output || slot->handle < 0) continue;
         FileChannel& ch = *slot;
-        if (ch.row_end >= ch.flushed) {
+        if (ch.pending_empty && ch.row_end == 0) {
+            // Not one whole row yet: nothing of this run reaches the file, and what it held
+            // before stays as it was.
+            ch.pending_empty = false;
+            ch.fill = 0;
+            ch.row_end_count = 0;
+        } else if (ch.row_end >= ch.flushed) {
             ch.fill = static_cast<int>(ch.row_end - ch.flushed);
         } else {
             // Part of the row has reached the file already: cut it back where that can be done.
             ch.fill = 0;
+            ch.row_end_count = 0;
             if (ch.is_regular && !ch.pending_empty) {
                 while (::ftruncate(ch.handle, ch.row_end) != 0 && errno == EINTR) {}
             }

@@ -1,6 +1,7 @@
 // The table of open files and the text-file operations: 512-byte buffers, lines cut at CR or
 // CR LF, Ctrl-Z ending the data of a disk file, the output file cut to length 0 only at its
-// first flush or its close. Failures end the run through raise_error with the file error numbers.
+// first flush or its close. Failures end the run through raise_error with the file error numbers
+// and the failing file's number; the output file then ends at the last row that reached it.
 #pragma once
 
 #include <array>
@@ -45,6 +46,12 @@ struct FileChannel {
     std::int64_t lines_read = 0; // input: lines handed out by read_line so far
     std::int64_t flushed = 0;    // output: bytes the system has taken
     std::int64_t row_end = 0;    // output: flushed + fill just after the last line end
+    std::int64_t kept_end = 0;   // output: the end of the last whole row the file holds
+    // Output: where each row in the buffer ends (the offset just after its CR LF), so that a
+    // write the system takes only part of still tells where the last whole row it took ends.
+    // Offsets only grow within a buffer, so it holds at most FileBufferSize of them.
+    std::array<std::uint16_t, FileBufferSize> row_ends{};
+    int row_end_count = 0;
 };
 
 struct FileTable {
@@ -63,13 +70,17 @@ void file_write_item(FileTable& files, int number, std::string_view text, Separa
 // A complete row, its line end included: the bytes go to the file as they are, and the row
 // counts as whole for drop_partial_rows. The file's column is 0 after it.
 void write_row(FileTable& files, int number, std::string_view row);
-// Flushes and closes every open file. A channel leaves the table before it is flushed, so a
-// failure while closing one still lets a second call close the rest.
+// Flushes and closes every open file. A channel whose read or write has failed is closed at
+// once and stays in the table, closed, until the next call, so that the error can still name
+// the file; a failure while closing one still lets a second call close the rest. A signal
+// while a closing flush waits (a FIFO nobody reads) gives the wait up: the break end, for
+// that file.
 void close_all(FileTable& files);
 
-// Takes back the bytes written after the last line end of every output file, so that a run
-// ended in the middle of a row leaves only complete rows. Failures are ignored: the run is
-// ending anyway.
+// For a run that did not end normally: takes back the bytes written after the last line end
+// of every output file, so that a run ended in the middle of a row leaves only complete rows,
+// and leaves an output file that has not had a whole row yet as it was before the run (its
+// old content not cut off). Failures are ignored: the run is ending anyway.
 void drop_partial_rows(FileTable& files);
 
 // The open channel of a number, or nullptr.
