@@ -61,7 +61,7 @@ void note_control_end(Runtime& rt, std::string_view last_line) {
     }
 }
 
-std::string unnamed_file(int number) {
+std::string_view unnamed_file(int number) {
     switch (number) {
     case ControlFile: return "no control file named";
     case InputFile: return "no input file named";

@@ -23,6 +23,7 @@ void note_names_from_standard_input(const Runtime& rt);
 void note_control_end(Runtime& rt, std::string_view last_line);
 
 // What standard error says in place of a name when a file had none: "no output file named ...".
-std::string unnamed_file(int number);
+// A static text: the ending steps say it without allocating.
+std::string_view unnamed_file(int number);
 
 } // namespace slatefix
