@@ -42,6 +42,7 @@ bool reap(PtySession& s, int options) {
     if (::waitpid(s.pid, &st, options) != s.pid) return false;
     s.exited = true;
     s.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    s.signaled = WIFSIGNALED(st);
     return true;
 }
 
@@ -73,11 +74,34 @@ void start_in_pty(PtySession& s, const std::string& path, const PtyOptions& o) {
     ::fcntl(s.master, F_SETFL, ::fcntl(s.master, F_GETFL) | O_NONBLOCK);
     ::fcntl(s.master, F_SETFD, FD_CLOEXEC);
 
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& a : o.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
     s.pid = ::fork();
     if (s.pid < 0) throw std::runtime_error("fork");
     if (s.pid == 0) {
         ::close(s.master);
         if (::login_tty(s.slave) != 0) ::_exit(126);
+        if (o.job_control) {
+            const pid_t job = ::fork();
+            if (job < 0) ::_exit(126);
+            if (job > 0) {
+                // The session leader: waits for the job and ends as it did.
+                int st = 0;
+                while (::waitpid(job, &st, 0) < 0 && errno == EINTR) {}
+                if (WIFEXITED(st)) ::_exit(WEXITSTATUS(st));
+                ::signal(WTERMSIG(st), SIG_DFL);
+                ::kill(::getpid(), WTERMSIG(st));
+                ::_exit(126);
+            }
+            // The job: a process group of its own, in the foreground of the terminal.
+            ::setpgid(0, 0);
+            ::signal(SIGTTOU, SIG_IGN);
+            ::tcsetpgrp(0, ::getpid());
+            ::signal(SIGTTOU, SIG_DFL);
+        }
         if (!o.stdout_file.empty()) {
             const int fd = ::open(o.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd < 0) ::_exit(126);
@@ -85,10 +109,6 @@ void start_in_pty(PtySession& s, const std::string& path, const PtyOptions& o) {
             ::close(fd);
         }
         if (!o.cwd.empty() && ::chdir(o.cwd.c_str()) != 0) ::_exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(path.c_str()));
-        for (const auto& a : o.args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         ::execv(path.c_str(), argv.data());
         ::_exit(127);
     }
@@ -152,6 +172,18 @@ termios current_mode(const PtySession& s) {
     termios t{};
     ::tcgetattr(s.slave, &t);
     return t;
+}
+
+pid_t program_pid(const PtySession& s) {
+    const pid_t job = ::tcgetpgrp(s.master);
+    return job > 0 ? job : s.pid;
+}
+
+void set_columns(PtySession& s, int columns) {
+    winsize ws{};
+    ws.ws_row = 24;
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ::ioctl(s.master, TIOCSWINSZ, &ws);
 }
 
 } // namespace testing_support

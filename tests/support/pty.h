@@ -15,6 +15,10 @@ struct PtyOptions {
     std::string cwd;
     std::string stdout_file; // non-empty: the child's standard output goes to this file instead
     int columns = 80;
+    // The program runs as a job of its own under a session leader that waits for it, as a
+    // shell with job control runs it: then a stop (SIGTSTP) stops it. (A session leader's
+    // own process group is orphaned, and the system drops the stop signals sent to it.)
+    bool job_control = false;
 };
 
 struct PtySession {
@@ -26,6 +30,7 @@ struct PtySession {
     std::size_t seen = 0;  // wait_for_output looks for text after this offset
     bool exited = false;
     int status = -1;       // exit status, or 128 + the signal
+    bool signaled = false; // ended by a signal
 
     PtySession() = default;
     PtySession(const PtySession&) = delete;
@@ -52,5 +57,11 @@ bool wait_for_exit(PtySession& s, std::string_view repeat_key = {}, int timeout_
 
 // The terminal's mode now.
 termios current_mode(const PtySession& s);
+
+// The program's process: s.pid, or with job control the terminal's foreground job.
+pid_t program_pid(const PtySession& s);
+
+// Sets the terminal's size (the program gets SIGWINCH).
+void set_columns(PtySession& s, int columns);
 
 } // namespace testing_support

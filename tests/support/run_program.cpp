@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,9 +24,32 @@ void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOC
 
 } // namespace
 
+bool has_open(pid_t pid, const std::string& path) {
+    std::error_code ec;
+    const auto target = std::filesystem::weakly_canonical(path, ec);
+    if (ec) return false;
+    struct stat want {};
+    const bool have_want = ::stat(target.c_str(), &want) == 0;
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        struct stat st {};
+        // The link leads to the open file itself, whatever name it was opened by.
+        if (have_want && ::stat(it->path().c_str(), &st) == 0 && st.st_dev == want.st_dev &&
+            st.st_ino == want.st_ino)
+            return true;
+    }
+    return false;
+}
+
 RunResult run_program(const std::string& path, const RunOptions& o) {
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) throw std::runtime_error("pipe");
+    // Made before the fork: the child only calls the system until it runs the program.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& a : o.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork");
     if (pid == 0) {
@@ -43,16 +67,21 @@ RunResult run_program(const std::string& path, const RunOptions& o) {
                 close(p[1]);
             }
         }
+        if (!o.stdout_file.empty()) {
+            const int fd = open(o.stdout_file.c_str(), O_WRONLY | O_CREAT, 0644);
+            if (fd < 0) _exit(126);
+            dup2(fd, 1);
+            close(fd);
+        }
+        close_range(3, ~0U, 0);
         if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0) _exit(126);
         for (auto [resource, value] : o.limits) {
             rlimit rl{value, value};
             setrlimit(resource, &rl);
         }
-        if (o.ignore_sigxfsz) signal(SIGXFSZ, SIG_IGN);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(path.c_str()));
-        for (const auto& a : o.args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
+        signal(SIGXFSZ, o.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
+        for (int fd : o.closed_fds) close(fd);
         execv(path.c_str(), argv.data());
         _exit(127);
     }
@@ -74,7 +103,20 @@ RunResult run_program(const std::string& path, const RunOptions& o) {
     int out_fd = out_pipe[0], err_fd = err_pipe[0];
     const auto start = std::chrono::steady_clock::now();
     bool killed = false, timed_out = false;
-    while (out_fd >= 0 || err_fd >= 0) {
+    long killed_at = 0;
+    // With the standard streams closed in the child, there is nothing to read: wait for it.
+    bool child_done = false;
+    while (out_fd >= 0 || err_fd >= 0 || !child_done) {
+        if (out_fd < 0 && err_fd < 0) {
+            int st = 0;
+            const pid_t done = waitpid(pid, &st, WNOHANG);
+            if (done == pid) {
+                child_done = true;
+                r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+                r.signaled = WIFSIGNALED(st);
+                break;
+            }
+        }
         pollfd fds[3];
         int n = 0;
         if (in_fd >= 0) fds[n++] = {in_fd, POLLOUT, 0};
@@ -83,9 +125,16 @@ RunResult run_program(const std::string& path, const RunOptions& o) {
         poll(fds, static_cast<nfds_t>(n), 10);
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::steady_clock::now() - start).count();
-        if (o.kill_after_ms >= 0 && !killed && elapsed >= o.kill_after_ms) {
+        const bool due = o.kill_when                  ? o.kill_when()
+                         : !o.kill_once_open.empty() ? has_open(pid, o.kill_once_open)
+                                                     : o.kill_after_ms >= 0 && elapsed >= o.kill_after_ms;
+        if (!killed && due) {
             kill(pid, o.kill_signal);
             killed = true;
+            killed_at = elapsed;
+        } else if (killed && o.kill_repeat_ms > 0 && elapsed - killed_at >= o.kill_repeat_ms) {
+            kill(pid, o.kill_signal);
+            killed_at = elapsed;
         }
         if (elapsed > o.timeout_seconds * 1000L && !timed_out) {
             kill(pid, SIGKILL);
@@ -117,13 +166,17 @@ RunResult run_program(const std::string& path, const RunOptions& o) {
         }
     }
     if (in_fd >= 0) close(in_fd);
-    int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {}
-    if (WIFEXITED(wstatus)) {
-        r.status = WEXITSTATUS(wstatus);
-    } else if (WIFSIGNALED(wstatus)) {
-        r.signaled = true;
-        r.status = 128 + WTERMSIG(wstatus);
+    if (out_fd >= 0) close(out_fd);
+    if (err_fd >= 0) close(err_fd);
+    if (!child_done) {
+        int wstatus = 0;
+        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {}
+        if (WIFEXITED(wstatus)) {
+            r.status = WEXITSTATUS(wstatus);
+        } else if (WIFSIGNALED(wstatus)) {
+            r.signaled = true;
+            r.status = 128 + WTERMSIG(wstatus);
+        }
     }
     if (timed_out) r.err += "\n[test: killed after timeout]";
     return r;

@@ -2,8 +2,10 @@
 // its standard output, standard error and exit status captured.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -14,9 +16,14 @@ struct RunOptions {
     std::string cwd;              // empty: the test's own
     std::string stdin_data;       // written to the child's standard input, then closed
     bool stdout_closed = false;   // the child's standard output is a pipe whose reader is gone
+    std::string stdout_file;      // non-empty: the child's standard output is this file (or FIFO)
+    std::vector<int> closed_fds;  // closed in the child before it starts (0, 1, 2)
     std::vector<std::pair<int, rlim_t>> limits; // setrlimit in the child, e.g. RLIMIT_FSIZE
-    bool ignore_sigxfsz = false;  // so a file-size limit gives short writes instead of a kill
+    bool ignore_sigxfsz = false;  // the child starts with SIGXFSZ ignored (not its default)
     int kill_after_ms = -1;       // send kill_signal after this many milliseconds
+    std::string kill_once_open;   // or: send it as soon as the child has this file open
+    std::function<bool()> kill_when; // or: as soon as this says so (asked every 10 ms)
+    int kill_repeat_ms = -1;      // then send it again every this many milliseconds
     int kill_signal = 15;
     int timeout_seconds = 60;
 };
@@ -28,7 +35,11 @@ struct RunResult {
     std::string err;
 };
 
+// The child has only the standard streams open: nothing of the test leaks into it.
 RunResult run_program(const std::string& path, const RunOptions& options);
+
+// True when process pid has the file path (any name of it) open.
+bool has_open(pid_t pid, const std::string& path);
 
 // The slatefix binary and the probes built beside the tests.
 std::string slatefix_path();
