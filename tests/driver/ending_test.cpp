@@ -69,14 +69,16 @@ TEST(Ending, ReportLocationIsStableForASite) {
     EXPECT_NE(a.out, mask_addresses(a.out));
 }
 
-// Writes past the file-size limit come back short, then with EFBIG, as on a full disk.
-TEST(Ending, DiskFullWhileWritingKeepsWhatWasWritten) {
+// Writes past the file-size limit come back short, then with EFBIG, as on a full disk. The
+// file keeps the whole rows that reached it (a row is 30 bytes), not the start of the next.
+TEST(Ending, DiskFullWhileWritingKeepsTheWholeRowsWritten) {
     TempDir dir;
     const RunResult r = probe({"end", dir.file("out.csv"), "100"}, 2000);
     EXPECT_FALSE(r.signaled);
     EXPECT_EQ(r.status, 61);
     EXPECT_EQ(mask_addresses(r.out), "\r\nDisk full in module SLATEFIX at address XXXX:XXXX\r\n");
-    EXPECT_EQ(dir.read("out.csv"), rows(100).substr(0, 2000));
+    EXPECT_EQ(r.err, "slatefix: " + dir.file("out.csv") + ": Disk full\n");
+    EXPECT_EQ(dir.read("out.csv"), rows(66));
 }
 
 TEST(Ending, DiskFullAtTheLastFlushIsReported) {
@@ -86,7 +88,8 @@ TEST(Ending, DiskFullAtTheLastFlushIsReported) {
     EXPECT_FALSE(r.signaled);
     EXPECT_EQ(r.status, 61);
     EXPECT_EQ(mask_addresses(r.out), "\r\nDisk full in module SLATEFIX at address XXXX:XXXX\r\n");
-    EXPECT_EQ(dir.read("out.csv"), rows(60).substr(0, 1700));
+    EXPECT_EQ(r.err, "slatefix: " + dir.file("out.csv") + ": Disk full\n");
+    EXPECT_EQ(dir.read("out.csv"), rows(56));
 }
 
 TEST(Ending, DiskFullAfterAnotherErrorIsReportedToo) {
@@ -95,7 +98,7 @@ TEST(Ending, DiskFullAfterAnotherErrorIsReportedToo) {
     EXPECT_EQ(r.status, 61);
     EXPECT_EQ(mask_addresses(r.out), "\r\n\r\nSTOP in module SLATEFIX at address XXXX:XXXX\r\n"
                                      "\r\nDisk full in module SLATEFIX at address XXXX:XXXX\r\n");
-    EXPECT_EQ(dir.read("out.csv"), rows(60).substr(0, 1700));
+    EXPECT_EQ(dir.read("out.csv"), rows(56));
 }
 
 // A signal while a read waits (a pipe with a writer that sends nothing) ends the run through

@@ -2,7 +2,11 @@
 // moment, files that cannot be opened, and input that is bad in every way we could think of.
 // Whatever happens, the output file keeps what was written before the fault and no more.
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <thread>
 #include <ostream>
 #include <random>
 #include <string>
@@ -41,14 +45,6 @@ std::string error_report(std::string_view message) {
 // Rows only: nothing, or bytes that end with a row's CR LF.
 bool ends_at_row(std::string_view file) { return file.empty() || ends_with(file, "\r\n"); }
 
-// Standard error after an error: nothing, or one line that names the place and the message.
-void expect_where_line_or_nothing(const std::string& err, std::string_view message) {
-    if (err.empty()) return;
-    EXPECT_TRUE(starts_with(err, "slatefix: ")) << err;
-    EXPECT_TRUE(ends_with(err, ": " + std::string(message) + "\n")) << err;
-    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
-}
-
 // A few KB of rows of all three kinds, every tenth line echoed to the screen.
 void write_small_job(const TempDir& dir) {
     dir.write("JOB.CTL", "* detail lines\r\n200\r\naaaaaaaaaa nnnnnnnnn MMMDDDYY\r\n* end\r\n");
@@ -64,7 +60,21 @@ void write_small_job(const TempDir& dir) {
 
 const std::vector<std::string> SmallJob = {"JOB.CTL", "JOB.PRN", "OUT.CSV"};
 
-TEST(DiskFull, AtEveryBlockAndOddSizesKeepsAPrefixAndReportsError61) {
+// The whole rows of a run's output that fit in limit bytes: what a full disk must leave.
+std::string whole_rows_within(const std::string& full, std::size_t limit) {
+    std::size_t end = 0;
+    for (std::size_t at = full.find("\r\n"); at != std::string::npos && at + 2 <= limit;
+         at = full.find("\r\n", at + 2))
+        end = at + 2;
+    return full.substr(0, end);
+}
+
+// A file-size limit stands in for a full disk, with SIGXFSZ ignored (writes come back short,
+// then with EFBIG) and at its default (the program ignores it itself).
+class DiskFull : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DiskFull, AtEveryBlockAndOddSizesKeepsTheWholeRowsThatFitAndReportsError61) {
+    const bool sigxfsz_ignored = GetParam();
     TempDir dir;
     write_small_job(dir);
     const RunResult whole = run_in(dir, SmallJob);
@@ -75,17 +85,18 @@ TEST(DiskFull, AtEveryBlockAndOddSizesKeepsAPrefixAndReportsError61) {
 
     std::vector<rlim_t> limits;
     for (rlim_t n = 0; n < full.size(); n += 512) limits.push_back(n);
-    for (rlim_t n : {rlim_t{1}, rlim_t{100}, rlim_t{511}, rlim_t{513}, rlim_t{1000}, rlim_t{2049},
-                     rlim_t{full.size() - 1}})
+    // full.size() - 1: the last flush, at the close, meets the limit.
+    for (rlim_t n : {rlim_t{1}, rlim_t{100}, rlim_t{511}, rlim_t{513}, rlim_t{1000}, rlim_t{2048},
+                     rlim_t{2049}, rlim_t{full.size() - 1}})
         limits.push_back(n);
 
     for (const rlim_t limit : limits) {
         SCOPED_TRACE("file size limit " + std::to_string(limit));
-        // Old content longer than the whole output: none of it may survive behind the prefix.
+        // Old content longer than the whole output: none of it may survive behind the rows.
         dir.write("OUT.CSV", std::string(full.size() + 700, 'Z'));
         RunOptions o;
         o.limits = {{RLIMIT_FSIZE, limit}};
-        o.ignore_sigxfsz = true;
+        o.ignore_sigxfsz = sigxfsz_ignored;
         const RunResult r = run_in(dir, SmallJob, o);
         EXPECT_EQ(r.status, 61) << r.err;
         EXPECT_FALSE(r.signaled);
@@ -94,21 +105,49 @@ TEST(DiskFull, AtEveryBlockAndOddSizesKeepsAPrefixAndReportsError61) {
         ASSERT_TRUE(ends_with(out, report)) << out;
         EXPECT_TRUE(starts_with(screen_before_end, out.substr(0, out.size() - report.size())))
             << "the screen shows what the whole run shows, up to the fault";
-        expect_where_line_or_nothing(r.err, "Disk full");
+        EXPECT_EQ(r.err, "slatefix: OUT.CSV: Disk full\n");
         const std::string got = dir.read("OUT.CSV");
-        EXPECT_LE(got.size(), limit);
-        EXPECT_TRUE(starts_with(full, got)) << "not a prefix of the whole output: " << got.size()
-                                            << " bytes";
+        EXPECT_EQ(got.size(), whole_rows_within(full, limit).size());
+        EXPECT_EQ(got, whole_rows_within(full, limit))
+            << "the file ends in: ..." << got.substr(got.size() > 40 ? got.size() - 40 : 0);
     }
 
     for (const rlim_t limit : {rlim_t{full.size()}, rlim_t{full.size() + 1000}}) {
         SCOPED_TRACE("file size limit " + std::to_string(limit));
         RunOptions o;
         o.limits = {{RLIMIT_FSIZE, limit}};
-        o.ignore_sigxfsz = true;
+        o.ignore_sigxfsz = sigxfsz_ignored;
         const RunResult r = run_in(dir, SmallJob, o);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(dir.read("OUT.CSV"), full);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSizeLimit, DiskFull, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "SigxfszIgnored" : "SigxfszAtItsDefault"; });
+
+// A row whose fields hold LF CR LF inside them: the cut back goes by the rows written, not by
+// the CR LF bytes in the file.
+TEST(DiskFull, RowsWithCrLfInsideTheirTextAreKeptWholeOrNotAtAll) {
+    TempDir dir;
+    dir.write("JOB.CTL", "40\r\n" + std::string(60, 'a') + "\r\n* end\r\n");
+    std::string report;
+    for (int i = 0; i < 40; ++i) report += "line " + std::to_string(1000 + i) + " \n\r\n tail of the line\r";
+    dir.write("JOB.PRN", report);
+    const RunResult whole = run_in(dir, SmallJob);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::string full = dir.read("OUT.CSV");
+    const std::string row = "\"line 1000 \n\r\n tail of the line\"\r\n";
+    ASSERT_EQ(full.substr(0, row.size()), row);
+    for (const rlim_t limit : {rlim_t{600}, rlim_t{1024}, rlim_t{1050}}) {
+        SCOPED_TRACE("file size limit " + std::to_string(limit));
+        RunOptions o;
+        o.limits = {{RLIMIT_FSIZE, limit}};
+        const RunResult r = run_in(dir, SmallJob, o);
+        EXPECT_EQ(r.status, 61) << r.err;
+        const std::string got = dir.read("OUT.CSV");
+        EXPECT_EQ(got.size() % row.size(), 0u) << got.size();
+        EXPECT_EQ(got, full.substr(0, limit / row.size() * row.size()));
     }
 }
 
@@ -128,7 +167,8 @@ TEST(ClosedStandardOutput, EndsWithError57AndKeepsWholeRows) {
     const RunResult r = run_in(dir, SmallJob, o);
     EXPECT_EQ(r.status, 57) << r.err;
     EXPECT_FALSE(r.signaled);
-    expect_where_line_or_nothing(r.err, "Device I/O error");
+    // Standard output failed, not the report line the run was at.
+    EXPECT_EQ(r.err, "slatefix: standard output: Device I/O error\n");
     const std::string got = dir.read("OUT.CSV");
     EXPECT_FALSE(got.empty()) << "rows converted before the fault are kept";
     EXPECT_LT(got.size(), full.size());
@@ -405,5 +445,279 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"control_file_of_binary_bytes", binary_bytes(9, false), "one\r\ntwo\r\n", 0, "", true,
                  true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The output file is locked while a run writes it: a second run (or any program that locks
+// it) is refused with error 70 before the file is touched.
+TEST(SharedOutput, ALockedOutputFileIsRefusedAndLeftAsItWas) {
+    TempDir dir;
+    write_small_job(dir);
+    dir.write("SAME.CSV", "rows of another job\r\n");
+    const int other = ::open(dir.file("SAME.CSV").c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const RunResult r = run_in(dir, {"JOB.CTL", "JOB.PRN", "SAME.CSV"});
+    ::close(other);
+    EXPECT_EQ(r.status, 70) << r.err;
+    EXPECT_EQ(mask_addresses(r.out), std::string(Banner) + error_report("Permission denied"));
+    EXPECT_EQ(r.err, "slatefix: SAME.CSV, locked by another program: Permission denied\n");
+    EXPECT_EQ(dir.read("SAME.CSV"), "rows of another job\r\n");
+}
+
+bool locked_by_someone(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
+
+TEST(SharedOutput, TheSecondOfTwoRunsOnOneOutputIsRefusedAndTheFirstCompletes) {
+    TempDir dir;
+    write_small_job(dir);
+    const std::string report = dir.read("JOB.PRN");
+    const RunResult alone = run_in(dir, SmallJob);
+    ASSERT_EQ(alone.status, 0);
+    const std::string first_rows = dir.read("OUT.CSV");
+    dir.write("SAME.CSV", "old\r\n");
+
+    // The first run reads its report from a FIFO, and waits there until the test writes it.
+    const std::string fifo = dir.file("FIFO.PRN");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int feed = ::open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(feed, 0);
+    RunResult first;
+    std::thread running([&] { first = run_in(dir, {"JOB.CTL", "FIFO.PRN", "SAME.CSV"}); });
+    bool waited = false;
+    for (int i = 0; i < 3000 && !waited; ++i) {
+        waited = locked_by_someone(dir.file("SAME.CSV"));
+        if (!waited) ::usleep(10000);
+    }
+    RunResult second;
+    if (waited) second = run_in(dir, {"JOB.CTL", "JOB.PRN", "SAME.CSV"});
+    const std::string between = dir.read("SAME.CSV");
+    ASSERT_EQ(::write(feed, report.data(), report.size()), static_cast<ssize_t>(report.size()));
+    ::close(feed);
+    running.join();
+    ASSERT_TRUE(waited) << "the first run never locked its output";
+
+    EXPECT_EQ(second.status, 70) << second.err;
+    EXPECT_EQ(second.err, "slatefix: SAME.CSV, locked by another program: Permission denied\n");
+    EXPECT_EQ(between, "old\r\n") << "the second run touched the file";
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(dir.read("SAME.CSV"), first_rows);
+}
+
+// A run that ends before its first whole row leaves an output file that existed as it was; a
+// run that ends normally empties it even when it writes no row.
+struct BeforeTheFirstRow {
+    const char* name;
+    std::string control;
+    std::string report;
+    int status;
+    std::string output; // OUT.CSV afterwards; it held Precious before
+};
+
+void PrintTo(const BeforeTheFirstRow& c, std::ostream* os) { *os << c.name; }
+
+const std::string Precious = "precious rows\r\n";
+
+class KeepsTheOldOutput : public ::testing::TestWithParam<BeforeTheFirstRow> {};
+
+TEST_P(KeepsTheOldOutput, UntilTheFirstRow) {
+    const BeforeTheFirstRow& c = GetParam();
+    TempDir dir;
+    dir.write("BAD.CTL", c.control);
+    dir.write("BAD.PRN", c.report);
+    dir.write("OUT.CSV", Precious);
+    const RunResult r = run_in(dir, {"BAD.CTL", "BAD.PRN", "OUT.CSV"});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(dir.read("OUT.CSV"), c.output);
+}
+
+const std::string Wide(600, 'w');
+
+INSTANTIATE_TEST_SUITE_P(
+    EndToEnd, KeepsTheOldOutput,
+    ::testing::Values(
+        BeforeTheFirstRow{"invalid_letter_on_the_first_template", "aaa x\r\n* end\r\n", "one\r\n", 1, Precious},
+        BeforeTheFirstRow{"too_many_fields", "2\r\n" + fields_template(51) + "\r\n* end\r\n",
+                          fields_line(51), 1, Precious},
+        BeforeTheFirstRow{"error_in_the_first_line", "2\r\nnnnn\r\n* end\r\n", "1.5%\r\n12\r\n", 13, Precious},
+        BeforeTheFirstRow{"first_report_line_too_long", "2\r\naaa\r\n* end\r\n",
+                          std::string(40000, 'x') + "\r\n", 5, Precious},
+        BeforeTheFirstRow{"count_too_large", "1E39\r\naaa\r\n* end\r\n", "one\r\n", 6, Precious},
+        BeforeTheFirstRow{"a_second_template_stops_after_rows", "1\r\naaa\r\naaa x\r\n* end\r\n",
+                          "one\r\ntwo\r\n", 1, "\"one\"\r\n"},
+        // The first row is longer than a buffer: it reaches the file whole before the error.
+        BeforeTheFirstRow{"error_after_a_first_row_longer_than_a_buffer",
+                          "2\r\n" + std::string(600, 'a') + " nnnn\r\n* end\r\n",
+                          Wide + " 12\r\n" + Wide + " 1.5%\r\n", 13, "\"" + Wide + "\", 12 \r\n"},
+        BeforeTheFirstRow{"normal_end_without_rows", "* nothing but comments\r\n* end\r\n", "one\r\n", 0, ""},
+        BeforeTheFirstRow{"report_runs_out_before_the_first_row", "2\r\naaa\r\n* end\r\n", "", 0, ""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(KeepsTheOldOutput, TheHeaderLinesTakenAsATemplateStopTheRun) {
+    // Three names on the command line: the control file's header lines are templates, and
+    // the first one holds letters that are no field's.
+    TempDir dir;
+    dir.write("SALES.CTL", read_file(std::string(SOURCE_DIR) + "/examples/SALES.CTL"));
+    dir.write("SALES.PRN", read_file(std::string(SOURCE_DIR) + "/examples/SALES.PRN"));
+    dir.write("X.CSV", "precious\n");
+    const RunResult r = run_in(dir, {"SALES.CTL", "SALES.PRN", "X.CSV"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(dir.read("X.CSV"), "precious\n");
+}
+
+TEST(KeepsTheOldOutput, ABreakBeforeTheFirstRow) {
+    TempDir dir;
+    dir.write("JOB.CTL", "2\r\naaa\r\n* end\r\n");
+    dir.write("OUT.CSV", Precious);
+    const std::string fifo = dir.file("FIFO.PRN");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int feed = ::open(fifo.c_str(), O_RDWR); // a writer that sends nothing
+    ASSERT_GE(feed, 0);
+    RunOptions o;
+    o.kill_once_open = dir.file("OUT.CSV");
+    o.kill_signal = SIGTERM;
+    const RunResult r = run_in(dir, {"JOB.CTL", "FIFO.PRN", "OUT.CSV"}, o);
+    ::close(feed);
+    EXPECT_FALSE(r.signaled);
+    EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
+    EXPECT_EQ(dir.read("OUT.CSV"), Precious);
+}
+
+// Started with standard input, output or error closed, the program must not take the
+// closed number for a file of its own (its messages would go into it).
+TEST(ClosedStandardStreams, AreNotTakenForTheFiles) {
+    for (const std::vector<int>& closed : {std::vector<int>{0}, {1}, {2}, {0, 1, 2}}) {
+        std::string which;
+        for (int fd : closed) which += std::to_string(fd) + " ";
+        SCOPED_TRACE("closed: " + which);
+        TempDir dir;
+        dir.write("E.CTL", "3\r\nnnnnnnnnn\r\n* end\r\n");
+        dir.write("E.PRN", "12\r\n1.5%\r\n7\r\n");
+        RunOptions o;
+        o.closed_fds = closed;
+        const RunResult r = run_in(dir, {"E.CTL", "E.PRN", "E.CSV"}, o);
+        EXPECT_FALSE(r.signaled);
+        EXPECT_EQ(r.status, 13) << r.err;
+        EXPECT_EQ(dir.read("E.CSV"), " 12 \r\n");
+        EXPECT_EQ(dir.read("E.CTL"), "3\r\nnnnnnnnnn\r\n* end\r\n");
+    }
+}
+
+// A line that never ends: NUL bytes vanish from lines, so an endless run of them is one line
+// that never grows. A signal must still end the run.
+TEST(EndlessInput, ASignalEndsARunOfNulBytesThatNeverEnds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    for (const Case& c : {Case{"report", {"C1.CTL", "/dev/zero", "Z.CSV"}},
+                          Case{"control file", {"/dev/zero", "C1.PRN", "Z.CSV"}}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("C1.CTL", "5\r\naaaa\r\n* end\r\n");
+        dir.write("C1.PRN", "one\r\n");
+        RunOptions o;
+        o.kill_once_open = "/dev/zero";
+        o.kill_signal = SIGINT;
+        o.timeout_seconds = 30;
+        const RunResult r = run_in(dir, c.args, o);
+        EXPECT_FALSE(r.signaled) << r.err;
+        EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
+        EXPECT_TRUE(ends_with(r.out, "*Break*")) << r.out;
+    }
+}
+
+// A write that waits for ever (a FIFO whose reader has stopped reading): the first signal
+// ends the run, and one more gives up the wait of the ending steps.
+class BlockedWrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_.write("BIG.CTL", "150000\r\naaaaaaaaaa nnnnnnnnn\r\n* end\r\n");
+        std::string report;
+        report.reserve(150000 * 22);
+        for (int i = 0; i < 150000; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "Name%06d %9d\r\n", i, i * 7 % 100000);
+            report += line;
+        }
+        dir_.write("BIG.PRN", report);
+        ASSERT_EQ(run_in(dir_, {"BIG.CTL", "BIG.PRN", "WHOLE.CSV"}).status, 0);
+        full_ = dir_.read("WHOLE.CSV");
+        ASSERT_EQ(::mkfifo(dir_.file("STUCK").c_str(), 0600), 0);
+        // A reader that never reads.
+        reader_ = ::open(dir_.file("STUCK").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader_, 0);
+    }
+    void TearDown() override {
+        if (reader_ >= 0) ::close(reader_);
+    }
+    // Once the FIFO is full, the program's writes to it wait.
+    bool fifo_full() const {
+        int queued = 0;
+        const int capacity = ::fcntl(reader_, F_GETPIPE_SZ);
+        return capacity > 0 && ::ioctl(reader_, FIONREAD, &queued) == 0 && queued >= capacity;
+    }
+    std::string taken() {
+        std::string got;
+        char buf[65536];
+        for (ssize_t n; (n = ::read(reader_, buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+        return got;
+    }
+    TempDir dir_;
+    std::string full_;
+    int reader_ = -1;
+};
+
+TEST_F(BlockedWrite, ToTheOutputFileEndsAtTheFirstSignalAndGivesUpAtTheNext) {
+    RunOptions o;
+    o.kill_when = [&] { return fifo_full(); };
+    o.kill_signal = SIGTERM;
+    o.kill_repeat_ms = 300;
+    o.timeout_seconds = 30;
+    const RunResult r = run_in(dir_, {"BIG.CTL", "BIG.PRN", "STUCK"}, o);
+    EXPECT_FALSE(r.signaled) << r.err;
+    EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
+    EXPECT_TRUE(ends_with(r.out, "*Break*")) << r.out.substr(r.out.size() > 80 ? r.out.size() - 80 : 0);
+    EXPECT_TRUE(r.err.empty() ||
+                r.err == "slatefix: STUCK: broken off while its last rows waited to be written; they are not in it\n")
+        << r.err;
+    const std::string got = taken();
+    EXPECT_FALSE(got.empty());
+    EXPECT_TRUE(starts_with(full_, got)) << got.size() << " bytes";
+}
+
+TEST_F(BlockedWrite, ToStandardOutputEndsAtTheFirstSignalWithTheRowsKept) {
+    RunOptions o;
+    o.stdout_file = dir_.file("STUCK");
+    o.kill_when = [&] { return fifo_full(); };
+    o.kill_signal = SIGHUP;
+    o.kill_repeat_ms = 300;
+    o.timeout_seconds = 30;
+    const RunResult r = run_in(dir_, {"BIG.CTL", "BIG.PRN", "OUT.CSV"}, o);
+    EXPECT_FALSE(r.signaled) << r.err;
+    EXPECT_EQ(r.status, 128 + SIGHUP) << r.err;
+    const std::string got = dir_.read("OUT.CSV");
+    EXPECT_TRUE(starts_with(full_, got)) << got.size() << " bytes";
+    EXPECT_TRUE(ends_at_row(got)) << "the file ends inside a row: ..."
+                                  << got.substr(got.size() > 60 ? got.size() - 60 : 0);
+}
+
+// Out of file numbers: error 67, for whichever file the limit meets.
+TEST(OpenFaults, TooManyOpenFilesIsError67) {
+    for (const auto& [limit, name] : {std::pair{rlim_t{4}, "JOB.PRN"}, std::pair{rlim_t{5}, "OUT.CSV"}}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        write_small_job(dir);
+        RunOptions o;
+        o.limits = {{RLIMIT_NOFILE, limit}};
+        const RunResult r = run_in(dir, SmallJob, o);
+        EXPECT_EQ(r.status, 67) << r.err;
+        EXPECT_EQ(mask_addresses(r.out), std::string(Banner) + error_report("Too many files"));
+        EXPECT_EQ(r.err, "slatefix: " + std::string(name) + ": Too many files\n");
+    }
+}
 
 } // namespace

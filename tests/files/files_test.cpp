@@ -217,6 +217,39 @@ TEST(WriteItem, OldContentIsCutOnlyAtTheFirstFlush) {
     EXPECT_EQ(dir.read("out.csv"), "row\r\n" + std::string(600, 'z'));
 }
 
+// At an end other than the normal one: the row cut short is taken back, and a file that has
+// not had a whole row keeps what it held before.
+TEST(DropPartialRows, KeepTheWholeRowsAndLeaveAFileWithoutOneAsItWas) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows; // whole rows, then what was written of the next
+        std::string partial;
+        std::string kept;
+    };
+    const std::string old = "old content\r\n";
+    const std::vector<Case> cases = {
+        {"nothing written", {}, "", old},
+        {"a part of the first row", {}, "\"half", old},
+        {"a long part of the first row", {}, std::string(700, 'p'), ""},
+        {"a row and a part", {"\"one\""}, "\"tw", "\"one\"\r\n"},
+        {"rows beyond a buffer and a long part",
+         {std::string(300, 'a'), std::string(300, 'b')}, std::string(900, 'c'),
+         std::string(300, 'a') + "\r\n" + std::string(300, 'b') + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("out.csv", old);
+        Table t;
+        open_output(t.files, dir.file("out.csv"), 3);
+        for (const auto& row : c.rows) file_write_item(t.files, 3, row, Separator::line_end);
+        if (!c.partial.empty()) file_write_item(t.files, 3, c.partial, Separator::none);
+        drop_partial_rows(t.files);
+        close_all(t.files);
+        EXPECT_EQ(dir.read("out.csv"), c.kept);
+    }
+}
+
 TEST(WriteItem, CloseAllTwiceIsHarmless) {
     TempDir dir;
     Table t;
