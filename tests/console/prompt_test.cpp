@@ -180,7 +180,8 @@ TEST(Break, ASignalWhileAPromptWaitsEndsTheRunWithoutThePause) {
     ASSERT_TRUE(wait_for_output(s, "in"));
     kill(s.pid, SIGTERM);
     ASSERT_TRUE(wait_for_exit(s));
-    EXPECT_EQ(s.output.substr(s.seen), "*Break*");
+    // No key pause follows: the line ends, so that the shell's prompt starts a line of its own.
+    EXPECT_EQ(s.output.substr(s.seen), "*Break*\r\n");
     EXPECT_EQ(s.status, 128 + SIGTERM);
     EXPECT_TRUE(same_mode(current_mode(s), s.initial));
 }

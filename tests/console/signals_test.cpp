@@ -1,0 +1,222 @@
+// Signals from the keyboard and from outside while the program runs on a terminal: the break
+// end for Ctrl-\ during a run, the terminal given back before any signal ends the process,
+// a suspend and a resume at a prompt, a change of the window's size, and "*Break*" ending its
+// line when no key pause follows. The pseudo-terminal is made by the test.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "support/pty.h"
+#include "support/run_program.h"
+
+namespace {
+
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::slatefix_path;
+using testing_support::TempDir;
+
+const std::string AskInput = "Enter input file name: ";
+const std::string AskOutput = "Enter output file name: ";
+
+bool same_mode(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+// The state letter of a process ('T' when stopped), or 0 when it is gone.
+char process_state(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const auto paren = stat.rfind(')');
+    return paren == std::string::npos || paren + 2 >= stat.size() ? 0 : stat[paren + 2];
+}
+
+// Waits (at most ten seconds) for what the test asks of the terminal or the process.
+template <class F> bool wait_until(PtySession& s, F&& done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        // Reading what the child writes keeps it from waiting on a full terminal.
+        testing_support::wait_for_output(s, "\x01never\x01", 10);
+    }
+    return done();
+}
+
+// A prompt for the input file name (no header lines), over an empty input file.
+struct PromptFolder {
+    TempDir dir;
+    PromptFolder() {
+        dir.write("c.ctl", "1\r\naaa\r\n* end\r\n");
+        dir.write("in.prn", "");
+    }
+};
+
+void start_at_prompt(PtySession& s, const PromptFolder& f, bool job_control = false) {
+    PtyOptions o;
+    o.args = {"c.ctl"};
+    o.cwd = f.dir.path;
+    o.job_control = job_control;
+    testing_support::start_in_pty(s, slatefix_path(), o);
+}
+
+// A run whose report comes from a FIFO that the test feeds: the run converts what it is given,
+// then waits for more, not at a prompt.
+struct FedRun {
+    TempDir dir;
+    int feed = -1;
+    FedRun() {
+        dir.write("JOB.CTL", "1000\r\naaaaaaaaaa nnnnnnnnn\r\n* end\r\n");
+        const std::string fifo = dir.file("FEED.PRN");
+        if (::mkfifo(fifo.c_str(), 0600) == 0) feed = ::open(fifo.c_str(), O_RDWR);
+    }
+    ~FedRun() {
+        if (feed >= 0) ::close(feed);
+    }
+    static std::string lines(int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "Name%06d %9d\r\n", i, i * 7);
+            s += line;
+        }
+        return s;
+    }
+    // What a run of these n lines writes.
+    static std::string rows(int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "\"Name" + std::string(6 - std::to_string(i).size(), '0') +
+                                         std::to_string(i) + "\", " + std::to_string(i * 7) + " \r\n";
+        return s;
+    }
+    void start(PtySession& s) {
+        PtyOptions o;
+        o.args = {"JOB.CTL", "FEED.PRN", "OUT.CSV"};
+        o.cwd = dir.path;
+        testing_support::start_in_pty(s, slatefix_path(), o);
+    }
+    // Feeds n lines and waits for the echo of the twentieth.
+    bool give(PtySession& s, int n) {
+        const std::string bytes = lines(n);
+        return ::write(feed, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+               testing_support::wait_for_output(s, "Name000019");
+    }
+};
+
+TEST(SignalsOnATerminal, CtrlBackslashDuringARunIsTheBreakEnd) {
+    FedRun run;
+    ASSERT_GE(run.feed, 0);
+    PtySession s;
+    run.start(s);
+    ASSERT_TRUE(run.give(s, 25));
+    send_keys(s, "\x1c"); // the terminal makes it SIGQUIT
+    ASSERT_TRUE(wait_for_output(s, "*Break*\r\nHit any key to return to system")) << s.output;
+    ASSERT_TRUE(wait_for_exit(s, "x"));
+    EXPECT_FALSE(s.signaled);
+    EXPECT_EQ(s.status, 128 + SIGQUIT);
+    EXPECT_EQ(run.dir.read("OUT.CSV"), FedRun::rows(25));
+    EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+}
+
+// "*Break*" is the last thing the run writes when no key pause follows: it ends its line.
+TEST(SignalsOnATerminal, BreakWithoutTheKeyPauseEndsItsLine) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        FedRun run;
+        ASSERT_GE(run.feed, 0);
+        PtySession s;
+        run.start(s);
+        ASSERT_TRUE(run.give(s, 25));
+        kill(s.pid, sig);
+        ASSERT_TRUE(wait_for_exit(s));
+        EXPECT_FALSE(s.signaled);
+        EXPECT_EQ(s.status, 128 + sig);
+        ASSERT_GE(s.output.size(), 9u);
+        EXPECT_EQ(s.output.substr(s.output.size() - 9), "*Break*\r\n");
+        EXPECT_EQ(run.dir.read("OUT.CSV"), FedRun::rows(25));
+    }
+}
+
+TEST(SignalsOnATerminal, SigquitFromOutsideAtAPromptIsTheBreakEnd) {
+    PromptFolder f;
+    PtySession s;
+    start_at_prompt(s, f);
+    ASSERT_TRUE(wait_for_output(s, AskInput));
+    ASSERT_TRUE(wait_for_raw_mode(s));
+    kill(s.pid, SIGQUIT);
+    ASSERT_TRUE(wait_for_output(s, "*Break*\r\nHit any key to return to system"));
+    ASSERT_TRUE(wait_for_exit(s, "x"));
+    EXPECT_FALSE(s.signaled);
+    EXPECT_EQ(s.status, 128 + SIGQUIT);
+    EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+}
+
+// A signal that ends the process by its own action: the terminal is given back first.
+TEST(SignalsOnATerminal, ADeadlySignalAtAPromptGivesTheTerminalBack) {
+    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM}) {
+        SCOPED_TRACE(sig);
+        PromptFolder f;
+        PtySession s;
+        start_at_prompt(s, f);
+        ASSERT_TRUE(wait_for_output(s, AskInput));
+        ASSERT_TRUE(wait_for_raw_mode(s));
+        kill(s.pid, sig);
+        ASSERT_TRUE(wait_for_exit(s));
+        EXPECT_TRUE(s.signaled);
+        EXPECT_EQ(s.status, 128 + sig);
+        EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+    }
+}
+
+// Suspended at a prompt, the terminal has its own mode while the program is stopped; resumed,
+// the prompt takes keys again in raw mode.
+TEST(SignalsOnATerminal, SuspendAndResumeAtAPrompt) {
+    PromptFolder f;
+    PtySession s;
+    start_at_prompt(s, f, true);
+    ASSERT_TRUE(wait_for_output(s, AskInput));
+    ASSERT_TRUE(wait_for_raw_mode(s));
+    const pid_t job = program_pid(s);
+    ASSERT_NE(job, s.pid);
+    kill(job, SIGTSTP);
+    ASSERT_TRUE(wait_until(s, [&] { return process_state(job) == 'T'; }));
+    EXPECT_TRUE(wait_until(s, [&] { return same_mode(current_mode(s), s.initial); }))
+        << "stopped with the terminal raw";
+    kill(job, SIGCONT);
+    ASSERT_TRUE(wait_for_raw_mode(s));
+    send_keys(s, "in.prn\r");
+    ASSERT_TRUE(wait_for_output(s, AskOutput));
+    send_keys(s, "out.csv\r");
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_EQ(s.status, 0);
+    EXPECT_TRUE(f.dir.exists("out.csv"));
+    EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+}
+
+// The editor works out the rows of a wrapped line by the width: after the window narrows,
+// by the new one. 24 columns of prompt and 60 typed characters are 84 columns: the third row
+// of 40, the second of 80.
+TEST(SignalsOnATerminal, TheLineEditorFollowsANewWindowWidth) {
+    PromptFolder f;
+    PtySession s;
+    start_at_prompt(s, f);
+    ASSERT_TRUE(wait_for_output(s, AskInput));
+    send_keys(s, "in.prn\r");
+    ASSERT_TRUE(wait_for_output(s, AskOutput));
+    const std::size_t typed_from = s.seen;
+    testing_support::set_columns(s, 40);
+    send_keys(s, std::string(60, 'a') + "\x1b[H\r");
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_EQ(s.status, 0);
+    EXPECT_TRUE(f.dir.exists(std::string(60, 'a')));
+    // Home: two rows up and back to the column after the prompt.
+    EXPECT_NE(s.output.find("\x1b[2A\x1b[20C", typed_from), std::string::npos) << s.output.substr(typed_from);
+}
+
+} // namespace
