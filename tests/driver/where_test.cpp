@@ -89,7 +89,7 @@ std::vector<WhereCase> where_cases() {
         {"EX.CTL", "EX.PRN", "OUT.CSV"},
         5,
         error_report("Illegal function call"),
-        "slatefix: EX.PRN line 2: Illegal function call\n",
+        "slatefix: EX.PRN line 2, longer than 32767 bytes: Illegal function call\n",
         {"OUT.CSV", "\"one\"\r\n"}});
 
     cases.push_back(WhereCase{
@@ -148,7 +148,57 @@ std::vector<WhereCase> where_cases() {
         {"EX.CTL", "EX.PRN", "OUT.CSV"},
         5,
         error_report("Illegal function call"),
-        "slatefix: EX.CTL line 1: Illegal function call\n",
+        "slatefix: EX.CTL line 1, longer than 32767 bytes: Illegal function call\n",
+        {"", ""}});
+
+    // A file whose lines end in LF only reads as one long line: the message says why.
+    cases.push_back(WhereCase{
+        "report_with_lf_line_ends_too_long",
+        {{"EX.CTL", "3\r\naaa\r\n* end\r\n"}, {"EX.PRN", repeated(std::string(99, 'x') + "\n", 400)}},
+        {"EX.CTL", "EX.PRN", "OUT.CSV"},
+        5,
+        error_report("Illegal function call"),
+        "slatefix: EX.PRN line 1, longer than 32767 bytes (its line ends are LF only): Illegal function call\n",
+        {"OUT.CSV", ""}});
+
+    // A long field is quoted in part: the message stays one short line.
+    cases.push_back(WhereCase{
+        "long_field_quoted_in_part",
+        {{"EX.CTL", "2\r\n" + std::string(100, 'n') + "\r\n* end\r\n"},
+         {"EX.PRN", "12\r\n1.5%" + std::string(96, '9') + "\r\n"}},
+        {"EX.CTL", "EX.PRN", "OUT.CSV"},
+        13,
+        error_report("Type mismatch"),
+        "slatefix: EX.PRN line 2, field 1 (columns 1-100) '1.5%" + std::string(56, '9') + "...': Type mismatch\n",
+        {"OUT.CSV", " 12 \r\n"}});
+
+    // The user's bytes that a terminal would take as commands are shown escaped.
+    cases.push_back(WhereCase{
+        "control_bytes_of_a_field_escaped",
+        {{"EX.CTL", "2\r\nnnnnnnnnnnnnnnnnnnn\r\n* end\r\n"},
+         {"EX.PRN", "12\r\n1.5%\x1b]0;title\x07\x9b" "2J\x7f\r\n"}},
+        {"EX.CTL", "EX.PRN", "OUT.CSV"},
+        13,
+        error_report("Type mismatch"),
+        "slatefix: EX.PRN line 2, field 1 (columns 1-19) '1.5%\\x1b]0;title\\x07\\x9b2J\\x7f': Type mismatch\n",
+        {"OUT.CSV", " 12 \r\n"}});
+
+    cases.push_back(WhereCase{
+        "control_bytes_of_a_header_name_escaped",
+        {{"HDR.CTL", "INPUT FILE          IN\x1b[2J.PRN\r\nOUTPUT FILE         OUT.CSV\r\n1\r\naaa\r\n* end\r\n"}},
+        {"HDR.CTL"},
+        64,
+        error_report("Bad file name"),
+        "slatefix: IN\\x1b[2J.PRN: Bad file name\n",
+        {"", ""}});
+
+    cases.push_back(WhereCase{
+        "bytes_128_to_159_of_a_header_name_escaped",
+        {{"HDR.CTL", "INPUT FILE          IN\x9b" "2J\x85.PRN\r\nOUTPUT FILE         OUT.CSV\r\n1\r\naaa\r\n* end\r\n"}},
+        {"HDR.CTL"},
+        53,
+        error_report("File not found"),
+        "slatefix: IN\\x9b2J\\x85.PRN: File not found\n",
         {"", ""}});
 
     return cases;
@@ -198,6 +248,58 @@ TEST(ErrorsSayWhere, NormalEndAndInputRunningOutWriteNothingThere) {
     EXPECT_EQ(whole.status, 0);
     EXPECT_EQ(whole.err, "");
     EXPECT_EQ(whole.out, std::string(Banner) + "Done creating OUT.CSV\r\n");
+}
+
+// A failure of a file or stream of its own is put on that file or stream, not on the line
+// the run had got to.
+TEST(ErrorsSayWhere, TheFileOrStreamThatFailedIsNamed) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string stdout_file;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"standard output full", {"EX.CTL", "EX.PRN", "OUT.CSV"}, "/dev/full", 57,
+         "slatefix: standard output: Device I/O error\n"},
+        {"report unreadable", {"EX.CTL", "/proc/self/mem", "OUT.CSV"}, "", 57,
+         "slatefix: /PROC/SELF/MEM line 1: Device I/O error\n"},
+        {"standard input ends at a prompt", {"PLAIN.CTL"}, "", 62,
+         "slatefix: standard input: Input past end of file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("EX.CTL", "* two blocks\r\n2\r\naaa\r\n* end\r\n");
+        dir.write("EX.PRN", "one\r\ntwo\r\n");
+        dir.write("PLAIN.CTL", "2\r\naaa\r\n* end\r\n");
+        RunOptions o;
+        o.args = c.args;
+        o.cwd = dir.path;
+        o.stdout_file = c.stdout_file;
+        const RunResult r = run_program(slatefix_path(), o);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(ErrorsSayWhere, ControlBytesOfTheCommandLineAreEscaped) {
+    TempDir dir;
+    RunOptions o;
+    o.cwd = dir.path;
+    o.args = {"--csv", "--dates=\x1b]0;x\x07"};
+    RunResult r = run_program(slatefix_path(), o);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "slatefix: --dates takes serial or iso, not '\\x1b]0;x\\x07'\n"
+                     "slatefix: try 'slatefix --help' for more information\n");
+
+    dir.write("EX.CTL", "1\r\naaa\r\n* end\r\n");
+    dir.write("EX.PRN", "one\r\n");
+    o.args = {"EX.CTL", "EX.PRN", "OUT.CSV", "\x1b[2J\x9b"};
+    r = run_program(slatefix_path(), o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "slatefix: more than three names: '\\x1b[2J\\x9b' and any after it are ignored\n");
 }
 
 } // namespace
