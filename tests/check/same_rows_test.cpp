@@ -79,7 +79,10 @@ void check_same_rows(const Fixture& f) {
         expected_line = line;
         rows += p.rows.at(line);
     }
-    EXPECT_EQ(rows, written) << f.name << "\n" << all.out;
+    // A run that ends other than normally before its first row leaves the file as it was.
+    const auto before = f.files.find(f.output);
+    const bool untouched = rows.empty() && run.status != 0 && before != f.files.end();
+    EXPECT_EQ(untouched ? before->second : rows, written) << f.name << "\n" << all.out;
     EXPECT_GE(p.order.size(), f.rows) << f.name << "\n" << all.out;
 
     // The default preview shows the same rows for the lines it shows.

@@ -556,18 +556,6 @@ INSTANTIATE_TEST_SUITE_P(
         BeforeTheFirstRow{"report_runs_out_before_the_first_row", "2\r\naaa\r\n* end\r\n", "", 0, ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(KeepsTheOldOutput, TheHeaderLinesTakenAsATemplateStopTheRun) {
-    // Three names on the command line: the control file's header lines are templates, and
-    // the first one holds letters that are no field's.
-    TempDir dir;
-    dir.write("SALES.CTL", read_file(std::string(SOURCE_DIR) + "/examples/SALES.CTL"));
-    dir.write("SALES.PRN", read_file(std::string(SOURCE_DIR) + "/examples/SALES.PRN"));
-    dir.write("X.CSV", "precious\n");
-    const RunResult r = run_in(dir, {"SALES.CTL", "SALES.PRN", "X.CSV"});
-    EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(dir.read("X.CSV"), "precious\n");
-}
-
 TEST(KeepsTheOldOutput, ABreakBeforeTheFirstRow) {
     TempDir dir;
     dir.write("JOB.CTL", "2\r\naaa\r\n* end\r\n");

@@ -93,7 +93,10 @@ std::vector<NoticeCase> notice_cases() {
                      return s;
                  }(),
                  Three, "", 5, B + report("Illegal function call"),
-                 lf_warning("EX.PRN") + "slatefix: EX.PRN line 1: Illegal function call\n", ""});
+                 lf_warning("EX.PRN") +
+                     "slatefix: EX.PRN line 1, longer than 32767 bytes (its line ends are LF only): "
+                     "Illegal function call\n",
+                 ""});
 
     // The control file's last line would have made a block.
     c.push_back({"last_line_a_template", "* two\r\n1\r\naaa\r\naaa\r\n", "one\r\n", Three, "", 0, B + Done,
@@ -119,13 +122,13 @@ std::vector<NoticeCase> notice_cases() {
 
     // No names on the command line and no terminal to ask on.
     c.push_back({"no_names_and_nothing_on_standard_input", "1\r\naaa\r\n* end\r\n", "", {}, "", 62,
-                 B + U + "Enter control file name: " + report("Input past end of file"), NoNames, "-"});
+                 B + U + "Enter control file name: " + report("Input past end of file"), NoNames + "slatefix: standard input: Input past end of file\n", "-"});
     c.push_back({"no_names_and_the_answers_on_standard_input", "1\r\naaa\r\n* end\r\n", "one\r\n", {},
                  "EX.CTL\nEX.PRN\nOUT.CSV\n", 0,
                  B + U + "Enter control file name: Enter input file name: Enter output file name: \r\n" + Done, NoNames,
                  "\"one\"\r\n"});
     c.push_back({"blank_names_count_as_none", "1\r\naaa\r\n* end\r\n", "", {" ", ""}, "", 62,
-                 B + U + "Enter control file name: " + report("Input past end of file"), NoNames, "-"});
+                 B + U + "Enter control file name: " + report("Input past end of file"), NoNames + "slatefix: standard input: Input past end of file\n", "-"});
     c.push_back({"one_name_and_no_terminal_says_nothing_of_it", "1\r\naaa\r\n* end\r\n", "", {"EX.CTL"},
                  "EX.PRN\nOUT.CSV\n", 0,
                  B + "Enter input file name: Enter output file name: ", "", ""});
