@@ -1,0 +1,262 @@
+#include "numbers/csv_number.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "numbers/csv_number_detail.h"
+#include "numbers/numbers.h"
+#include "numbers/powers.h"
+
+namespace slatefix {
+
+namespace {
+
+// The field's text without its "," and its first "$", one byte at a time.
+struct Cleaned {
+    const char* p;
+    const char* end;
+    bool dollar_passed = false;
+
+    bool at_end() {
+        while (p < end && (*p == ',' || (*p == '$' && !dollar_passed))) {
+            dollar_passed = dollar_passed || *p == '$';
+            ++p;
+        }
+        return p == end;
+    }
+    // The next byte, or 0 at the end (a NUL never stands in a line).
+    char peek() { return at_end() ? '\0' : *p; }
+    void take() { ++p; }
+    void skip_blanks() {
+        while (peek() == ' ') take();
+    }
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The amount's characters for parse_number, which reads at most the first 255 of them: the
+// rest are passed over without being kept.
+struct Amount {
+    char bytes[264];
+    std::size_t size = 0;
+    void put(char c) {
+        if (size < sizeof bytes) bytes[size++] = c;
+    }
+};
+
+// digit* at the cleaned text, into amount; the count taken.
+std::size_t take_digits(Cleaned& in, Amount& amount) {
+    std::size_t n = 0;
+    for (char c; is_digit(c = in.peek()); ++n) {
+        amount.put(c);
+        in.take();
+    }
+    return n;
+}
+
+// A mark after the amount: the letters or sign, then a blank or the end. Sets negative for
+// "-" and "CR".
+void take_mark(Cleaned& in, bool& negative) {
+    Cleaned at = in;
+    const char first = upper(at.peek());
+    if (first == '-' || first == '%') {
+        at.take();
+    } else if (first == 'C' || first == 'D') {
+        at.take();
+        const char second = upper(at.peek());
+        if (first == 'C' ? second != 'R' : second != 'B' && second != 'R') return;
+        at.take();
+    } else {
+        return;
+    }
+    const char after = at.peek();
+    if (after != ' ' && after != '\0') return;
+    if (first == '-' || first == 'C') negative = true;
+}
+
+} // namespace
+
+namespace {
+
+// The usual text: digits with at most one point among them, a "-" in front, any "," and one
+// "$" among them, at most 15 digits. The value is worked out as parse_number works out a
+// short decimal, n / 10^k, one correct rounding. False for any other text.
+bool read_plain_amount(std::string_view text, double& value) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    std::uint64_t n = 0;
+    int digits = 0, decimals = 0;
+    bool point = false, dollar = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+        if (digit <= 9) {
+            n = n * 10 + digit;
+            ++digits;
+            decimals += point;
+        } else if (c == ',') {
+        } else if (c == '.' && !point) {
+            point = true;
+        } else if (c == '$' && !dollar) {
+            dollar = true;
+        } else {
+            return false;
+        }
+        if (digits > 15) return false;
+    }
+    if (digits == 0) return false;
+    value = static_cast<double>(n) / ExactPow10[static_cast<std::size_t>(decimals)];
+    if (negative && n != 0) value = -value;
+    return true;
+}
+
+} // namespace
+
+bool read_csv_number(std::string_view text, double& value) {
+    // Against the general reading for every amount: a tenth of the csv dialect's time on
+    // layout 1.
+    if (read_plain_amount(text, value)) return true;
+    return detail::read_csv_number_general(text, value);
+}
+
+bool detail::read_csv_number_general(std::string_view text, double& value) {
+    Cleaned in{text.data(), text.data() + text.size()};
+    Amount amount;
+    in.skip_blanks();
+    const bool parenthesised = in.peek() == '(';
+    if (parenthesised) {
+        in.take();
+        in.skip_blanks();
+    }
+    bool negative = parenthesised;
+    if (const char sign = in.peek(); sign == '+' || sign == '-') {
+        amount.put(sign);
+        in.take();
+    }
+    std::size_t digits = take_digits(in, amount);
+    if (in.peek() == '.') {
+        amount.put('.');
+        in.take();
+        digits += take_digits(in, amount);
+    }
+    if (digits == 0) return false;
+    if (const char e = in.peek(); e == 'E' || e == 'e') {
+        // Taken only when digits follow, sign or not.
+        Cleaned at = in;
+        at.take();
+        const char sign = at.peek();
+        if (sign == '+' || sign == '-') at.take();
+        if (is_digit(at.peek())) {
+            amount.put('E');
+            if (sign == '+' || sign == '-') amount.put(sign);
+            in = at;
+            take_digits(in, amount);
+        }
+    }
+    in.skip_blanks();
+    if (parenthesised) {
+        if (in.peek() != ')') return false;
+        in.take();
+        in.skip_blanks();
+    }
+    take_mark(in, negative);
+
+    const double v = parse_number(std::string_view(amount.bytes, amount.size));
+    value = negative && v > 0 ? -v : v;
+    if (value == 0) value = 0; // never -0
+    return true;
+}
+
+namespace {
+
+// A magnitude that is m / 10^k for a whole m below 10^15 and k up to 6 (the amounts of
+// reports): m and k, with the least k. Such a decimal has at most 15 significant digits, and
+// two decimals of at most 15 digits never read as the same double, so its digits are the
+// shortest ones that read back as the value.
+bool short_decimal(double magnitude, std::uint64_t& m, int& k) {
+    if (!(magnitude < 1e15)) return false;
+    for (k = 0; k <= 6; ++k) {
+        const double scaled = magnitude * ExactPow10[static_cast<std::size_t>(k)];
+        if (scaled >= 1e15) return false;
+        const auto n = static_cast<std::uint64_t>(scaled + 0.5);
+        // n / 10^k is correctly rounded: equal, the decimal reads as the value.
+        if (static_cast<double>(n) / ExactPow10[static_cast<std::size_t>(k)] == magnitude) {
+            m = n;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text std::to_chars gives for m / 10^k (see short_decimal): the plain form unless the
+// form with an exponent ("1e+06", "1.5e-07") is shorter.
+std::size_t compose_shortest(char* out, bool negative, std::uint64_t m, int k) {
+    char digits[16];
+    int n = 0;
+    for (std::uint64_t rest = m; rest != 0; rest /= 10) digits[15 - n++] = static_cast<char>('0' + rest % 10);
+    const char* const d = digits + 16 - n; // n digits, the first not 0
+    int significant = n;
+    while (d[significant - 1] == '0') --significant;
+    const int exponent = n - 1 - k; // of the first digit
+    const int plain = k == 0 ? n : n > k ? n + 1 : k + 2;
+    const int with_exponent = significant + (significant > 1 ? 1 : 0) + 4; // "e+XX": |exponent| < 100
+    char* o = out;
+    if (negative) *o++ = '-';
+    if (plain <= with_exponent) {
+        if (k == 0) {
+            std::memcpy(o, d, static_cast<std::size_t>(n));
+            o += n;
+        } else if (n > k) {
+            std::memcpy(o, d, static_cast<std::size_t>(n - k));
+            o += n - k;
+            *o++ = '.';
+            std::memcpy(o, d + n - k, static_cast<std::size_t>(k));
+            o += k;
+        } else {
+            *o++ = '0';
+            *o++ = '.';
+            for (int i = n; i < k; ++i) *o++ = '0';
+            std::memcpy(o, d, static_cast<std::size_t>(n));
+            o += n;
+        }
+    } else {
+        *o++ = d[0];
+        if (significant > 1) {
+            *o++ = '.';
+            std::memcpy(o, d + 1, static_cast<std::size_t>(significant - 1));
+            o += significant - 1;
+        }
+        *o++ = 'e';
+        *o++ = exponent < 0 ? '-' : '+';
+        const int x = exponent < 0 ? -exponent : exponent;
+        *o++ = static_cast<char>('0' + x / 10);
+        *o++ = static_cast<char>('0' + x % 10);
+    }
+    return static_cast<std::size_t>(o - out);
+}
+
+} // namespace
+
+std::size_t write_shortest_number(char* out, double value) {
+    if (value == 0) {
+        *out = '0'; // not "-0"
+        return 1;
+    }
+    // Against std::to_chars for every value: a third of the csv dialect's time on layout 1.
+    std::uint64_t m;
+    int k;
+    if (short_decimal(std::fabs(value), m, k)) return compose_shortest(out, value < 0, m, k);
+    return detail::write_shortest_general(out, value);
+}
+
+std::size_t detail::write_shortest_general(char* out, double value) {
+    if (value == 0) value = 0;
+    return static_cast<std::size_t>(std::to_chars(out, out + MaxShortestNumber, value).ptr - out);
+}
+
+} // namespace slatefix

@@ -1,0 +1,42 @@
+// Number fields of the csv dialect: the number a field's text holds, read with the marks of
+// report amounts (a sign behind the number, "CR", parentheses), and written in the shortest
+// text that reads back as the same value. Pure and allocation-free.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace slatefix {
+
+// The number a field's text holds (the blanks around the text already removed): true and
+// value when there is one, false when there is none (the field is then written empty).
+// Every "," and the first "$" are passed over wherever they stand, as in the classic rows;
+// what is left is read as
+//
+//   field    = blank* [ "(" blank* ] amount [ blank* ")" ] [ blank* mark ] rest
+//   amount   = [ "+" | "-" ] digits [ exponent ]
+//   digits   = digit+ [ "." digit* ]  |  "." digit+
+//   exponent = ( "E" | "e" ) [ "+" | "-" ] digit+    taken only when whole: "5E" is 5
+//   mark     = "-" | "CR" | "DB" | "DR" | "%"        letters in either case; a mark counts
+//                                                   only before a blank or the end
+//   rest     = anything, ignored: "1 250" is 1, "12.5.3" is 12.5
+//   blank    = " "
+//
+// Negative: a "-" sign, the parentheses, a "-" mark or a "CR" mark (any of them; they do not
+// cancel each other). "DB", "DR" and "%" leave the value as it is: "12.5%" is 12.5.
+// Not number syntax: "D" exponents ("1D3" is 1), "&" prefixes ("&H10" holds no number), a
+// blank between the sign and the digits ("- 5" holds none), a "(" without its ")".
+// The amount is read by parse_number, so a plain amount has the same value in both dialects
+// (the first 18 significant digits, the first 255 characters); a value at or beyond the
+// largest double ends the run with error 6 ("Overflow"). Zero is never -0.
+bool read_csv_number(std::string_view text, double& value);
+
+// The longest text write_shortest_number gives: "-2.2250738585072014e-308".
+inline constexpr std::size_t MaxShortestNumber = 24;
+
+// The shortest text that reads back as the same finite value, without blanks: "0.07", "-150",
+// "1204.55", "1e+16" (std::to_chars without a precision); "0" for either zero. out has room
+// for MaxShortestNumber bytes; returns the length written.
+std::size_t write_shortest_number(char* out, double value);
+
+} // namespace slatefix

@@ -1,0 +1,15 @@
+// The general paths of the csv number text, without the quick paths the usual amounts take;
+// tests hold the two together.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "numbers/csv_number.h"
+
+namespace slatefix::detail {
+
+std::size_t write_shortest_general(char* out, double value);
+bool read_csv_number_general(std::string_view text, double& value);
+
+} // namespace slatefix::detail
