@@ -1,0 +1,145 @@
+#include "convert/csv_date.h"
+
+#include <cstdint>
+
+#include "convert/date_serial.h"
+#include "numbers/csv_number.h"
+
+namespace slatefix {
+
+namespace {
+
+enum Part { Year, Month, Day, Hour, Minute, Second };
+
+struct PartValue {
+    std::uint32_t value = 0; // held at a ceiling beyond every range
+    int digits = 0;
+    bool nonzero = false;
+};
+
+PartValue read_part(std::string_view text) {
+    PartValue v;
+    for (const char c : text) {
+        const auto digit = static_cast<unsigned char>(c - '0');
+        if (digit > 9) continue;
+        ++v.digits;
+        v.nonzero = v.nonzero || digit != 0;
+        v.value = v.value > 100'000'000 ? v.value : v.value * 10 + digit;
+    }
+    return v;
+}
+
+bool gregorian_leap(std::int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+
+int days_in_month(std::uint32_t month, std::int64_t year, bool has_year) {
+    static constexpr int Days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && (!has_year || gregorian_leap(year))) return 29;
+    return Days[month];
+}
+
+char* two_digits(char* out, std::uint32_t v) {
+    out[0] = static_cast<char>('0' + v / 10);
+    out[1] = static_cast<char>('0' + v % 10);
+    return out + 2;
+}
+
+// The classic serial of whole parts, the same steps in integers, for any year from 1: every
+// year divisible by 4 a leap year (1900 too), years before 1900 counted back from it.
+double serial_of(std::int64_t y, std::int64_t m, std::int64_t d, bool has_date, std::uint32_t h,
+                 std::uint32_t u, std::uint32_t s) {
+    std::int64_t days = 0;
+    if (has_date) {
+        const std::int64_t years = y - 1900;
+        const std::int64_t four = years >= 0 ? years / 4 : -((-years + 3) / 4); // floor
+        days = four + years * 365 + 2 + static_cast<std::int64_t>(MonthStartDays[static_cast<std::size_t>(m)]) +
+               (d - 1) - (y % 4 == 0 && m <= 2);
+    }
+    const std::int64_t minutes_of_day = std::int64_t{h} * 60 + u;
+    if (s == 0 && minutes_of_day == 0) return static_cast<double>(days);
+    // As the classic serial rounds: minutes stored as an 8-byte value, then the seconds
+    // added and the division done with the extended significand.
+    double minutes = static_cast<double>(days * 1440 + minutes_of_day);
+    if (s != 0)
+        minutes = static_cast<double>(static_cast<long double>(minutes) +
+                                      static_cast<long double>(static_cast<float>(s)) / 60.0);
+    return static_cast<double>(static_cast<long double>(minutes) / 1440.0);
+}
+
+} // namespace
+
+CsvDate write_csv_date(const DatePartTexts& parts, DateForm form, char* out, std::size_t& size) {
+    PartValue v[6];
+    int largest = -1, smallest = -1;
+    bool has_date = false, any_digit = false, any_nonzero = false;
+    for (int k = Year; k <= Second; ++k) {
+        if (!parts.present[static_cast<std::size_t>(k)]) continue;
+        v[k] = read_part(parts.text[static_cast<std::size_t>(k)]);
+        if (largest < 0) largest = k;
+        smallest = k;
+        has_date = has_date || k <= Day;
+        any_digit = any_digit || v[k].digits > 0;
+        any_nonzero = any_nonzero || v[k].nonzero;
+    }
+    if (largest < 0 || !(has_date ? any_nonzero : any_digit)) return CsvDate::empty;
+
+    // The parts written, with the ones missing between filled in.
+    if (largest == Minute || largest == Second) largest = Hour;
+    const bool has_year = largest == Year;
+    std::int64_t year = 1900;
+    if (has_year) {
+        if (v[Year].digits == 0) return CsvDate::invalid;
+        year = v[Year].value;
+        if (v[Year].digits <= 2) year += year <= 68 ? 2000 : 1900;
+        if (year < 1 || year > 9999) return CsvDate::invalid;
+    }
+    auto in_range = [&](int k) { return k >= largest && k <= smallest; };
+    const std::uint32_t month = parts.present[Month] ? v[Month].value : 1;
+    const std::uint32_t day = parts.present[Day] ? v[Day].value : 1;
+    const std::uint32_t hour = v[Hour].value, minute = v[Minute].value, second = v[Second].value;
+    if (parts.present[Month] && (month < 1 || month > 12)) return CsvDate::invalid;
+    if (parts.present[Day]) {
+        const int last = parts.present[Month] || has_year ? days_in_month(month, year, has_year) : 31;
+        if (day < 1 || day > static_cast<std::uint32_t>(last)) return CsvDate::invalid;
+    }
+    if (hour > 23 || minute > 59 || second > 59) return CsvDate::invalid;
+
+    if (form == DateForm::serial) {
+        size = write_shortest_number(out, serial_of(year, month, day, has_date, hour, minute, second));
+        return CsvDate::written;
+    }
+    char* o = out;
+    if (has_year) {
+        const auto y = static_cast<std::uint32_t>(year);
+        o = two_digits(two_digits(o, y / 100), y % 100);
+    } else if (largest == Month) {
+        *o++ = '-';
+        *o++ = '-';
+    } else if (largest == Day) {
+        o[0] = o[1] = o[2] = '-';
+        o += 3;
+    }
+    if (in_range(Month)) {
+        if (has_year) *o++ = '-';
+        o = two_digits(o, month);
+    }
+    if (in_range(Day)) {
+        if (largest < Day) *o++ = '-';
+        o = two_digits(o, day);
+    }
+    if (in_range(Hour)) {
+        if (has_date) *o++ = ' ';
+        o = two_digits(o, hour);
+    }
+    if (in_range(Minute)) {
+        *o++ = ':';
+        o = two_digits(o, minute);
+    }
+    if (in_range(Second)) {
+        *o++ = ':';
+        o = two_digits(o, second);
+    }
+    size = static_cast<std::size_t>(o - out);
+    return CsvDate::written;
+}
+
+} // namespace slatefix

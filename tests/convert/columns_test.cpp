@@ -1,0 +1,73 @@
+// Columns of UTF-8 text: which byte sequences count as one column, and the walk to a column.
+#include "convert/columns.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace slatefix;
+
+namespace {
+
+// The lengths of the columns of a line, one after another.
+std::vector<std::size_t> columns_of(std::string_view line) {
+    std::vector<std::size_t> out;
+    for (std::size_t at = 0; at < line.size(); at += out.back()) out.push_back(utf8_length(line, at));
+    return out;
+}
+
+} // namespace
+
+TEST(Columns, Utf8SequencesTable) {
+    using V = std::vector<std::size_t>;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        V columns;
+    };
+    const Case cases[] = {
+        {"ASCII", "ab", {1, 1}},
+        {"two bytes", "\xC3\xA9", {2}},
+        {"three bytes", "\xE2\x82\xAC", {3}},
+        {"four bytes", "\xF0\x9F\x98\x80", {4}},
+        {"the last code point", "\xF4\x8F\xBF\xBF", {4}},
+        {"beyond the last code point", "\xF4\x90\x80\x80", {1, 1, 1, 1}},
+        {"overlong two bytes", "\xC0\xAF", {1, 1}},
+        {"overlong three bytes", "\xE0\x80\xAF", {1, 1, 1}},
+        {"overlong four bytes", "\xF0\x80\x80\xAF", {1, 1, 1, 1}},
+        {"a surrogate", "\xED\xA0\x80", {1, 1, 1}},
+        {"the last before the surrogates", "\xED\x9F\xBF", {3}},
+        {"a continuation byte alone", "\x80" "a", {1, 1}},
+        {"cut short by the end", "a\xE2\x82", {1, 1, 1}},
+        {"cut short by ASCII", "\xE2\x82" "a", {1, 1, 1}},
+        {"Latin-1", "Ren\xE9 ", {1, 1, 1, 1, 1}},
+        {"F5 and above are never a lead", "\xF5\x80\x80\x80", {1, 1, 1, 1}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(columns_of(c.bytes), c.columns) << c.what;
+}
+
+TEST(Columns, NonAsciiIsFoundAnywhere) {
+    EXPECT_FALSE(has_non_ascii(""));
+    EXPECT_FALSE(has_non_ascii(std::string(100, 'x')));
+    for (std::size_t at = 0; at < 20; ++at) {
+        std::string line(20, 'x');
+        line[at] = '\x80';
+        EXPECT_TRUE(has_non_ascii(line)) << at;
+    }
+}
+
+TEST(Columns, CursorFindsColumnsForwardAndBack) {
+    const std::string line = "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC" "5"; // "été €5"
+    ColumnCursor c(line);
+    EXPECT_EQ(c.byte_of(0), 0u);
+    EXPECT_EQ(c.byte_of(1), 2u);
+    EXPECT_EQ(c.byte_of(4), 6u);
+    EXPECT_EQ(c.byte_of(5), 9u);
+    EXPECT_EQ(c.byte_of(2), 3u) << "back: walked again from the start";
+    EXPECT_EQ(c.byte_of(6), line.size());
+    EXPECT_EQ(c.byte_of(50), line.size()) << "past the end";
+    ColumnCursor inner(line, 4, 6);
+    EXPECT_EQ(inner.byte_of(5), 9u);
+    EXPECT_EQ(inner.byte_of(4), 6u);
+}
