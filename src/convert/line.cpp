@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/bytes.h"
 #include "convert/date_serial.h"
+#include "convert/field_text.h"
+#include "convert/line_csv.h"
+#include "convert/row_writer.h"
 #include "numbers/numbers.h"
 
 namespace slatefix {
@@ -42,67 +44,7 @@ std::size_t clean_number(std::string_view text, char* out) {
 
 bool starts_number(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
 
-// The field's columns without the spaces around them (shorter, or empty, where the line ends
-// earlier). Fields are padded by runs of blanks of any length: the first byte that is not a
-// blank is found eight at a time, in a word without a branch per byte. On layout 2, whose
-// fields are wide and padded, 13 % less user time than a loop per byte (the same instructions);
-// on layout 1 no difference.
-std::string_view field_text(std::string_view line, const FieldSpec& field) {
-    std::size_t from = static_cast<std::size_t>(field.start_column - 1);
-    // Empty at the line's end, not a null view: the text is copied from where it points.
-    if (from >= line.size()) return line.substr(line.size());
-    std::size_t to = from + std::min(static_cast<std::size_t>(field.width), line.size() - from);
-    constexpr std::uint64_t Blanks = 0x2020202020202020ULL;
-    // A byte not 0 where the line has no blank.
-    auto not_blanks_at = [&line](std::size_t at) { return bytes::load8(line.data() + at) ^ Blanks; };
-    for (;;) {
-        if (to - from < 8) {
-            while (to > from && line[to - 1] == ' ') --to;
-            break;
-        }
-        if (const std::uint64_t w = not_blanks_at(to - 8); w != 0) {
-            to -= static_cast<std::size_t>(bytes::zeros_after(w));
-            break;
-        }
-        to -= 8;
-    }
-    for (;;) {
-        if (to - from < 8) {
-            while (from < to && line[from] == ' ') ++from;
-            break;
-        }
-        if (const std::uint64_t w = not_blanks_at(from); w != 0) {
-            from += static_cast<std::size_t>(bytes::zeros_before(w));
-            break;
-        }
-        from += 8;
-    }
-    return line.substr(from, to - from);
-}
-
-// The row being written, and the echo when the line is echoed.
-struct Writer {
-    char* out;     // the next byte of the row
-    EchoRow* echo; // nullptr: not echoed
-
-    void echo_item(std::string_view item) const {
-        std::memcpy(echo->bytes.data() + echo->size, item.data(), item.size());
-        echo->size += item.size();
-        echo->ends[static_cast<std::size_t>(echo->count++)] = static_cast<std::uint32_t>(echo->size);
-    }
-    // The same item in the row and, on an echoed line, in the echo.
-    void both(std::string_view item) {
-        std::memcpy(out, item.data(), item.size());
-        out += item.size();
-        if (echo != nullptr) echo_item(item);
-    }
-    // The item just written from `from` on, to the echo as well.
-    void echo_written(const char* from) const {
-        if (echo != nullptr) echo_item(std::string_view(from, static_cast<std::size_t>(out - from)));
-    }
-};
-
-void write_field(Writer& w, std::string_view line, const FieldSpec& field, FieldPlace& place) {
+void write_field(RowWriter& w, std::string_view line, const FieldSpec& field, FieldPlace& place) {
     const std::string_view text = field_text(line, field);
     place.first_column = field.start_column;
     place.last_column = field.start_column + field.width - 1;
@@ -144,7 +86,11 @@ void write_field(Writer& w, std::string_view line, const FieldSpec& field, Field
 } // namespace
 
 void convert_line(std::string_view line, const LineTemplate& tmpl, bool echoed, RowBuffer& row,
-                  EchoRow& echo, FieldPlace& place) {
+                  EchoRow& echo, FieldPlace& place, const Dialect& dialect) {
+    if (dialect.csv) {
+        convert_line_csv(line, tmpl, dialect.dates, echoed, row, echo, place);
+        return;
+    }
     char* const begin = row.bytes.data();
     row.size = 0;
     echo.count = 0;
@@ -159,7 +105,7 @@ void convert_line(std::string_view line, const LineTemplate& tmpl, bool echoed, 
         return;
     }
     echo.shown = echoed;
-    Writer w{begin, echoed ? &echo : nullptr};
+    RowWriter w{begin, echoed ? &echo : nullptr};
     for (int i = 0; i < tmpl.field_count; ++i) {
         place.field = i + 1;
         write_field(w, line, tmpl.fields[static_cast<std::size_t>(i)], place);

@@ -1,6 +1,7 @@
 // One input line to one output row, and to what the screen shows of it (the progress echo of
-// every tenth line of a block, an empty screen line for a blank line). Nothing is written to
-// any file here: the bytes go into buffers the caller owns and sends on.
+// every tenth line of a block, an empty screen line for a blank line), in the classic rows or
+// in the csv dialect. Nothing is written to any file here: the bytes go into buffers the
+// caller owns and sends on.
 #pragma once
 
 #include <array>
@@ -10,15 +11,17 @@
 
 #include "base/strings.h"
 #include "control/template.h"
+#include "convert/dialect.h"
 
 namespace slatefix {
 
-// The longest row a line can give: the line's bytes in text fields, at most 24 more bytes a
-// field (quotes, or a number item in place of its text), the commas and the line end, and
+// The longest row a line can give: the line's bytes in text fields, twice over where the csv
+// dialect doubles quotes (a line of quotes in one text field), at most 24 more bytes a field
+// (quotes, or a number or date item in place of its text), the commas and the line end, and
 // room for the 32 bytes a number item is written with.
-inline constexpr std::size_t MaxRowBytes = MaxStringLength + MaxFields * (24 + 1) + 2 + 32;
+inline constexpr std::size_t MaxRowBytes = 2 * MaxStringLength + MaxFields * (24 + 1) + 2 + 32;
 
-// The row, its line end (CR LF) included.
+// The row, its line end (CR LF) included. Size 0 in the csv dialect: the line gives no row.
 struct RowBuffer {
     std::array<char, MaxRowBytes> bytes;
     std::size_t size = 0;
@@ -50,7 +53,17 @@ struct FieldPlace {
 // Converts line by tmpl into row; echoed: the line is a tenth line of its block, and its echo
 // items go into echo. An error (a number or date that ends the run) leaves row and the echo
 // items of the fields before it as they were, and place naming the field.
+//
+// dialect.csv false: the classic rows. true: standard CSV (RFC 4180):
+// - columns count UTF-8 characters (convert/columns.h); the bytes are written unchanged;
+// - text between double quotes, each quote inside doubled;
+// - numbers as read_csv_number reads them, written by write_shortest_number; none: empty;
+// - dates as write_csv_date writes them in dialect.dates; a date that does not exist ends
+//   the run with error 13 ("Type mismatch"), the reason "not a valid date";
+// - every field of the template in every row (empty where the line ends early), and no row
+//   at all (row.size 0, nothing shown) for a blank line or a template without fields;
+// - the echo shows the items as the row has them.
 void convert_line(std::string_view line, const LineTemplate& tmpl, bool echoed, RowBuffer& row,
-                  EchoRow& echo, FieldPlace& place);
+                  EchoRow& echo, FieldPlace& place, const Dialect& dialect = {});
 
 } // namespace slatefix

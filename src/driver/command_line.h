@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace slatefix {
+#include "convert/dialect.h"
 
-// How --csv writes date and time fields.
-enum class DateForm { iso, serial };
+namespace slatefix {
 
 struct CommandLine {
     bool csv = false;              // --csv: standard CSV instead of the classic rows

@@ -1,0 +1,134 @@
+// One line to one row of standard CSV: every field of the template, quotes doubled, plain
+// numbers, ISO 8601 dates, columns counted in UTF-8 characters.
+#include "convert/line_csv.h"
+
+#include <cstring>
+
+#include "base/ending.h"
+#include "convert/columns.h"
+#include "convert/csv_date.h"
+#include "convert/field_text.h"
+#include "convert/row_writer.h"
+#include "numbers/csv_number.h"
+
+namespace slatefix {
+
+namespace {
+
+// The byte offsets of columns: on an ASCII line each column is its byte; on a line with
+// other bytes, the UTF-8 characters are counted.
+template <bool Utf8> struct Columns;
+
+template <> struct Columns<false> {
+    std::size_t size;
+    explicit Columns(std::string_view line) : size(line.size()) {}
+    // The first byte of 0-based column c, or the line's end.
+    std::size_t byte_of(std::size_t c) const { return c < size ? c : size; }
+    // A walk over the columns of one field, from its first.
+    Columns within(std::size_t, std::size_t) const { return *this; }
+};
+
+template <> struct Columns<true> {
+    ColumnCursor cursor;
+    explicit Columns(std::string_view line) : cursor(line) {}
+    Columns(std::string_view line, std::size_t column, std::size_t byte) : cursor(line, column, byte) {}
+    std::size_t byte_of(std::size_t c) { return cursor.byte_of(c); }
+    Columns within(std::size_t column, std::size_t byte) const { return Columns(cursor.line, column, byte); }
+};
+
+// Text between quotes, each quote inside doubled; returns the end of what was written.
+char* write_quoted(char* out, std::string_view text) {
+    *out++ = '"';
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const void* q = std::memchr(p, '"', static_cast<std::size_t>(end - p));
+        const char* const stop = q != nullptr ? static_cast<const char*>(q) + 1 : end;
+        std::memcpy(out, p, static_cast<std::size_t>(stop - p));
+        out += stop - p;
+        if (q != nullptr) *out++ = '"';
+        p = stop;
+    }
+    *out++ = '"';
+    return out;
+}
+
+template <bool Utf8>
+void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field,
+                DateForm dates) {
+    DatePartTexts parts;
+    for (std::size_t k = 0; k < parts.text.size(); ++k) {
+        const PartSpan& span = field.part_spans[k];
+        if (span.start == 0) continue;
+        parts.present[k] = true;
+        const std::size_t from = part_columns.byte_of(static_cast<std::size_t>(span.start - 1));
+        const std::size_t to = part_columns.byte_of(static_cast<std::size_t>(span.start - 1 + span.width));
+        parts.text[k] = line.substr(from, to - from);
+    }
+    std::size_t size = 0;
+    switch (write_csv_date(parts, dates, w.out, size)) {
+    case CsvDate::written: w.out += size; return;
+    case CsvDate::empty: return;
+    case CsvDate::invalid: raise_error(Error::type_mismatch, {.reason = "not a valid date"});
+    }
+}
+
+template <bool Utf8>
+void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, const FieldSpec& field,
+                 DateForm dates, FieldPlace& place) {
+    const auto first = static_cast<std::size_t>(field.start_column - 1);
+    const std::size_t from = columns.byte_of(first);
+    const std::size_t to = columns.byte_of(first + static_cast<std::size_t>(field.width));
+    const std::string_view text = trimmed_bytes(line, from, to);
+    place.first_column = field.start_column;
+    place.last_column = field.start_column + field.width - 1;
+    place.text = text;
+
+    char* const item = w.out;
+    switch (field.kind) {
+    case FieldKind::text:
+        w.out = write_quoted(w.out, text);
+        break;
+    case FieldKind::number:
+        if (double value; read_csv_number(text, value)) w.out += write_shortest_number(w.out, value);
+        break;
+    case FieldKind::date:
+        write_date(w, line, columns.within(first, from), field, dates);
+        break;
+    }
+    w.echo_written(item);
+}
+
+template <bool Utf8>
+void convert_fields(std::string_view line, const LineTemplate& tmpl, DateForm dates, RowWriter& w,
+                    FieldPlace& place) {
+    Columns<Utf8> columns(line);
+    for (int i = 0; i < tmpl.field_count; ++i) {
+        if (i > 0) w.both(",");
+        place.field = i + 1;
+        write_field(w, line, columns, tmpl.fields[static_cast<std::size_t>(i)], dates, place);
+    }
+}
+
+} // namespace
+
+void convert_line_csv(std::string_view line, const LineTemplate& tmpl, DateForm dates, bool echoed,
+                      RowBuffer& row, EchoRow& echo, FieldPlace& place) {
+    row.size = 0;
+    echo.count = 0;
+    echo.size = 0;
+    echo.shown = false;
+    // A blank line, or a template without fields (the way to pass over headers): no row.
+    if (tmpl.field_count == 0 || line.find_first_not_of(' ') == std::string_view::npos) return;
+    echo.shown = echoed;
+    char* const begin = row.bytes.data();
+    RowWriter w{begin, echoed ? &echo : nullptr};
+    if (has_non_ascii(line)) convert_fields<true>(line, tmpl, dates, w, place);
+    else convert_fields<false>(line, tmpl, dates, w, place);
+    place.field = 0;
+    w.out[0] = '\r';
+    w.out[1] = '\n';
+    row.size = static_cast<std::size_t>(w.out - begin) + 2;
+}
+
+} // namespace slatefix
