@@ -41,19 +41,20 @@ void show_echo_items(Runtime& rt) {
 
 // One input line: its row to the output file, then what the screen shows of it. When a
 // field ends the run, the screen still shows the echo of the fields before it.
-void convert_input_line(Runtime& rt, const LineTemplate& tmpl, std::int64_t line_number) {
+void convert_input_line(Runtime& rt, const LineTemplate& tmpl, std::int64_t line_number, const Dialect& dialect) {
     const bool echoed = line_number % 10 == 0;
     if (echoed) {
         try {
-            convert_line(rt.lines.input, tmpl, true, rt.row, rt.echo, rt.where.place);
+            convert_line(rt.lines.input, tmpl, true, rt.row, rt.echo, rt.where.place, dialect);
         } catch (const ProgramEnd&) {
             show_echo_items(rt);
             throw;
         }
     } else {
-        convert_line(rt.lines.input, tmpl, false, rt.row, rt.echo, rt.where.place);
+        convert_line(rt.lines.input, tmpl, false, rt.row, rt.echo, rt.where.place, dialect);
     }
-    write_row(rt.files, OutputFile, rt.row.view());
+    // No row at all: the csv dialect's blank lines and lines without fields.
+    if (rt.row.size != 0) write_row(rt.files, OutputFile, rt.row.view());
     if (rt.echo.shown) {
         show_echo_items(rt);
         end_row(rt, ScreenChannel);
@@ -66,6 +67,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
     // One block, one template line, one input line at a time, all reused.
     ControlBlock block;
     Lines& lines = rt.lines;
+    const Dialect dialect{rt.command.csv, rt.command.dates};
 
     // The control file is read one line ahead: the line read last is never interpreted.
     while (!at_end(rt.files, ControlFile)) {
@@ -89,7 +91,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
             check_break();
             if (at_end(rt.files, InputFile)) end_program();
             read_line_at(rt, InputFile, lines.input);
-            convert_input_line(rt, block.line_template, n);
+            convert_input_line(rt, block.line_template, n, dialect);
         }
         read_line_at(rt, ControlFile, lines.pending);
     }

@@ -27,7 +27,10 @@ void open_named(Runtime& rt, const std::string& name, const std::string& typed, 
     rt.where.opening_name = name;
     if (number == OutputFile) open_output(rt.files, typed, number);
     else open_input(rt.files, find_existing(typed, name), number);
-    if (FileChannel* ch = channel_of(rt.files, number)) ch->display_name = name;
+    if (FileChannel* ch = channel_of(rt.files, number)) {
+        ch->display_name = name;
+        ch->lf_ends_line = rt.command.csv; // CR LF, CR and LF alike end a line
+    }
     rt.where.opening = false;
 }
 

@@ -225,6 +225,7 @@ void read_line(FileTable& files, int number, std::string& line) {
         if (*stop == '\0') {
             after_lf = false;
         } else if (*stop == LF) {
+            if (ch.lf_ends_line) break;
             append(line, stop, 1);
             after_lf = true;
         } else if (after_lf) {

@@ -36,6 +36,7 @@ struct FileChannel {
     bool data_mark = false;   // input disk file: a Ctrl-Z ends the data at count
     bool first_filled = false; // input: the buffer has been filled once
     bool lf_only = false;     // input: that first buffer held an LF and no CR
+    bool lf_ends_line = false; // input: an LF alone ends a line too (--csv), not only CR
     bool pending_empty = false; // output disk file: previous content not yet cut off
     int column = 0;           // output: characters since the last CR
     int width = 255;
@@ -63,7 +64,8 @@ std::string normalise_name(std::string_view name);
 
 void open_input(FileTable& files, std::string_view name, int number);
 void open_output(FileTable& files, std::string_view name, int number);
-// The next line without its line end, into a buffer the caller reuses.
+// The next line without its line end, into a buffer the caller reuses. A line ends at CR or
+// CR LF; with the channel's lf_ends_line at an LF alone too.
 void read_line(FileTable& files, int number, std::string& line);
 bool at_end(FileTable& files, int number);
 void file_write_item(FileTable& files, int number, std::string_view text, Separator sep);
