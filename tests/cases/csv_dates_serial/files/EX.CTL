@@ -1,0 +1,6 @@
+4
+aaaaaaaaa MMMDDDYY
+aaaaaaaaa YYYYMMDDHHUU
+2
+aaaaaaaaa HHHUUUSS
+* end

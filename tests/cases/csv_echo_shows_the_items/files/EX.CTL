@@ -1,0 +1,3 @@
+12
+aaaaaaaaaa nnnnnnnnn MMMDDDYY
+* end

@@ -1,0 +1,3 @@
+3
+aaaaaaaaa MMMDDDYY
+* end

@@ -1,0 +1,4 @@
+3
+aaaaa nnnn
+3aaaaa nnnn
+* end

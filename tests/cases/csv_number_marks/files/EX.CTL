@@ -1,0 +1,3 @@
+21
+aaaaaaaaaaaa nnnnnnnnnnnnnnnnnnnnnnnnn
+* end

@@ -1,0 +1,3 @@
+4
+aaaaaaaaaaaaaaaaaaaa nnnnnnn
+* end

@@ -1,0 +1,3 @@
+5
+aaaaaaaaaa nnnnnnnnn MMMDDDYY
+* end

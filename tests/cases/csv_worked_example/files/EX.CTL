@@ -1,0 +1,3 @@
+7
+aaaaaaaaaa nnnnnnnnn MMMDDDYY
+* end
