@@ -10,8 +10,12 @@ bool has_non_ascii(std::string_view line) {
     const char* p = line.data();
     const char* const end = p + line.size();
     std::uint64_t any = 0;
-    for (; end - p >= 8; p += 8) any |= bytes::load8(p);
-    for (; p < end; ++p) any |= static_cast<unsigned char>(*p);
+    if (end - p < 8) {
+        for (; p < end; ++p) any |= static_cast<unsigned char>(*p);
+        return (any & 0x80) != 0;
+    }
+    for (; end - p > 8; p += 8) any |= bytes::load8(p);
+    any |= bytes::load8(end - 8); // the last word, overlapping the one before
     return (any & (0x80 * bytes::Ones)) != 0;
 }
 

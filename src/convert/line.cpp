@@ -85,12 +85,12 @@ void write_field(RowWriter& w, std::string_view line, const FieldSpec& field, Fi
 
 } // namespace
 
-void convert_line(std::string_view line, const LineTemplate& tmpl, bool echoed, RowBuffer& row,
-                  EchoRow& echo, FieldPlace& place, const Dialect& dialect) {
-    if (dialect.csv) {
-        convert_line_csv(line, tmpl, dialect.dates, echoed, row, echo, place);
-        return;
-    }
+namespace {
+
+// The classic rows. A function of its own, so that the dialect's test in convert_line costs
+// the classic path nothing but the test.
+void convert_classic(std::string_view line, const LineTemplate& tmpl, bool echoed, RowBuffer& row,
+                     EchoRow& echo, FieldPlace& place) {
     char* const begin = row.bytes.data();
     row.size = 0;
     echo.count = 0;
@@ -119,6 +119,14 @@ void convert_line(std::string_view line, const LineTemplate& tmpl, bool echoed, 
     w.out[0] = '\r';
     w.out[1] = '\n';
     row.size = static_cast<std::size_t>(w.out - begin) + 2;
+}
+
+} // namespace
+
+void convert_line(std::string_view line, const LineTemplate& tmpl, bool echoed, RowBuffer& row,
+                  EchoRow& echo, FieldPlace& place, const Dialect& dialect) {
+    if (dialect.csv) convert_line_csv(line, tmpl, dialect.dates, echoed, row, echo, place);
+    else convert_classic(line, tmpl, echoed, row, echo, place);
 }
 
 } // namespace slatefix

@@ -76,6 +76,23 @@ void flush(FileChannel& ch) {
     if (const auto error = flush_bytes(ch)) close_failed_and_raise(ch, *error);
 }
 
+// For a channel whose LF alone ends a line too: each LF that does not follow a CR becomes a
+// CR, which read_line takes as the line end it is; an LF after a CR stays and goes with it.
+// Done once a buffer, so that read_line is the same for both kinds of channel.
+void lone_lf_to_cr(FileChannel& ch) {
+    char* const buf = ch.buffer.data();
+    char* const end = buf + ch.count;
+    const char* made = nullptr; // the last LF made a CR: no CR in the file
+    for (char* p = buf; (p = static_cast<char*>(std::memchr(p, LF, static_cast<std::size_t>(end - p)))) != nullptr; ++p) {
+        const bool after_cr = p == buf ? ch.ended_with_cr : p[-1] == CR && p - 1 != made;
+        if (!after_cr) {
+            *p = CR;
+            made = p;
+        }
+    }
+    ch.ended_with_cr = end[-1] == CR && end - 1 != made;
+}
+
 // Refills the buffer when it is used up. False at the end of the data.
 bool fill_buffer(FileChannel& ch) {
     if (!ch.more_data) return false;
@@ -113,6 +130,7 @@ bool fill_buffer(FileChannel& ch) {
         ch.more_data = false;
         return false;
     }
+    if (ch.lf_ends_line) lone_lf_to_cr(ch);
     return true;
 }
 
@@ -225,7 +243,6 @@ void read_line(FileTable& files, int number, std::string& line) {
         if (*stop == '\0') {
             after_lf = false;
         } else if (*stop == LF) {
-            if (ch.lf_ends_line) break;
             append(line, stop, 1);
             after_lf = true;
         } else if (after_lf) {

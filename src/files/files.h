@@ -37,6 +37,7 @@ struct FileChannel {
     bool first_filled = false; // input: the buffer has been filled once
     bool lf_only = false;     // input: that first buffer held an LF and no CR
     bool lf_ends_line = false; // input: an LF alone ends a line too (--csv), not only CR
+    bool ended_with_cr = false; // input with lf_ends_line: the last byte read was a CR
     bool pending_empty = false; // output disk file: previous content not yet cut off
     int column = 0;           // output: characters since the last CR
     int width = 255;

@@ -39,4 +39,9 @@ inline constexpr std::size_t MaxShortestNumber = 24;
 // for MaxShortestNumber bytes; returns the length written.
 std::size_t write_shortest_number(char* out, double value);
 
+// The item of a number field: read_csv_number's value in write_shortest_number's text at out
+// (room for MaxShortestNumber bytes), in one step; 0 when the text holds no number (the field
+// is then empty).
+std::size_t write_csv_number(std::string_view text, char* out);
+
 } // namespace slatefix

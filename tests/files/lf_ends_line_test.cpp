@@ -30,6 +30,13 @@ TEST(ReadLine, LfEndsALineWhenTheChannelSaysSo) {
          {std::string(511, 'x'), "y\n"}},
         {"LF at a buffer edge", std::string(511, 'x') + "\ny", {std::string(511, 'x'), "y"},
          {std::string(511, 'x') + "\ny"}},
+        {"LF runs", "a\n\n\n", {"a", "", ""}, {"a\n\n\n"}},
+        {"CR at a buffer edge, LF after it", std::string(511, 'x') + "\r\ny", {std::string(511, 'x'), "y"},
+         {std::string(511, 'x'), "y"}},
+        {"LF LF at a buffer edge", std::string(511, 'x') + "\n\ny", {std::string(511, 'x'), "", "y"},
+         {std::string(511, 'x') + "\n\ny"}},
+        {"LF CR LF", "a\n\r\nb", {"a", "", "b"}, {"a\n\r\nb"}},
+        {"NUL between CR and LF", std::string("a\r\0\nb", 6), {"a", "", "b"}, {"a", "\nb"}},
         {"Ctrl-Z still ends the data", "a\nb\x1a" "c\n", {"a", "b"}, {"a\nb"}},
     };
     for (const auto& c : cases) {

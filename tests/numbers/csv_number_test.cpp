@@ -208,3 +208,39 @@ TEST(CsvNumber, QuickReadingAgreesWithTheGeneralOne) {
     }
     EXPECT_EQ(failures, 0);
 }
+
+// The item in one step is the value read, in its shortest text; nothing for no number.
+TEST(CsvNumber, ItemIsTheShortestTextOfTheValueRead) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int Count = 300'000;
+#else
+    constexpr int Count = 2'000'000;
+#endif
+    std::uint64_t state = 20261223;
+    auto uniform = [&](std::uint64_t n) { return next_random(state) % n; };
+    static constexpr char Bytes[] = "0000000123456789.,$- CR%()eE";
+    int failures = 0;
+    auto check = [&](std::string_view text) {
+        char item[MaxShortestNumber];
+        std::size_t size = 0;
+        std::string want;
+        const int item_error = error_of([&] { size = write_csv_number(text, item); });
+        const int read_error = error_of([&] {
+            if (const auto v = read(text)) want = shortest(*v);
+        });
+        if ((item_error != read_error || std::string_view(item, size) != want) && ++failures <= 10)
+            ADD_FAILURE() << "'" << text << "': '" << std::string_view(item, size) << "' against '" << want << "'";
+    };
+    for (const char* text : {"0", "-0", "0.00", "-0.00", "150.00", "150.00-", "1.50", "$1,000,000", "0.07",
+                             "100000", "0.0001", "000123.4500", "999999999999999", "9999999999999999", "", "x"})
+        check(text);
+    for (int i = 0; i < Count && failures < 10; ++i) {
+        std::string text;
+        if (uniform(4) == 0) text += '-';
+        const auto n = static_cast<std::size_t>(1 + uniform(18));
+        for (std::size_t k = 0; k < n; ++k)
+            text += uniform(8) != 0 ? static_cast<char>('0' + uniform(10)) : Bytes[uniform(sizeof Bytes - 1)];
+        check(text);
+    }
+    EXPECT_EQ(failures, 0);
+}
