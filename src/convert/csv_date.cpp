@@ -18,27 +18,14 @@ struct PartValue {
 };
 
 PartValue read_part(std::string_view text) {
-    std::uint32_t value = 0;
-    int digits = 0;
-    if (text.size() <= 8) {
-        // The usual short part: at most 8 digits, whatever stands between them, so no
-        // ceiling; without a branch per byte, as digits and separators stand in no fixed
-        // order. A quarter less time in the dates of layout 1.
-        for (const char c : text) {
-            const auto digit = static_cast<unsigned char>(c - '0');
-            const bool is_digit = digit <= 9;
-            value = is_digit ? value * 10 + digit : value;
-            digits += is_digit;
-        }
-        return {value, digits};
-    }
+    PartValue v;
     for (const char c : text) {
         const auto digit = static_cast<unsigned char>(c - '0');
         if (digit > 9) continue;
-        ++digits;
-        value = value > 100'000'000 ? value : value * 10 + digit;
+        ++v.digits;
+        v.value = v.value > 100'000'000 ? v.value : v.value * 10 + digit;
     }
-    return {value, digits};
+    return v;
 }
 
 bool gregorian_leap(std::int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }

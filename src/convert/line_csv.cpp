@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "base/bytes.h"
 #include "base/ending.h"
 #include "convert/columns.h"
 #include "convert/csv_date.h"
@@ -37,28 +36,9 @@ template <> struct Columns<true> {
     Columns within(std::size_t column, std::size_t byte) const { return Columns(cursor.line, column, byte); }
 };
 
-// True when text holds a double quote: eight bytes at a time, for the usual text without one.
-bool has_quote(std::string_view text) {
-    constexpr std::uint64_t Quotes = 0x2222222222222222ULL;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    for (; end - p >= 8; p += 8) {
-        const std::uint64_t w = bytes::load8(p) ^ Quotes; // a zero byte where a quote stands
-        if (bytes::any_below(w, 1) != 0) return true;
-    }
-    for (; p < end; ++p)
-        if (*p == '"') return true;
-    return false;
-}
-
 // Text between quotes, each quote inside doubled; returns the end of what was written.
 char* write_quoted(char* out, std::string_view text) {
     *out++ = '"';
-    if (!has_quote(text)) {
-        std::memcpy(out, text.data(), text.size());
-        out[text.size()] = '"';
-        return out + text.size() + 1;
-    }
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {

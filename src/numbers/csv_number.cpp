@@ -128,8 +128,7 @@ double value_of(const PlainAmount& a) {
 } // namespace
 
 bool read_csv_number(std::string_view text, double& value) {
-    // Against the general reading for every amount: a tenth of the csv dialect's time on
-    // layout 1.
+    // The usual amounts first, without the general reading's steps.
     if (PlainAmount a; read_plain_amount(text, a)) {
         value = value_of(a);
         return true;
@@ -271,7 +270,8 @@ std::size_t write_shortest_number(char* out, double value) {
         *out = '0'; // not "-0"
         return 1;
     }
-    // Against std::to_chars for every value: a third of the csv dialect's time on layout 1.
+    // Against std::to_chars for every value: 780 instructions a line fewer for --csv on
+    // layout 1 (callgrind, 200 000 lines; about 1 500 in all).
     std::uint64_t m;
     int k;
     if (short_decimal(std::fabs(value), m, k)) return compose_shortest(out, value < 0, m, k);
@@ -285,7 +285,8 @@ std::size_t detail::write_shortest_general(char* out, double value) {
 
 std::size_t write_csv_number(std::string_view text, char* out) {
     // A plain amount's digits are its shortest text already (see short_decimal): no value
-    // and no division on the way. A fifth less time for the csv dialect on layout 1.
+    // and no division on the way. Against the general reading and write_shortest_number:
+    // 329 instructions a line fewer for --csv on layout 1 (callgrind, as above).
     if (PlainAmount a; read_plain_amount(text, a)) {
         if (a.n == 0) {
             *out = '0';
