@@ -20,10 +20,10 @@ std::size_t utf8_length(std::string_view line, std::size_t at);
 // start.
 struct ColumnCursor {
     std::string_view line;
-    std::size_t start_column = 0; // 0-based column at start_byte
-    std::size_t start_byte = 0;
-    std::size_t column = start_column;
-    std::size_t byte = start_byte;
+    std::size_t start_column; // 0-based column at start_byte
+    std::size_t start_byte;
+    std::size_t column; // the walk so far: column starts at byte
+    std::size_t byte;
 
     ColumnCursor(std::string_view l, std::size_t col = 0, std::size_t at = 0)
         : line(l), start_column(col), start_byte(at), column(col), byte(at) {}
