@@ -12,11 +12,8 @@
 
 namespace slatefix::check {
 
-// The output form checked for.
-struct Dialect {
-    bool csv = false;
-    DateForm dates = DateForm::iso;
-};
+// The output form checked for: the one convert_line takes.
+using slatefix::Dialect;
 
 // The row slatefix writes for line, into row, and the echo items of every field (the
 // cleaned text of a number field among them) into echo, whatever the line's number. An error

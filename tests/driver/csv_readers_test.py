@@ -98,10 +98,10 @@ def walk(control, report, names_given):
     """(template fields, report line) for each report line the run consumes, in order."""
     lines = split_lines(control, True)
     p = 0
-    if not names_given:
-        if not lines or not is_header(lines[0], b"INPUT FILE"):
-            raise ValueError("a case without names needs header lines")
-        p = 2
+    if lines and is_header(lines[0], b"INPUT FILE") and len(lines) > 1:
+        p = 2  # header lines: passed over, whether they name the files or not
+    elif not names_given:
+        raise ValueError("a case without names needs header lines")
     inputs = split_lines(report, True)
     n_in = 0
     out = []
