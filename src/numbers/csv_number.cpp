@@ -225,11 +225,11 @@ std::size_t compose_shortest(char* out, bool negative, std::uint64_t m, int k) {
         for (std::uint64_t rest = m; rest % 10 == 0; rest /= 10) --significant;
     // The exponent form: the significant digits, a point after the first of several, "e+XX"
     // (the exponent is below 100 here).
-    const int with_exponent = significant + (significant > 1 ? 1 : 0) + 4;
     const int plain = k == 0 ? n : n > k ? n + 1 : k + 2;
     char* o = out;
     if (negative) *o++ = '-';
-    if (plain <= with_exponent) {
+    // Plain from 1e-5 on (short decimals stay below 1e15); see write_shortest_number.
+    if (n - 1 - k >= -5) {
         char* const end = o + plain;
         if (k == 0) {
             put_digits_before(end, m);
@@ -280,7 +280,13 @@ std::size_t write_shortest_number(char* out, double value) {
 
 std::size_t detail::write_shortest_general(char* out, double value) {
     if (value == 0) value = 0;
-    return static_cast<std::size_t>(std::to_chars(out, out + MaxShortestNumber, value).ptr - out);
+    const double magnitude = std::fabs(value);
+    // "-0.0000" and 17 digits at the most: within MaxShortestNumber.
+    const auto form = magnitude >= 1e-5 && magnitude < 1e16 ? std::chars_format::fixed : std::chars_format{};
+    const auto end = form == std::chars_format::fixed
+                         ? std::to_chars(out, out + MaxShortestNumber, value, form).ptr
+                         : std::to_chars(out, out + MaxShortestNumber, value).ptr;
+    return static_cast<std::size_t>(end - out);
 }
 
 std::size_t write_csv_number(std::string_view text, char* out) {

@@ -35,8 +35,12 @@ bool read_csv_number(std::string_view text, double& value);
 inline constexpr std::size_t MaxShortestNumber = 24;
 
 // The shortest text that reads back as the same finite value, without blanks: "0.07", "-150",
-// "1204.55", "1e+16" (std::to_chars without a precision); "0" for either zero. out has room
-// for MaxShortestNumber bytes; returns the length written.
+// "1204.55", "100000", "1e+16"; "0" for either zero. From 1e-5 up to below 1e16 the digits are
+// written in plain notation (std::to_chars in its fixed form, without a precision): the
+// shortest form of all would write 100000 as "1e+05", which a spreadsheet shows in exponent
+// form and a database refuses for a whole-number column. Beyond that range, std::to_chars
+// without a precision ("1e+16", "1.5e-07"). out has room for MaxShortestNumber bytes;
+// returns the length written.
 std::size_t write_shortest_number(char* out, double value);
 
 // The item of a number field: read_csv_number's value in write_shortest_number's text at out
