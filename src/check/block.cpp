@@ -22,6 +22,12 @@ std::int64_t lines_wanted(float count) {
     return static_cast<std::int64_t>(std::floor(count));
 }
 
+void open_for_check(Session& s, const std::string& name, int number) {
+    open_input(s.files, name, number);
+    // As the run's own opening sets it: CR LF, CR and LF alike end a line.
+    if (FileChannel* ch = channel_of(s.files, number)) ch->lf_ends_line = s.dialect.csv;
+}
+
 bool next_line(Session& s, LineSource& source, std::string& line) {
     const bool too_long = read_whole_line(s.files, source.number, line);
     ++source.lines;
@@ -85,22 +91,24 @@ namespace {
 // One report line of the block: its findings, and its preview when shown.
 void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool too_long, bool show, int gutter) {
     const std::string_view line = s.line;
+    const bool csv = s.dialect.csv;
+    s.cols.set(line, csv);
     const LineTemplate* tmpl = b.refused ? nullptr : &b.tmpl;
-    LineContext c{s.block_findings, s.report.name, line_no, line, b.tmpl};
+    LineContext c{s.block_findings, s.report.name, line_no, line, b.tmpl, s.cols, s.dialect};
     if (too_long) {
         if (s.block_findings.note(Kind::line_too_long, Severity::error, s.report.name, line_no))
             s.block_findings.add(Finding{Kind::line_too_long, Severity::error, s.report.name, line_no, 0,
                                          "the line is longer than 32767 bytes: the run ends with " +
                                              std::string(error_message(Error::illegal_function_call)) + " (error 5)"});
         if (show) {
-            write_report_line(s.out, gutter, line_no, line, tmpl);
+            write_report_line(s.out, gutter, line_no, s.cols, tmpl);
             write_no_row(s.out, gutter, "the run ends here: the line is longer than 32767 bytes");
         }
         return;
     }
     if (b.refused) {
         if (show) {
-            write_report_line(s.out, gutter, line_no, line, nullptr);
+            write_report_line(s.out, gutter, line_no, s.cols, nullptr);
             write_no_row(s.out, gutter, "not converted: the run stops at the template");
         }
         return;
@@ -108,33 +116,37 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
     if (is_blank(line)) {
         convert_for_check(line, b.tmpl, s.dialect, s.row, s.echo, s.place);
         if (show) {
-            write_report_line(s.out, gutter, line_no, line, tmpl);
-            write_row(s.out, gutter, s.row.view(), b.tmpl, row_items(b.tmpl, s.row, s.echo));
+            write_report_line(s.out, gutter, line_no, s.cols, tmpl);
+            if (csv) write_skipped_row(s.out, gutter, "no row: the line is blank");
+            else write_row(s.out, gutter, s.row.view(), b.tmpl, row_items(b.tmpl, s.row, s.echo, s.dialect));
         }
         return;
     }
     check_line_bytes(c);
-    s.coverage.add_line(line, line_no);
+    // With --csv a template without fields passes over its lines: no row loses their text.
+    if (!csv || b.tmpl.field_count > 0) s.coverage.add_line(s.cols.image, line_no);
     try {
         convert_for_check(line, b.tmpl, s.dialect, s.row, s.echo, s.place);
     } catch (const ProgramEnd& end) {
         if (end.kind != EndKind::error) throw;
         check_run_end(c, end, s.place);
         if (show) {
-            write_report_line(s.out, gutter, line_no, line, tmpl);
-            write_no_row(s.out, gutter,
-                         "the run ends here, in field " + std::to_string(s.place.field) + ": " +
-                             std::string(error_message(end.error_number)));
+            write_report_line(s.out, gutter, line_no, s.cols, tmpl);
+            std::string why = "the run ends here, in field " + std::to_string(s.place.field);
+            if (!end.reason.empty()) why += ", " + std::string(end.reason);
+            write_no_row(s.out, gutter, why + ": " + std::string(error_message(end.error_number)));
         }
         s.place = FieldPlace{};
         return;
     }
-    const RowItems items = row_items(b.tmpl, s.row, s.echo);
-    check_fields(c, s.row, s.echo, items);
-    if (show) {
-        write_report_line(s.out, gutter, line_no, line, tmpl);
-        write_row(s.out, gutter, s.row.view(), b.tmpl, items);
+    if (show) write_report_line(s.out, gutter, line_no, s.cols, tmpl);
+    if (csv && s.row.size == 0) {
+        if (show) write_skipped_row(s.out, gutter, "no row: the template has no fields");
+        return;
     }
+    const RowItems items = row_items(b.tmpl, s.row, s.echo, s.dialect);
+    check_fields(c, s.row, s.echo, items);
+    if (show) write_row(s.out, gutter, s.row.view(), b.tmpl, items);
 }
 
 } // namespace
@@ -148,7 +160,7 @@ bool run_block(Session& s, const Block& b) {
     if (s.preview) {
         write_block_head(s.out,
                          BlockHead{b.number, b.control_file, b.count_line, b.template_line, b.count, first, wanted});
-        if (!b.refused) write_legend(s.out, b.tmpl);
+        if (!b.refused) write_legend(s.out, b.tmpl, s.dialect);
         write_template(s.out, gutter, b.template_text, b.refused ? nullptr : &b.tmpl);
     }
     s.coverage.start(b.tmpl);

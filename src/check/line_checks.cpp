@@ -1,12 +1,18 @@
 #include "check/line_checks.h"
 
+#include <array>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "base/bytes.h"
 #include "base/errors.h"
 #include "base/strings.h"
 #include "check/visible.h"
+#include "convert/columns.h"
+#include "convert/csv_date.h"
 #include "convert/date_serial.h"
+#include "numbers/csv_number_scan.h"
 #include "numbers/number_scan.h"
 
 namespace slatefix::check {
@@ -38,9 +44,14 @@ std::string_view part_text(std::string_view line, const PartSpan& span) {
 }
 
 // The column where a piece of the line begins (a view into it), or fallback for an empty one.
-int column_of(std::string_view line, std::string_view piece, int fallback) {
+int column_of(const LineColumns& cols, std::string_view piece, int fallback) {
     if (piece.empty()) return fallback;
-    return static_cast<int>(piece.data() - line.data()) + 1;
+    return static_cast<int>(cols.column_of_byte(static_cast<std::size_t>(piece.data() - cols.line.data()))) + 1;
+}
+
+// The column where a piece of the line's image begins.
+int image_column(const LineColumns& cols, std::string_view piece) {
+    return static_cast<int>(piece.data() - cols.image.data()) + 1;
 }
 
 void add(const LineContext& c, Kind kind, Severity severity, int column, std::string message) {
@@ -75,7 +86,7 @@ bool commas_misread(std::string_view text) {
 
 void check_number(const LineContext& c, int i, const FieldSpec& field, std::string_view text, std::string_view cleaned,
                   std::string_view item) {
-    const int column = column_of(c.line, text, field.start_column);
+    const int column = column_of(c.cols, text, field.start_column);
     if (cleaned == "\"\"") {
         if (text.empty()) return; // a blank field: nothing to lose
         if (text.front() == '(' && has_digit(text)) {
@@ -131,7 +142,7 @@ int days_in_month(int month, long year) {
 }
 
 void check_date(const LineContext& c, int i, const FieldSpec& field, std::string_view text, std::string_view item) {
-    const int column = column_of(c.line, text, field.start_column);
+    const int column = column_of(c.cols, text, field.start_column);
     const auto name = [&] { return field_name(c.tmpl, i); };
     if (!has_digit(text)) {
         if (wanted(c, Kind::blank_date))
@@ -211,7 +222,7 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
 void check_text(const LineContext& c, int i, const FieldSpec& field, std::string_view text) {
     const auto quote = text.find('"');
     if (quote == std::string_view::npos || !wanted(c, Kind::quote_in_text)) return;
-    add(c, Kind::quote_in_text, Severity::warning, column_of(c.line, text.substr(quote), field.start_column),
+    add(c, Kind::quote_in_text, Severity::warning, column_of(c.cols, text.substr(quote), field.start_column),
         field_name(c.tmpl, i) + " holds a double quote, which the row has as it is, not doubled: " +
             quoted("\"" + std::string(text) + "\""));
 }
@@ -224,8 +235,10 @@ std::string_view word_at(std::string_view line, std::size_t at) {
     return line.substr(a, b - a);
 }
 
+// Field edges, over the line's image: one byte a column, so that the columns are the
+// dialect's; what is quoted are the line's own bytes.
 void check_edges(const LineContext& c) {
-    const std::string_view line = c.line;
+    const std::string_view line = c.cols.image;
     const auto n = static_cast<int>(line.size());
     auto at = [&](int column) { return line[static_cast<std::size_t>(column - 1)]; };
     for (int i = 0; i < c.tmpl.field_count; ++i) {
@@ -239,37 +252,25 @@ void check_edges(const LineContext& c) {
         const bool next_touches =
             i + 1 < c.tmpl.field_count && c.tmpl.fields[static_cast<std::size_t>(i + 1)].start_column == last + 1;
         const auto inside = [&](std::string_view word) {
-            const int from = std::max(first, column_of(line, word, first));
-            const int to = std::min(last, column_of(line, word, first) + static_cast<int>(word.size()) - 1);
-            return line.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+            const int from = std::max(first, image_column(c.cols, word));
+            const int to = std::min(last, image_column(c.cols, word) + static_cast<int>(word.size()) - 1);
+            return c.cols.line_bytes(
+                line.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
         };
         if (first >= 2 && first <= n && !prev_touches && at(first - 1) != ' ' && at(first) != ' ' &&
             wanted(c, Kind::field_cut)) {
             const std::string_view word = word_at(line, static_cast<std::size_t>(first - 1));
             add(c, Kind::field_cut, Severity::warning, first,
-                field_name(c.tmpl, i) + " starts inside " + quoted(word) + " and takes only " + quoted(inside(word)));
+                field_name(c.tmpl, i) + " starts inside " + quoted(c.cols.line_bytes(word)) + " and takes only " +
+                    quoted(inside(word)));
         }
         if (last + 1 <= n && !next_touches && at(last) != ' ' && at(last + 1) != ' ' && wanted(c, Kind::field_cut)) {
             const std::string_view word = word_at(line, static_cast<std::size_t>(last - 1));
             add(c, Kind::field_cut, Severity::warning, last,
-                field_name(c.tmpl, i) + " ends inside " + quoted(word) + " and takes only " + quoted(inside(word)));
+                field_name(c.tmpl, i) + " ends inside " + quoted(c.cols.line_bytes(word)) + " and takes only " +
+                    quoted(inside(word)));
         }
     }
-}
-
-// The length of a valid UTF-8 sequence of two to four bytes at p, or 0.
-int utf8_length(std::string_view s, std::size_t p) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = b(p);
-    int n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (n == 0 || p + static_cast<std::size_t>(n) > s.size()) return 0;
-    for (int k = 1; k < n; ++k)
-        if ((b(p + static_cast<std::size_t>(k)) & 0xC0) != 0x80) return 0;
-    if (lead == 0xE0 && b(p + 1) < 0xA0) return 0; // overlong
-    if (lead == 0xED && b(p + 1) > 0x9F) return 0; // surrogates
-    if (lead == 0xF0 && b(p + 1) < 0x90) return 0;
-    if (lead == 0xF4 && b(p + 1) > 0x8F) return 0;
-    return n;
 }
 
 // The first byte above 127, eight at a time; npos for none.
@@ -282,17 +283,16 @@ std::size_t first_high_byte(std::string_view s) {
     return std::string_view::npos;
 }
 
+// The classic rows count bytes: a character of several bytes moves what follows it.
 void check_multibyte(const LineContext& c) {
     const std::size_t high = first_high_byte(c.line);
     if (high == std::string_view::npos) return;
     std::size_t first = std::string_view::npos;
-    for (std::size_t p = high; p < c.line.size();) {
-        const int n = static_cast<unsigned char>(c.line[p]) >= 0x80 ? utf8_length(c.line, p) : 0;
-        if (n > 0) {
+    for (std::size_t p = high; p < c.line.size(); ++p) {
+        if (static_cast<unsigned char>(c.line[p]) >= 0x80 && utf8_length(c.line, p) > 1) {
             first = p;
             break;
         }
-        ++p;
     }
     if (first == std::string_view::npos || c.tmpl.field_count == 0) return;
     const FieldSpec& last = c.tmpl.fields[static_cast<std::size_t>(c.tmpl.field_count - 1)];
@@ -302,6 +302,156 @@ void check_multibyte(const LineContext& c) {
         quoted(word_at(c.line, first)) +
             " holds UTF-8 letters of more than one byte: columns count bytes, not letters, so what "
             "follows stands further right than it looks");
+}
+
+// With --csv the columns are UTF-8 characters, and a byte that is no part of one is a column
+// of its own: right for a one-byte code page, but the byte is written as it is, into a file
+// that readers take for UTF-8. Once a line, for the first text field that writes one.
+void check_csv_bytes(const LineContext& c) {
+    if (c.cols.one_byte()) return; // ASCII only
+    for (int i = 0; i < c.tmpl.field_count; ++i) {
+        const FieldSpec& f = c.tmpl.fields[static_cast<std::size_t>(i)];
+        if (f.kind != FieldKind::text) continue;
+        const std::string_view text = field_text(c.cols, f);
+        for (std::size_t p = 0; p < text.size(); p += utf8_length(text, p)) {
+            if (static_cast<unsigned char>(text[p]) < 0x80 || utf8_length(text, p) > 1) continue;
+            if (!wanted(c, Kind::multibyte)) return;
+            const std::size_t at = c.cols.column_of_byte(static_cast<std::size_t>(text.data() + p - c.line.data()));
+            add(c, Kind::multibyte, Severity::warning, static_cast<int>(at) + 1,
+                field_name(c.tmpl, i) + " holds " + quoted(c.cols.line_bytes(word_at(c.cols.image, at))) +
+                    ", with a byte that is no UTF-8: it takes one column and is written as it is, and readers "
+                    "that take the file for UTF-8 refuse or misread it");
+            return;
+        }
+    }
+}
+
+// The parts of a date field as the csv dialect cuts them: each part's columns as they are.
+DatePartTexts csv_parts(const LineContext& c, const FieldSpec& field) {
+    DatePartTexts parts;
+    for (std::size_t k = 0; k < parts.text.size(); ++k) {
+        const PartSpan& span = field.part_spans[k];
+        if (span.start == 0) continue;
+        parts.present[k] = true;
+        const auto from = static_cast<std::size_t>(span.start - 1);
+        parts.text[k] = c.cols.bytes(from, from + static_cast<std::size_t>(span.width));
+    }
+    return parts;
+}
+
+// Parts given by their texts, for asking write_csv_date about some of them.
+DatePartTexts parts_of(std::initializer_list<std::pair<int, std::string_view>> list) {
+    DatePartTexts p;
+    for (const auto& [k, text] : list) {
+        p.present[static_cast<std::size_t>(k)] = true;
+        p.text[static_cast<std::size_t>(k)] = text;
+    }
+    return p;
+}
+
+bool csv_invalid(const DatePartTexts& p) {
+    char out[MaxCsvDate];
+    std::size_t size = 0;
+    return write_csv_date(p, DateForm::iso, out, size) == CsvDate::invalid;
+}
+
+// The year --csv reads from a year's columns: "1992", "2005".
+std::string csv_year(std::string_view year) {
+    char out[MaxCsvDate];
+    std::size_t size = 0;
+    if (write_csv_date(parts_of({{0, year}, {1, "01"}}), DateForm::iso, out, size) != CsvDate::written || size < 4)
+        return {};
+    return std::string(out, 4);
+}
+
+// Why --csv finds a date that does not exist, asked of write_csv_date part by part, each
+// with parts that are right beside it; empty where no part alone is wrong. A part is named by
+// its digits, the only characters of its columns that are read.
+std::string csv_date_trouble(const DatePartTexts& parts) {
+    static constexpr std::array<std::string_view, 6> Names = {"year", "month", "day", "hour", "minute", "second"};
+    const auto& t = parts.text;
+    const auto digits = [&](int k) {
+        std::string d;
+        for (const char ch : t[static_cast<std::size_t>(k)])
+            if (is_digit(ch)) d += ch;
+        return d;
+    };
+    // "month 13 is not from 1 to 12", or "the month's columns hold no digit".
+    const auto wrong = [&](int k, std::string_view what) {
+        const std::string name(Names[static_cast<std::size_t>(k)]);
+        const std::string d = digits(k);
+        return d.empty() ? "the " + name + "'s columns hold no digit" : name + " " + d + " " + std::string(what);
+    };
+    const bool year = parts.present[0], month = parts.present[1], day = parts.present[2];
+    if (year && csv_invalid(parts_of({{0, t[0]}, {1, "01"}}))) return wrong(0, "is not from 1 to 9999");
+    if (month && csv_invalid(parts_of({{0, "2000"}, {1, t[1]}}))) return wrong(1, "is not from 1 to 12");
+    if (day) {
+        DatePartTexts p = parts_of({{2, t[2]}});
+        for (const std::size_t k : {0u, 1u}) {
+            p.present[k] = parts.present[k];
+            p.text[k] = t[k];
+        }
+        if (csv_invalid(p)) {
+            if (!month || digits(2).empty()) return wrong(2, "is not from 1 to 31");
+            std::string m = "month " + digits(1) + " has no day " + digits(2);
+            if (year) m += " in " + csv_year(t[0]);
+            return m;
+        }
+    }
+    if (parts.present[3] && csv_invalid(parts_of({{3, t[3]}}))) return wrong(3, "is beyond 23");
+    if (parts.present[4] && csv_invalid(parts_of({{3, "00"}, {4, t[4]}}))) return wrong(4, "is beyond 59");
+    if (parts.present[5] && csv_invalid(parts_of({{3, "00"}, {5, t[5]}}))) return wrong(5, "is beyond 59");
+    return {};
+}
+
+// A number field with --csv: read with the marks of report amounts, written in its shortest
+// text, or empty when the text holds no number.
+void check_csv_number(const LineContext& c, int i, const FieldSpec& field, std::string_view text,
+                      std::string_view item) {
+    if (text.empty()) return; // a blank field: nothing to lose
+    const int column = column_of(c.cols, text, field.start_column);
+    if (item.empty()) {
+        if (wanted(c, Kind::not_a_number))
+            add(c, Kind::not_a_number, Severity::warning, column,
+                field_name(c.tmpl, i) + " reads " + quoted(text) + " as an empty field: it holds no number");
+        return;
+    }
+    const std::size_t read = csv_number_length(text);
+    const std::string_view rest = trim(text.substr(read));
+    if (!rest.empty()) {
+        if (wanted(c, Kind::number_cut))
+            add(c, Kind::number_cut, Severity::warning, column,
+                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + shown(item) + ": " +
+                    (read > 0 && text[read - 1] == ' ' ? std::string("the text after the blank is dropped")
+                                                       : quoted(rest) + " after the number is dropped"));
+        return;
+    }
+    if (commas_misread(text) && wanted(c, Kind::number_cut))
+        add(c, Kind::number_cut, Severity::warning, column,
+            field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + shown(item) +
+                ": every comma is dropped, also one that is no thousands separator");
+}
+
+// A date field with --csv: a date that does not exist ends the run (check_run_end), a blank
+// or zero one is an empty field; the years are what is left to tell.
+void check_csv_date(const LineContext& c, int i, const FieldSpec& field, std::string_view text,
+                    std::string_view item) {
+    if (item.empty()) return;
+    const int column = column_of(c.cols, text, field.start_column);
+    const DatePartTexts parts = csv_parts(c, field);
+    if (parts.present[0]) {
+        int digits = 0;
+        for (const char ch : parts.text[0]) digits += is_digit(ch) ? 1 : 0;
+        if (digits <= 2 && wanted(c, Kind::two_digit_year))
+            add(c, Kind::two_digit_year, Severity::warning, column,
+                field_name(c.tmpl, i) + " takes the year " + quoted(trim(parts.text[0])) + " in " + quoted(text) +
+                    " as " + csv_year(parts.text[0]) + ": two-digit years 00-68 are read as 20xx, 69-99 as 19xx");
+    } else if ((parts.present[1] || parts.present[2]) && wanted(c, Kind::two_digit_year)) {
+        add(c, Kind::two_digit_year, Severity::warning, column,
+            field_name(c.tmpl, i) + " " + quoted(text) + " has no year letters: " +
+                (c.dialect.dates == DateForm::serial ? std::string("the date is taken in 1900")
+                                                     : "it is written without a year, as " + quoted(item)));
+    }
 }
 
 } // namespace
@@ -317,18 +467,23 @@ std::string field_name(const LineTemplate& tmpl, int field) {
     return s;
 }
 
-std::string_view field_text(std::string_view line, const FieldSpec& field) {
+std::string_view field_text(const LineColumns& cols, const FieldSpec& field) {
     const auto from = static_cast<std::size_t>(field.start_column - 1);
-    if (from >= line.size()) return {};
-    return trim(line.substr(from, static_cast<std::size_t>(field.width)));
+    return trim(cols.bytes(from, from + static_cast<std::size_t>(field.width)));
 }
 
 void check_fields(const LineContext& c, const RowBuffer& row, const EchoRow& echo, const RowItems& items) {
     const std::string_view bytes = row.view();
     for (int i = 0; i < items.written; ++i) {
         const FieldSpec& field = c.tmpl.fields[static_cast<std::size_t>(i)];
-        const std::string_view text = field_text(c.line, field);
+        const std::string_view text = field_text(c.cols, field);
         const std::string_view item = items.known ? items.item(bytes, i) : std::string_view{};
+        if (c.dialect.csv) {
+            // Text fields have their quotes doubled: nothing to tell.
+            if (field.kind == FieldKind::number) check_csv_number(c, i, field, text, item);
+            else if (field.kind == FieldKind::date) check_csv_date(c, i, field, text, item);
+            continue;
+        }
         switch (field.kind) {
         case FieldKind::text: check_text(c, i, field, text); break;
         case FieldKind::number: check_number(c, i, field, text, echo_of(echo, i), item); break;
@@ -345,8 +500,17 @@ void check_run_end(const LineContext& c, const ProgramEnd& end, const FieldPlace
         return;
     }
     const FieldSpec& field = c.tmpl.fields[static_cast<std::size_t>(i)];
-    const std::string_view text = field_text(c.line, field);
-    const int column = column_of(c.line, text, field.start_column);
+    const std::string_view text = field_text(c.cols, field);
+    const int column = column_of(c.cols, text, field.start_column);
+    if (field.kind == FieldKind::date && c.dialect.csv) {
+        // A date that does not exist.
+        if (!wanted(c, Kind::bad_date, Severity::error)) return;
+        const std::string why = csv_date_trouble(csv_parts(c, field));
+        add(c, Kind::bad_date, Severity::error, column,
+            field_name(c.tmpl, i) + " " + quoted(text) + " is not a valid date" +
+                (why.empty() ? "" : " (" + why + ")") + ": the run ends with " + error_text(end.error_number));
+        return;
+    }
     if (field.kind == FieldKind::date) {
         // A month beyond the table, or a part too large to hold: a bad date.
         if (!wanted(c, Kind::bad_date, Severity::error)) return;
@@ -366,7 +530,7 @@ void check_run_end(const LineContext& c, const ProgramEnd& end, const FieldPlace
     }
     if (!wanted(c, Kind::run_ends, Severity::error)) return;
     std::string why;
-    if (end.error_number == number_of(Error::type_mismatch)) {
+    if (end.error_number == number_of(Error::type_mismatch) && !c.dialect.csv) {
         why = text.find('&') != std::string_view::npos && text.find('%') == std::string_view::npos
                   ? ": an '&' after a number takes only a whole number from -2147483648 to 2147483647"
                   : ": a '%' after a number takes only a whole number from -32768 to 32767";
@@ -379,6 +543,11 @@ void check_run_end(const LineContext& c, const ProgramEnd& end, const FieldPlace
 
 void check_line_bytes(const LineContext& c) {
     check_edges(c);
+    if (c.dialect.csv) {
+        // Columns are characters, and an LF alone ends a line: neither moves a field.
+        check_csv_bytes(c);
+        return;
+    }
     check_multibyte(c);
     if (const auto lf = c.line.find('\n'); lf != std::string_view::npos && wanted(c, Kind::line_ends))
         add(c, Kind::line_ends, Severity::warning, static_cast<int>(lf) + 1,

@@ -1,6 +1,7 @@
 // The traps one report line holds for its block's template: what a field's columns cut, what a
 // number or date field's text turns into, what a text field writes unescaped, and what the
-// line's bytes themselves do to the columns.
+// line's bytes themselves do to the columns. Each in the dialect checked for: the classic
+// rows, or --csv, whose rules for numbers, dates, quotes and columns are others.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "base/ending.h"
 #include "check/findings.h"
+#include "check/line_columns.h"
 #include "check/rows.h"
 
 namespace slatefix::check {
@@ -19,19 +21,22 @@ struct LineContext {
     std::int64_t line_no = 0;
     std::string_view line;
     const LineTemplate& tmpl;
+    const LineColumns& cols; // the line's columns in the dialect (cols.line is line)
+    const Dialect& dialect;
 };
 
 // "number field 2 (columns 12-20)".
 std::string field_name(const LineTemplate& tmpl, int field);
 
 // The columns of a field in a line without the blanks around them, as the conversion cuts them.
-std::string_view field_text(std::string_view line, const FieldSpec& field);
+std::string_view field_text(const LineColumns& cols, const FieldSpec& field);
 
 // A line that is not blank, converted without an error: its number, date and text fields.
 void check_fields(const LineContext& c, const RowBuffer& row, const EchoRow& echo, const RowItems& items);
 // A line whose conversion ends the run: what ends it.
 void check_run_end(const LineContext& c, const ProgramEnd& end, const FieldPlace& place);
-// Any line that is not blank: field edges, multi-byte characters, line feeds.
+// Any line that is not blank: field edges, multi-byte characters (with --csv: bytes that are
+// no UTF-8), line feeds.
 void check_line_bytes(const LineContext& c);
 
 } // namespace slatefix::check

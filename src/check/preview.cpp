@@ -63,7 +63,7 @@ int template_end(const LineTemplate* tmpl) {
     return f.start_column - 1 + f.width;
 }
 
-// For each byte column, the field taking it, or -1.
+// For each column, the field taking it, or -1.
 template <class F> void for_columns(const LineTemplate* tmpl, std::size_t n, F&& f) {
     int field = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -83,34 +83,43 @@ template <class F> void for_columns(const LineTemplate* tmpl, std::size_t n, F&&
     }
 }
 
-// Bytes with a style each, gathered into runs of one style.
-void write_styled_bytes(Out& out, std::string_view bytes, const LineTemplate* tmpl, bool dim_outside) {
+// The columns of a line with a style each, gathered into runs of one style. count: the
+// columns shown.
+void write_styled_columns(Out& out, const LineColumns& cols, std::size_t count, const LineTemplate* tmpl,
+                          bool dim_outside) {
     std::string run;
     std::string_view style;
     auto flush = [&] {
         if (!run.empty()) out.styled(style, run);
         run.clear();
     };
-    for_columns(tmpl, bytes.size(), [&](std::size_t i, int field) {
+    for_columns(tmpl, count, [&](std::size_t i, int field) {
         std::string_view s;
         if (field >= 0) s = field_style(tmpl->fields[static_cast<std::size_t>(field)].kind, field);
-        else if (dim_outside && bytes[i] != ' ') s = sgr::dim;
+        else if (dim_outside && cols.image[i] != ' ') s = sgr::dim;
         if (s != style) {
             flush();
             style = s;
         }
-        append_shown(run, bytes.substr(i, 1));
+        append_shown(run, cols.bytes(i, i + 1));
     });
     flush();
 }
 
-// The marker line under a shown line: each marker byte widened where the line's byte is
-// shown wider than one column.
-std::string markers_under(std::string_view marks, std::string_view line) {
+// The width a column of a line is shown in: its bytes' widths.
+int shown_width_of(const LineColumns& cols, std::size_t column) {
+    int w = 0;
+    for (const char c : cols.bytes(column, column + 1)) w += shown_width(static_cast<unsigned char>(c));
+    return w;
+}
+
+// The marker line under a shown line: each marker byte widened where the line's column is
+// shown wider than one.
+std::string markers_under(std::string_view marks, const LineColumns& cols, std::size_t shown_columns) {
     std::string out;
     for (std::size_t i = 0; i < marks.size(); ++i) {
         const char m = marks[i];
-        const int w = i < line.size() ? shown_width(static_cast<unsigned char>(line[i])) : 1;
+        const int w = i < shown_columns ? shown_width_of(cols, i) : 1;
         if (w == 1) {
             out += m;
         } else if (m == ' ') {
@@ -131,6 +140,11 @@ std::string markers_under(std::string_view marks, std::string_view line) {
 
 int gutter_for(std::int64_t last_line_shown) {
     return std::max<int>(4, static_cast<int>(std::to_string(last_line_shown).size()));
+}
+
+std::string dialect_note(const Dialect& dialect) {
+    if (!dialect.csv) return {};
+    return dialect.dates == DateForm::serial ? " (--csv --dates=serial)" : " (--csv)";
 }
 
 std::string markers_of(const LineTemplate& tmpl) {
@@ -170,9 +184,10 @@ void write_block_head(Out& out, const BlockHead& h) {
     out.text("\n");
 }
 
-void write_legend(Out& out, const LineTemplate& tmpl) {
+void write_legend(Out& out, const LineTemplate& tmpl, const Dialect& dialect) {
     if (tmpl.field_count == 0) {
-        out.line("  no fields: a line that is not blank gives an empty row");
+        out.line(dialect.csv ? "  no fields: no line gives a row (the way to pass over headers and footers)"
+                             : "  no fields: a line that is not blank gives an empty row");
         return;
     }
     const std::size_t digits = std::to_string(tmpl.field_count).size();
@@ -208,26 +223,33 @@ void write_legend(Out& out, const LineTemplate& tmpl) {
 
 void write_template(Out& out, int gutter, std::string_view text, const LineTemplate* tmpl) {
     out.text(label(gutter, "tmpl"));
-    if (out.color && tmpl != nullptr)
-        write_styled_bytes(
-            out, text.substr(0, std::max<std::size_t>(ShownBytes, static_cast<std::size_t>(template_end(tmpl)))), tmpl,
-            false);
-    else out.text(shown(text));
+    if (out.color && tmpl != nullptr) {
+        // A template's letters and blanks are one byte each, in either dialect.
+        LineColumns cols;
+        cols.set(text, false);
+        write_styled_columns(out, cols,
+                             std::min(text.size(), std::max(ShownBytes, static_cast<std::size_t>(template_end(tmpl)))),
+                             tmpl, false);
+    } else {
+        out.text(shown(text));
+    }
     out.text("\n");
 }
 
-void write_report_line(Out& out, int gutter, std::int64_t line_no, std::string_view line, const LineTemplate* tmpl) {
+void write_report_line(Out& out, int gutter, std::int64_t line_no, const LineColumns& cols, const LineTemplate* tmpl) {
+    const std::string_view line = cols.line;
     const std::size_t limit = std::max(ShownBytes, static_cast<std::size_t>(template_end(tmpl)) + 8);
-    const std::string_view part = line.substr(0, std::min(line.size(), limit));
+    const std::size_t columns = std::min(cols.count(), limit);
+    const std::string_view part = cols.bytes(0, columns);
     out.text(label(gutter, std::to_string(line_no)));
-    if (out.color) write_styled_bytes(out, part, tmpl, true);
+    if (out.color) write_styled_columns(out, cols, columns, tmpl, true);
     else out.text(shown(part));
     if (part.size() < line.size())
         out.styled(sgr::dim, " ... (" + std::to_string(line.size() - part.size()) + " more bytes)");
     out.text("\n");
     const bool blank = line.find_first_not_of(' ') == std::string_view::npos;
     if (!out.color && tmpl != nullptr && tmpl->field_count > 0 && !blank) {
-        const std::string marks = markers_under(markers_of(*tmpl), part);
+        const std::string marks = markers_under(markers_of(*tmpl), cols, columns);
         out.text(label(gutter, ""));
         out.line(marks);
     }
@@ -253,6 +275,12 @@ void write_row(Out& out, int gutter, std::string_view row, const LineTemplate& t
 void write_no_row(Out& out, int gutter, std::string_view why) {
     out.text(label(gutter, "row"));
     out.styled(sgr::error, "(" + std::string(why) + ")");
+    out.text("\n");
+}
+
+void write_skipped_row(Out& out, int gutter, std::string_view why) {
+    out.text(label(gutter, "row"));
+    out.styled(sgr::dim, "(" + std::string(why) + ")");
     out.text("\n");
 }
 

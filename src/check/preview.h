@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "check/line_columns.h"
 #include "check/out.h"
 #include "check/rows.h"
 
@@ -24,20 +26,27 @@ struct BlockHead {
 // The width of the labels before " | ": enough for the largest line number shown.
 int gutter_for(std::int64_t last_line_shown);
 
+// After the names at the top of a preview: the dialect checked for, when not the classic
+// rows (" (--csv)", " (--csv --dates=serial)").
+std::string dialect_note(const Dialect& dialect);
+
 void write_block_head(Out& out, const BlockHead& head);
-void write_legend(Out& out, const LineTemplate& tmpl);
+void write_legend(Out& out, const LineTemplate& tmpl, const Dialect& dialect);
 // The template line over the columns; tmpl null for a template that was refused.
 void write_template(Out& out, int gutter, std::string_view text, const LineTemplate* tmpl);
-// A report line: its bytes shown, the fields coloured, or marked on a line under it.
-void write_report_line(Out& out, int gutter, std::int64_t line_no, std::string_view line, const LineTemplate* tmpl);
+// A report line: its bytes shown, the fields coloured, or marked on a line under it, each
+// field over its columns as the dialect counts them (cols).
+void write_report_line(Out& out, int gutter, std::int64_t line_no, const LineColumns& cols, const LineTemplate* tmpl);
 // The row, every byte shown, its line end included.
 void write_row(Out& out, int gutter, std::string_view row, const LineTemplate& tmpl, const RowItems& items);
-// Instead of a row: why there is none.
+// Instead of a row: why there is none, where the run ends.
 void write_no_row(Out& out, int gutter, std::string_view why);
+// Instead of a row: why the line gives none (with --csv, a blank line), the run going on.
+void write_skipped_row(Out& out, int gutter, std::string_view why);
 // "... 37 more lines, to line 41".
 void write_more_lines(Out& out, int gutter, std::int64_t more, std::int64_t last_line);
 
-// The marker line of a template, in byte columns: "[1........] [2...]".
+// The marker line of a template, one byte a column: "[1........] [2...]".
 std::string markers_of(const LineTemplate& tmpl);
 
 } // namespace slatefix::check

@@ -4,20 +4,23 @@ namespace slatefix::check {
 
 void convert_for_check(std::string_view line, const LineTemplate& tmpl, const Dialect& dialect, RowBuffer& row,
                        EchoRow& echo, FieldPlace& place) {
-    (void)dialect; // the classic rows only, until convert_line takes the dialect
-    convert_line(line, tmpl, true, row, echo, place);
+    convert_line(line, tmpl, true, row, echo, place, dialect);
 }
 
-RowItems row_items(const LineTemplate& tmpl, const RowBuffer& row, const EchoRow& echo) {
+RowItems row_items(const LineTemplate& tmpl, const RowBuffer& row, const EchoRow& echo, const Dialect& dialect) {
     RowItems items;
     const std::string_view bytes = row.view();
+    if (dialect.csv && bytes.empty()) {
+        items.known = true; // no row, no items
+        return items;
+    }
     // Fields and "," alternate in the echo.
     items.written = (echo.count + 1) / 2;
     std::size_t pos = 0;
     for (int i = 0; i < items.written; ++i) {
         const std::string_view e = echo_of(echo, i);
         std::size_t length = e.size();
-        if (tmpl.fields[static_cast<std::size_t>(i)].kind == FieldKind::number && e != "\"\"") {
+        if (!dialect.csv && tmpl.fields[static_cast<std::size_t>(i)].kind == FieldKind::number && e != "\"\"") {
             // The sign position, then the number up to its blank.
             const std::size_t blank = bytes.find(' ', pos + 1);
             if (blank == std::string_view::npos) return RowItems{items.written, false, {}, {}};

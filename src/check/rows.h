@@ -15,8 +15,10 @@ namespace slatefix::check {
 // The output form checked for: the one convert_line takes.
 using slatefix::Dialect;
 
-// The row slatefix writes for line, into row, and the echo items of every field (the
-// cleaned text of a number field among them) into echo, whatever the line's number. An error
+// The row slatefix writes for line, into row, and the echo items of every field (in the
+// classic rows the cleaned text of a number field among them) into echo, whatever the line's
+// number. With --csv a blank line, or any line of a template without fields, gives no row
+// (row.size 0). An error
 // that would end the run is thrown as the ProgramEnd the run would end with; place names the
 // field then.
 void convert_for_check(std::string_view line, const LineTemplate& tmpl, const Dialect& dialect, RowBuffer& row,
@@ -34,12 +36,13 @@ struct RowItems {
     }
 };
 
-// The items of a row made by convert_for_check, found from its echo: a text or date item is
-// its echo item; a number item is two quotes when its echo is, else a number item (a sign
-// position, the number, one blank).
-RowItems row_items(const LineTemplate& tmpl, const RowBuffer& row, const EchoRow& echo);
+// The items of a row made by convert_for_check, found from its echo. In the classic rows a
+// text or date item is its echo item, a number item two quotes when its echo is, else a
+// number item (a sign position, the number, one blank). With --csv every item is its echo
+// item (quotes doubled, an empty field empty, no blanks); a line without a row has none.
+RowItems row_items(const LineTemplate& tmpl, const RowBuffer& row, const EchoRow& echo, const Dialect& dialect);
 
-// The echo item of field i (its cleaned text, for a number field).
+// The echo item of field i (in the classic rows its cleaned text, for a number field).
 inline std::string_view echo_of(const EchoRow& echo, int field) { return echo.item(2 * field); }
 
 } // namespace slatefix::check

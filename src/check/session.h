@@ -9,6 +9,7 @@
 
 #include "check/coverage.h"
 #include "check/findings.h"
+#include "check/line_columns.h"
 #include "check/options.h"
 #include "check/out.h"
 #include "check/rows.h"
@@ -39,6 +40,7 @@ struct Session {
     LineSource report{ReportFile, {}, 0};
     LineSource control{ControlFile, {}, 0};
     std::string line; // the report line worked on
+    LineColumns cols; // its columns in the dialect
     RowBuffer row;
     EchoRow echo;
     FieldPlace place;
@@ -65,6 +67,10 @@ std::int64_t lines_wanted(float count);
 // Runs a block over the next report lines: the preview (when on), every line's findings, the
 // block's own. False when the report ran out before the block had its lines.
 bool run_block(Session& s, const Block& block);
+
+// Opens a file to be read as slatefix reads it in the dialect: with --csv an LF alone ends a
+// line too. Errors end the run as open_input does.
+void open_for_check(Session& s, const std::string& name, int number);
 
 // Reads the next line of a source; true for a line over the longest string.
 bool next_line(Session& s, LineSource& source, std::string& line);

@@ -10,6 +10,7 @@
 #include "check/session.h"
 #include "check/visible.h"
 #include "files/lookup.h"
+#include "numbers/csv_number_scan.h"
 #include "numbers/number_scan.h"
 
 namespace slatefix::check {
@@ -104,28 +105,34 @@ ColumnGuess guess_for(Columns c) {
     return g;
 }
 
-void guess_line(ColumnGuess& g, std::string_view line, const Dialect& dialect) {
+void guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect) {
     const auto from = static_cast<std::size_t>(g.columns.from);
-    if (from >= line.size()) return;
-    const std::string_view raw = line.substr(from, static_cast<std::size_t>(g.columns.to - g.columns.from));
+    if (from >= cols.count()) return;
+    const std::string_view raw = cols.bytes(from, static_cast<std::size_t>(g.columns.to));
     const std::string_view text = trim(raw);
     if (text.empty()) return;
     g.any = true;
     for (std::size_t i = 0; i < Layouts.size(); ++i)
         if (((g.layouts >> i) & 1u) && !follows(raw, Layouts[i])) g.layouts &= ~(1u << i);
     if (!g.numbers) return;
-    // A clean number: the conversion reads all of its cleaned text, and there is a digit in it.
+    // A clean number: the conversion reads all of its text, and there is a digit in it.
     static RowBuffer row;
     static EchoRow echo;
     FieldPlace place;
     try {
-        convert_for_check(line, g.number_field, dialect, row, echo, place);
+        convert_for_check(cols.line, g.number_field, dialect, row, echo, place);
     } catch (const ProgramEnd& end) {
         if (end.kind != EndKind::error) throw;
         g.numbers = false;
         return;
     }
-    const std::string_view cleaned = echo_of(echo, 0);
+    const std::string_view item = echo_of(echo, 0);
+    if (dialect.csv) {
+        // An item is there when the text holds a number, which has a digit.
+        if (item.empty() || csv_number_length(text) != text.size()) g.numbers = false;
+        return;
+    }
+    const std::string_view cleaned = item;
     const bool digit = std::any_of(cleaned.begin(), cleaned.end(), is_digit);
     if (cleaned == "\"\"" || !digit || cleaned.back() == ' ' || number_length(cleaned) != cleaned.size())
         g.numbers = false;
@@ -201,7 +208,7 @@ bool read_range(std::string_view s, std::int64_t& from, std::int64_t& to) {
 void reopen(Session& s, const std::string& name) {
     close_all(s.files);
     s.report.lines = 0;
-    open_input(s.files, name, ReportFile);
+    open_for_check(s, name, ReportFile);
 }
 
 } // namespace
@@ -210,17 +217,13 @@ int run_suggest(const CheckOptions& o) {
     auto session = std::make_unique<Session>(o);
     Session& s = *session;
     s.out.color = o.color == ColorChoice::always || (o.color == ColorChoice::automatic && auto_color());
-    if (o.csv) {
-        say("--csv is not available yet");
-        return 2;
-    }
     std::int64_t from = 1, to = INT64_MAX;
     if (o.names.size() == 2 && !read_range(o.names[1], from, to))
         refuse_usage("the range of lines is FROM-TO, FROM- or FROM (from 1), not " + quoted(o.names[1], 200));
     const std::string& typed = o.names[0];
     const std::string name = find_existing(typed, to_upper(typed));
     try {
-        open_input(s.files, name, ReportFile);
+        open_for_check(s, name, ReportFile);
     } catch (const ProgramEnd& end) {
         if (end.kind != EndKind::error) throw;
         say("cannot open " + quoted(typed, 200) + ": " + std::string(error_message(end.error_number)));
@@ -239,8 +242,10 @@ int run_suggest(const CheckOptions& o) {
         next_line(s, s.report, s.line);
         if (s.report.lines < from) continue;
         last = s.report.lines;
-        for (std::size_t i = 0; i < s.line.size() && i < used.size(); ++i)
-            if (s.line[i] != ' ') used[i] = true;
+        s.cols.set(s.line, s.dialect.csv);
+        const std::string_view image = s.cols.image;
+        for (std::size_t i = 0; i < image.size() && i < used.size(); ++i)
+            if (image[i] != ' ') used[i] = true;
     }
     if (last == 0) {
         say(quoted(typed, 200) + " has " + std::to_string(s.report.lines) + (s.report.lines == 1 ? " line" : " lines") +
@@ -261,7 +266,8 @@ int run_suggest(const CheckOptions& o) {
     while (s.report.lines < last) {
         next_line(s, s.report, s.line);
         if (s.report.lines < from || s.line.find_first_not_of(' ') == std::string::npos) continue;
-        for (ColumnGuess& g : guesses) guess_line(g, s.line, s.dialect);
+        s.cols.set(s.line, s.dialect.csv);
+        for (ColumnGuess& g : guesses) guess_line(g, s.cols, s.dialect);
     }
     std::string tmpl_text = template_of(guesses);
     LineTemplate tmpl;

@@ -9,12 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "check/line_columns.h"
 #include "check/rows.h"
 #include "control/template.h"
 
 namespace slatefix::check {
 
-// A stretch of columns, from 0, [from, to).
+// A stretch of columns, from 0, [from, to), as the dialect counts them.
 struct Columns {
     int from = 0;
     int to = 0;
@@ -33,8 +34,10 @@ struct ColumnGuess {
 std::vector<Columns> columns_in_use(const std::vector<bool>& used);
 
 ColumnGuess guess_for(Columns c);
-// One report line's text in the columns (the line is not blank).
-void guess_line(ColumnGuess& g, std::string_view line, const Dialect& dialect);
+// One report line's text in the columns (the line, in its columns, is not blank). A clean
+// number is one the dialect reads to its last character: in the classic rows after the
+// cleaning, with --csv with the marks of report amounts too ("150.00-", "(37.90)").
+void guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect);
 // The letters of one finished guess: a date layout's, else n or a over its columns.
 std::string letters_of(const ColumnGuess& g);
 // The template line of the finished guesses, in column order: their letters, blanks between.

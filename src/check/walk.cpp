@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/strings.h"
 #include "check/messages.h"
+#include "check/preview.h"
 #include "check/session.h"
 #include "check/visible.h"
 #include "control/control_line.h"
@@ -28,7 +29,7 @@ bool open_source(Session& s, LineSource& source, const std::string& typed, const
                  std::string_view hint = {}) {
     const std::string name = find_existing(typed, also);
     try {
-        open_input(s.files, name, source.number);
+        open_for_check(s, name, source.number);
     } catch (const ProgramEnd& end) {
         if (end.kind != EndKind::error) throw;
         std::string m = "cannot open " + quoted(typed, 200) + ": " + std::string(error_message(end.error_number));
@@ -52,7 +53,8 @@ void look_at_control_line(Session& s, const std::string& line, bool too_long, bo
         file_finding(s, Kind::line_too_long, Severity::error, s.control.name, n, 0,
                      "the line is longer than 32767 bytes: the run ends with " +
                          std::string(error_message(Error::illegal_function_call)) + " (error 5)");
-    if (!lf_told && line.find('\n') != std::string::npos) {
+    // With --csv an LF alone ends a line: the lines never hold one.
+    if (!lf_told && !s.dialect.csv && line.find('\n') != std::string::npos) {
         lf_told = true;
         file_finding(s, Kind::line_ends, Severity::warning, s.control.name, n, static_cast<int>(line.find('\n')) + 1,
                      "the control file's lines end with LF alone, and are read as one long line; "
@@ -124,10 +126,6 @@ int run_check(const CheckOptions& o) {
     Session& s = *session;
     s.preview = o.mode == Mode::preview;
     s.out.color = o.color == ColorChoice::always || (o.color == ColorChoice::automatic && auto_color());
-    if (o.csv) {
-        say("--csv is not available yet");
-        return 2;
-    }
 
     const std::string& control_typed = o.names[0];
     if (!open_source(s, s.control, control_typed, to_upper(control_typed))) return 2;
@@ -192,7 +190,7 @@ int run_check(const CheckOptions& o) {
         s.out.flush();
         return 2;
     }
-    if (s.preview) s.out.line(shown(s.control.name) + " over " + shown(s.report.name));
+    if (s.preview) s.out.line(shown(s.control.name) + " over " + shown(s.report.name) + dialect_note(s.dialect));
 
     std::int64_t pending_no = s.control.lines;
     int blocks = 0;

@@ -1,10 +1,12 @@
 // The pieces of the checking tool on their own: bytes shown and read back, field markers,
-// the items of a row found again, the kinds by name, the columns in use for a suggestion.
+// the items of a row found again (in both dialects), a line's columns, the kinds by name, the
+// columns in use for a suggestion.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "check/kinds.h"
+#include "check/line_columns.h"
 #include "check/preview.h"
 #include "check/rows.h"
 #include "check/suggest.h"
@@ -70,12 +72,80 @@ TEST(CheckParts, RowItemsFoundAgain) {
     };
     for (const Case& c : cases) {
         convert_for_check(c.line, t, Dialect{}, row, echo, place);
-        const RowItems items = row_items(t, row, echo);
+        const RowItems items = row_items(t, row, echo, Dialect{});
         EXPECT_TRUE(items.known) << c.line;
         ASSERT_EQ(items.written, static_cast<int>(c.items.size())) << c.line;
         for (int i = 0; i < items.written; ++i)
             EXPECT_EQ(items.item(row.view(), i), c.items[static_cast<std::size_t>(i)]) << c.line;
     }
+}
+
+TEST(CheckParts, CsvRowItemsFoundAgain) {
+    LineTemplate t;
+    ASSERT_FALSE(parse_template("aaaaaaaaaa nnnnnnnnn MMMDDDYY", t));
+    static RowBuffer row;
+    static EchoRow echo;
+    FieldPlace place;
+    const Dialect csv{true, DateForm::iso};
+    struct Case {
+        std::string line;
+        std::vector<std::string> items; // every field, or none for a line without a row
+    };
+    const Case cases[] = {
+        {"Smith, J.  $2,508.75 06/15/92", {"\"Smith, J.\"", "2508.75", "1992-06-15"}},
+        {"\"Eagle\", \"   150.00- 06/15/05", {"\"\"\"Eagle\"\", \"\"\"", "-150", "2005-06-15"}},
+        {"Jones            n/a", {"\"Jones\"", "", ""}},
+        {"Brown", {"\"Brown\"", "", ""}},
+        {"M\xc3\xbcller        (12.5) 00/00/00", {"\"M\xc3\xbcller\"", "-12.5", ""}},
+        {",,,,       ,,,, ,,,,", {"\",,,,\"", "", ""}},
+        {"", {}},
+        {"    ", {}},
+    };
+    for (const Case& c : cases) {
+        convert_for_check(c.line, t, csv, row, echo, place);
+        const RowItems items = row_items(t, row, echo, csv);
+        EXPECT_TRUE(items.known) << c.line;
+        ASSERT_EQ(items.written, static_cast<int>(c.items.size())) << c.line;
+        for (int i = 0; i < items.written; ++i)
+            EXPECT_EQ(items.item(row.view(), i), c.items[static_cast<std::size_t>(i)]) << c.line;
+    }
+    // A template without fields: no row for any line.
+    LineTemplate none;
+    ASSERT_FALSE(parse_template("", none));
+    convert_for_check("ACME", none, csv, row, echo, place);
+    EXPECT_EQ(row.size, 0u);
+    EXPECT_EQ(row_items(none, row, echo, csv).written, 0);
+}
+
+// The columns of a line as each dialect counts them.
+TEST(CheckParts, LineColumns) {
+    LineColumns cols;
+    const std::string line = "M\xc3\xbcller \xe9t\xe2\x82\xac!";
+    cols.set(line, false);
+    EXPECT_TRUE(cols.one_byte());
+    EXPECT_EQ(cols.count(), line.size());
+    EXPECT_EQ(cols.bytes(1, 3), "\xc3\xbc");
+    cols.set(line, true);
+    EXPECT_FALSE(cols.one_byte());
+    // M ü l l e r ' ' \xe9 t € !
+    EXPECT_EQ(cols.count(), 11u);
+    EXPECT_EQ(cols.bytes(1, 2), "\xc3\xbc");
+    EXPECT_EQ(cols.bytes(0, 6), "M\xc3\xbcller");
+    EXPECT_EQ(cols.bytes(7, 8), "\xe9");
+    EXPECT_EQ(cols.bytes(9, 10), "\xe2\x82\xac");
+    EXPECT_EQ(cols.bytes(10, 40), "!");
+    EXPECT_EQ(cols.bytes(20, 40), "");
+    EXPECT_EQ(cols.image[6], ' ');
+    EXPECT_EQ(cols.column_of_byte(0), 0u);
+    EXPECT_EQ(cols.column_of_byte(2), 1u); // the second byte of the ü
+    EXPECT_EQ(cols.column_of_byte(3), 2u);
+    EXPECT_EQ(cols.column_of_byte(12), 9u);
+    EXPECT_EQ(cols.column_of_byte(line.size() - 1), 10u);
+    EXPECT_EQ(cols.line_bytes(cols.image.substr(7, 3)), "\xe9t\xe2\x82\xac");
+    // An ASCII line counts its bytes in either dialect.
+    cols.set("plain", true);
+    EXPECT_TRUE(cols.one_byte());
+    EXPECT_EQ(cols.bytes(1, 3), "la");
 }
 
 TEST(CheckParts, KindsByName) {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "check/check_run.h"
 #include "support/pty.h"
@@ -153,4 +155,89 @@ TEST(CheckPreview, LinesShownPerBlock) {
     r = run_check(dir, {"--all", "C.CTL", "P.PRN"});
     EXPECT_EQ(r.out, "\nsummary: 5 report lines in 1 block\n\nC.CTL over P.PRN: nothing found\n");
     EXPECT_EQ(r.status, 0);
+}
+
+// With --csv: the rows of that dialect, lines that give none shown so, and the fields over
+// UTF-8 characters, marked and coloured.
+TEST(CheckPreview, CsvBytes) {
+    testing_support::TempDir dir;
+    dir.write("W.CTL", dos({"* the page header: no row", "1", "", "4", "aaaaaaaaaa nnnnnnnnn MMMDDDYY", "* end"}));
+    dir.write("W.PRN", dos({"ACME SALES    p.1", "\"Eagle\" Co   150.00- 06/15/05", "",
+                            "M\xc3\xbcller        (12.5) 12/31/99", "Ren\xe9             5CR 02/30/92"}));
+    const std::string head =
+        "W.CTL over W.PRN (--csv)\n"
+        "\n";
+    const std::string legend =
+        "  field 1  text    columns 1-10\n"
+        "  field 2  number  columns 12-20\n"
+        "  field 3  date    columns 22-29: month 22-24, day 25-27, year 28-29\n";
+    const std::string plain =
+        head +
+        "block 1: W.CTL lines 2-3, count 1: report line 1\n"
+        "  no fields: no line gives a row (the way to pass over headers and footers)\n"
+        "tmpl | \n"
+        "   1 | ACME SALES    p.1\n"
+        " row | (no row: the template has no fields)\n"
+        "\n"
+        "block 2: W.CTL lines 4-5, count 4: report lines 2-5\n" +
+        legend +
+        "tmpl | aaaaaaaaaa nnnnnnnnn MMMDDDYY\n"
+        "   2 | \"Eagle\" Co   150.00- 06/15/05\n"
+        "     | [1.......] [2......] [3.....]\n"
+        " row | \"\"\"Eagle\"\" Co\",-150,2005-06-15\\r\\n\n"
+        "   3 | \n"
+        " row | (no row: the line is blank)\n"
+        "   4 | M\\xc3\\xbcller        (12.5) 12/31/99\n"
+        "     | [1..............] [2......] [3.....]\n"
+        " row | \"M\\xc3\\xbcller\",-12.5,1999-12-31\\r\\n\n"
+        "   5 | Ren\\xe9             5CR 02/30/92\n"
+        "     | [1..........] [2......] [3.....]\n"
+        " row | (the run ends here, in field 3, not a valid date: Type mismatch)\n"
+        "W.PRN:2:22: warning: date field 3 (columns 22-29) takes the year '05' in '06/15/05' as 2005: two-digit years 00-68 are read as 20xx, 69-99 as 19xx [two-digit-year]\n"
+        "W.PRN:4:22: warning: date field 3 (columns 22-29) takes the year '99' in '12/31/99' as 1999: two-digit years 00-68 are read as 20xx, 69-99 as 19xx [two-digit-year]\n"
+        "W.PRN:5:22: error: date field 3 (columns 22-29) '02/30/92' is not a valid date (month 02 has no day 30 in 1992): the run ends with Type mismatch (error 13) [bad-date]\n"
+        "W.PRN:5:4: warning: text field 1 (columns 1-10) holds 'Ren\\xe9', with a byte that is no UTF-8: it takes one column and is written as it is, and readers that take the file for UTF-8 refuse or misread it [multibyte]\n"
+        "\n"
+        "W.CTL over W.PRN: 1 error, 3 warnings\n";
+    const std::string coloured =
+        head +
+        "\x1b[1mblock 1: W.CTL lines 2-3, count 1: report line 1\x1b[0m\n"
+        "  no fields: no line gives a row (the way to pass over headers and footers)\n"
+        "tmpl | \n"
+        "   1 | \x1b[2mACME\x1b[0m \x1b[2mSALES\x1b[0m    \x1b[2mp.1\x1b[0m\n"
+        " row | \x1b[2m(no row: the template has no fields)\x1b[0m\n"
+        "\n"
+        "\x1b[1mblock 2: W.CTL lines 4-5, count 4: report lines 2-5\x1b[0m\n" +
+        legend +
+        "tmpl | \x1b[30;46maaaaaaaaaa\x1b[0m \x1b[30;102mnnnnnnnnn\x1b[0m \x1b[30;43mMMMDDDYY\x1b[0m\n"
+        "   2 | \x1b[30;46m\"Eagle\" Co\x1b[0m \x1b[30;102m  150.00-\x1b[0m \x1b[30;43m06/15/05\x1b[0m\n"
+        " row | \x1b[36m\"\"\"Eagle\"\" Co\"\x1b[0m,\x1b[32m-150\x1b[0m,\x1b[33m2005-06-15\x1b[0m\x1b[2m\\r\\n\x1b[0m\n"
+        "   3 | \n"
+        " row | \x1b[2m(no row: the line is blank)\x1b[0m\n"
+        "   4 | \x1b[30;46mM\\xc3\\xbcller    \x1b[0m \x1b[30;102m   (12.5)\x1b[0m \x1b[30;43m12/31/99\x1b[0m\n"
+        " row | \x1b[36m\"M\\xc3\\xbcller\"\x1b[0m,\x1b[32m-12.5\x1b[0m,\x1b[33m1999-12-31\x1b[0m\x1b[2m\\r\\n\x1b[0m\n"
+        "   5 | \x1b[30;46mRen\\xe9      \x1b[0m \x1b[30;102m      5CR\x1b[0m \x1b[30;43m02/30/92\x1b[0m\n"
+        " row | \x1b[1;31m(the run ends here, in field 3, not a valid date: Type mismatch)\x1b[0m\n"
+        "\x1b[1mW.PRN:2:22:\x1b[0m \x1b[1;35mwarning:\x1b[0m date field 3 (columns 22-29) takes the year '05' in '06/15/05' as 2005: two-digit years 00-68 are read as 20xx, 69-99 as 19xx [two-digit-year]\n"
+        "\x1b[1mW.PRN:4:22:\x1b[0m \x1b[1;35mwarning:\x1b[0m date field 3 (columns 22-29) takes the year '99' in '12/31/99' as 1999: two-digit years 00-68 are read as 20xx, 69-99 as 19xx [two-digit-year]\n"
+        "\x1b[1mW.PRN:5:22:\x1b[0m \x1b[1;31merror:\x1b[0m date field 3 (columns 22-29) '02/30/92' is not a valid date (month 02 has no day 30 in 1992): the run ends with Type mismatch (error 13) [bad-date]\n"
+        "\x1b[1mW.PRN:5:4:\x1b[0m \x1b[1;35mwarning:\x1b[0m text field 1 (columns 1-10) holds 'Ren\\xe9', with a byte that is no UTF-8: it takes one column and is written as it is, and readers that take the file for UTF-8 refuse or misread it [multibyte]\n"
+        "\n"
+        "W.CTL over W.PRN: 1 error, 3 warnings\n";
+    auto r = run_check(dir, {"--csv", "--lines=4", "W.CTL", "W.PRN"});
+    EXPECT_EQ(r.out, plain);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 2);
+    r = run_check(dir, {"--csv", "--color=always", "--lines=4", "W.CTL", "W.PRN"});
+    EXPECT_EQ(r.out, coloured);
+    // Serial dates: the same preview but for the dates in the rows and the dialect named.
+    r = run_check(dir, {"--csv", "--dates=serial", "--lines=4", "W.CTL", "W.PRN"});
+    std::string serial = plain;
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"(--csv)", "(--csv --dates=serial)"}, {"2005-06-15", "38518"}, {"1999-12-31", "36525"}}) {
+        const auto at = serial.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        serial.replace(at, from.size(), to);
+    }
+    EXPECT_EQ(r.out, serial);
 }

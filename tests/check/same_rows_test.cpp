@@ -1,6 +1,7 @@
 // Every row the preview shows is the row slatefix writes: both programs run on the same
-// fixtures (the end-to-end cases, the bundled example and a few more), and the rows of the
-// preview, read back from their shown form, make up slatefix's output file byte for byte.
+// fixtures (the end-to-end cases, the bundled example and a few more), in the classic rows and
+// with --csv, and the rows of the preview, read back from their shown form, make up slatefix's
+// output file byte for byte; a line the preview shows without a row gives none in the file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,7 @@ namespace {
 struct Preview {
     std::map<long, std::string> rows; // report line -> row bytes
     std::vector<long> order;          // the lines with a row, in the order shown
+    std::vector<long> skipped;        // the lines shown as giving no row (--csv), the run going on
     long first_without_row = 0;       // the first line shown without a row (the run ends there)
 };
 
@@ -37,6 +39,10 @@ Preview read_preview(const std::string& out) {
         if (digits != std::string::npos && label.find_first_not_of("0123456789", digits) == std::string::npos) {
             line = std::stol(label.substr(digits));
         } else if (label == " row" || label == "row") {
+            if (rest.rfind("(no row", 0) == 0) {
+                p.skipped.push_back(line);
+                continue;
+            }
             if (!rest.empty() && rest.front() == '(') {
                 if (p.first_without_row == 0) p.first_without_row = line;
                 continue;
@@ -51,12 +57,13 @@ Preview read_preview(const std::string& out) {
 struct Fixture {
     std::string name;
     std::map<std::string, std::string> files;
-    std::vector<std::string> args; // slatefix's: control, input, output (or the control alone)
+    std::vector<std::string> args; // slatefix's: options, control, input, output (or the control alone)
     std::string output;            // the output file's name
     std::size_t rows = 0;          // at least this many rows compared
 };
 
-void check_same_rows(const Fixture& f) {
+// preview, when given: the preview of every line, whose rows were compared.
+void check_same_rows(const Fixture& f, Preview* preview = nullptr) {
     TempDir dir;
     for (const auto& [name, bytes] : f.files) dir.write(name, bytes);
     testing_support::RunOptions o;
@@ -66,8 +73,11 @@ void check_same_rows(const Fixture& f) {
     ASSERT_TRUE(dir.exists(f.output)) << f.name << ": slatefix wrote no " << f.output << "\n" << run.out;
     const std::string written = dir.read(f.output);
 
-    std::vector<std::string> names(f.args.begin(), f.args.begin() + std::min<std::size_t>(2, f.args.size()));
-    names.insert(names.begin(), "--lines=999999");
+    // The options as slatefix has them, then the control file and the report.
+    std::vector<std::string> names = {"--lines=999999"};
+    std::size_t at = 0;
+    for (; at < f.args.size() && f.args[at].rfind("--", 0) == 0; ++at) names.push_back(f.args[at]);
+    for (std::size_t n = 0; at < f.args.size() && n < 2; ++at, ++n) names.push_back(f.args[at]);
     const auto all = run_check(dir, names);
     const Preview p = read_preview(all.out);
     // Row by row in report order, up to the line where the run ends: the whole output file.
@@ -92,6 +102,7 @@ void check_same_rows(const Fixture& f) {
         ASSERT_TRUE(p.rows.count(line)) << f.name << " line " << line;
         EXPECT_EQ(row, p.rows.at(line)) << f.name << " line " << line;
     }
+    if (preview != nullptr) *preview = p;
 }
 
 std::map<std::string, std::string> files_in(const fs::path& dir) {
@@ -112,7 +123,7 @@ std::vector<std::string> words_of(const fs::path& p) {
 } // namespace
 
 TEST(CheckSameRows, EndToEndCases) {
-    int checked = 0;
+    int checked = 0, csv = 0;
     for (const auto& entry : fs::directory_iterator(CASES_DIR)) {
         const fs::path dir = entry.path();
         if (!fs::exists(dir / "expect") || !fs::exists(dir / "files") || fs::exists(dir / "stdin")) continue;
@@ -121,12 +132,12 @@ TEST(CheckSameRows, EndToEndCases) {
         if (expected.size() != 1) continue;
         Fixture f{dir.filename().string(), files_in(dir / "files"), words_of(dir / "args"), expected[0], 0};
         if (f.args.empty()) continue;
-        // The --csv cases wait for slatefix-check to take --csv.
-        if (f.args.front() == "--csv") continue;
         check_same_rows(f);
         ++checked;
+        if (f.args.front() == "--csv") ++csv;
     }
-    EXPECT_GE(checked, 15);
+    EXPECT_GE(checked, 25);
+    EXPECT_GE(csv, 10);
 }
 
 TEST(CheckSameRows, TheBundledExample) {
@@ -175,10 +186,74 @@ TEST(CheckSameRows, NumbersDatesAndBytesOfEveryShape) {
                             lines.size()});
 }
 
+// The --csv rules, line by line: quotes doubled, number marks, numbers that are none, ISO and
+// serial dates, UTF-8 and other bytes in the columns, line ends of LF alone and CR alone,
+// blank lines and lines of a template without fields, which give no row.
+TEST(CheckSameRows, CsvRowsOfEveryShape) {
+    const std::string tmpl = "aaaaaaaaaa nnnnnnnnnnnn YYYYMMDDHHUUSS aaa";
+    auto line = [](std::string a, std::string n, std::string d, std::string t) {
+        a.resize(10, ' ');
+        if (n.size() < 12) n.insert(0, 12 - n.size(), ' ');
+        d.resize(14, ' ');
+        std::string l = a + " " + n + " " + d + " " + t;
+        return l.substr(0, l.find_last_not_of(' ') + 1);
+    };
+    const std::vector<std::string> lines = {
+        line("Smith, J.", "2,508.75", "19920615183000", "x"),
+        line("\"Eagle\"", "150.00-", "19920615", "\"q\""),
+        line("", "5CR", "00000000000000", ""),
+        line("", "(37.90)", "", ""),
+        line("pct", "12.5%", "20050101  30", "z"),
+        line("exp", "1D-2", "00000000", ""),
+        line("amp", "&H1F", "", ""),
+        line("n/a", "n/a", "", ""),
+        "",
+        "    ",
+        // Six characters in seven bytes: one byte more before the columns that follow.
+        "M\xc3\xbcller    " + line("", "1 250", "19991231235959", "\xe2\x82\xac").substr(10),
+        line("Ren\xe9", "$ 40", "", ""),
+        "lf\nin a line     7",
+        "cr\ralone",
+        line("", "", "", "tail"),
+        line("big", "1E20", "21000228", "abc"),
+    };
+    std::string report;
+    for (const auto& l : lines) report += l + "\r\n";
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--csv"}, {"--csv", "--dates=serial"}}) {
+        std::vector<std::string> args = options;
+        for (const char* a : {"S.CTL", "S.PRN", "S.CSV"}) args.push_back(a);
+        Preview p;
+        check_same_rows(Fixture{"csv shapes " + options.back(),
+                                {{"S.CTL", dos({"99", tmpl, "* end"})}, {"S.PRN", report}}, args, "S.CSV", 14},
+                        &p);
+        EXPECT_EQ(p.skipped, (std::vector<long>{9, 10})) << "the blank lines";
+        EXPECT_EQ(p.order.size(), 16u) << "every other line";
+        EXPECT_EQ(p.first_without_row, 0);
+    }
+    // Page headers and footers passed over by templates without fields: no rows for them.
+    const std::string blocks = dos({"2", "", "3", "aaa n", "1", "", "* end"});
+    Preview p;
+    check_same_rows(Fixture{"csv skipped",
+                            {{"K.CTL", blocks},
+                             {"K.PRN", dos({"ACME   PAGE 1", "---", "one 1", "", "two 2", "TOTAL 3"})}},
+                            {"--csv", "K.CTL", "K.PRN", "K.CSV"},
+                            "K.CSV",
+                            2},
+                    &p);
+    EXPECT_EQ(p.skipped, (std::vector<long>{1, 2, 4, 6}));
+}
+
 TEST(CheckSameRows, ARunThatEndsInAnError) {
     check_same_rows(Fixture{"error",
                             {{"E.CTL", dos({"4", "aaaa nnnnnn", "* end"})},
                              {"E.PRN", dos({"one       1", "two   12.5%", "three     3", "four      4"})}},
                             {"E.CTL", "E.PRN", "E.CSV"},
                             "E.CSV", 3});
+    // With --csv the "%" is read, and a date that does not exist ends the run.
+    check_same_rows(Fixture{"csv error",
+                            {{"E.CTL", dos({"4", "aaaa nnnnnn MMMDDDYYYY", "* end"})},
+                             {"E.PRN", dos({"one       1 01/31/1992", "two   12.5% 02/29/1992",
+                                            "three     3 02/30/1992", "four      4 03/01/1992"})}},
+                            {"--csv", "E.CTL", "E.PRN", "E.CSV"},
+                            "E.CSV", 2});
 }

@@ -1,5 +1,5 @@
 // Exit statuses and the command line: 0 nothing found, 1 warnings only, 2 errors, a file that
-// cannot be read, or a command line not understood; --help and --version.
+// cannot be read, or a command line not understood, in either dialect; --help and --version.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +33,13 @@ TEST(CheckStatus, ByWhatIsFound) {
     dir.write("NOHEAD.CTL", dos({"aaaaa", "* e"}));
     dir.write("EMPTY.CTL", "");
     dir.write("P.PRN", dos({"one      12", "two    1250"}));
+    // Traps of one dialect only: a 30 February ends a --csv run, a "%" a classic one.
+    dir.write("DATE.CTL", dos({"1", "aaaaa MMMDD", "* end"}));
+    dir.write("DATE.PRN", dos({"one   02/30"}));
+    dir.write("PCT.CTL", dos({"1", "aaaaa nnnnn", "* end"}));
+    dir.write("PCT.PRN", dos({"one   12.5%"}));
+    // LF alone: one long line in the classic rows, its lines with --csv.
+    dir.write("LF.CTL", "INPUT FILE          P.PRN\nOUTPUT FILE         P.CSV\n2\naaaaa nnnnn\n* e\n");
     const StatusCase cases[] = {
         {"nothing found", {"CLEAN.CTL", "P.PRN"}, 0, ""},
         {"warnings only", {"WARN.CTL", "P.PRN"}, 1, ""},
@@ -63,8 +70,21 @@ TEST(CheckStatus, ByWhatIsFound) {
         {"all and suggest", {"--all", "--suggest", "P.PRN"}, 2,
          "slatefix-check: --all and --suggest do not go together\n" + TryHelp},
         {"dates without csv", {"--dates=serial", "CLEAN.CTL"}, 2, "slatefix-check: --dates goes with --csv\n" + TryHelp},
-        {"csv, until its rows are there", {"--csv", "CLEAN.CTL", "P.PRN"}, 2,
-         "slatefix-check: --csv is not available yet\n"},
+        {"a wrong form of dates", {"--csv", "--dates=julian", "CLEAN.CTL"}, 2,
+         "slatefix-check: --dates takes serial or iso, not 'julian'\n" + TryHelp},
+        {"csv: nothing found", {"--csv", "CLEAN.CTL", "P.PRN"}, 0, ""},
+        {"csv with serial dates: nothing found", {"--csv", "--dates=serial", "CLEAN.CTL", "P.PRN"}, 0, ""},
+        {"csv: warnings only", {"--csv", "WARN.CTL", "P.PRN"}, 1, ""},
+        {"csv: an error", {"--csv", "ERROR.CTL", "P.PRN"}, 2, ""},
+        {"a day past its month's end: it counts on", {"DATE.CTL", "DATE.PRN"}, 1, ""},
+        {"csv: a day past its month's end ends the run", {"--csv", "DATE.CTL", "DATE.PRN"}, 2, ""},
+        {"a '%' after a fraction ends the run", {"PCT.CTL", "PCT.PRN"}, 2, ""},
+        {"csv: a '%' is read", {"--csv", "PCT.CTL", "PCT.PRN"}, 0, ""},
+        {"LF alone: the control file is one long line", {"LF.CTL"}, 2, ""},
+        {"csv: LF alone ends a line", {"--csv", "LF.CTL"}, 0, ""},
+        {"csv: a suggestion", {"--csv", "--suggest", "P.PRN"}, 0, ""},
+        {"csv: a report that cannot be read", {"--csv", "CLEAN.CTL", "NONE.PRN"}, 2,
+         "slatefix-check: cannot open 'NONE.PRN': File not found\n"},
         {"options after the names", {"CLEAN.CTL", "P.PRN", "--all"}, 0, ""},
     };
     for (const StatusCase& c : cases) {

@@ -99,6 +99,31 @@ TEST(CheckSuggest, TheFragmentIsAWorkingControlFile) {
     EXPECT_EQ(run_check(dir, {"T.CTL", "T.PRN"}).status, 0);
 }
 
+// With --csv the columns are UTF-8 characters and amounts carry their report marks: the
+// suggestion is made for that dialect, its preview in it, and it converts as shown.
+TEST(CheckSuggest, ForTheCsvDialect) {
+    testing_support::TempDir dir;
+    // Ten, five and six characters of text; in bytes eleven, five and eight.
+    dir.write("U.PRN", "M\xc3\xbcller, J.      150.00-  06/15/05\n"
+                       "Jones           (12.50)  01/03/00\r"
+                       "\xc3\x86r\xc3\xb8 AS              5CR  12/31/99\r\n");
+    const auto r = run_check(dir, {"--csv", "--suggest", "U.PRN"});
+    EXPECT_EQ(fragment_of(r.out), "* suggested by slatefix-check for U.PRN, lines 1-3\r\n3\r\n"
+                                  "aaaaaaaaaa      nnnnnnn  MMMDDDYY\r\n" + Closing);
+    EXPECT_TRUE(has_line(r.out, " row | \"M\\xc3\\xbcller, J.\",-150,2005-06-15\\r\\n")) << r.out;
+    EXPECT_TRUE(has_line(r.out, " row | \"Jones\",-12.5,2000-01-03\\r\\n")) << r.out;
+    EXPECT_TRUE(has_line(r.out, " row | \"\\xc3\\x86r\\xc3\\xb8 AS\",-5,1999-12-31\\r\\n")) << r.out;
+    EXPECT_EQ(r.status, 1) << r.out; // the two-digit years
+    dir.write("U.CTL", fragment_of(r.out));
+    testing_support::RunOptions o;
+    o.args = {"--csv", "U.CTL", "U.PRN", "U.CSV"};
+    o.cwd = dir.path;
+    const auto run = testing_support::run_program(testing_support::slatefix_path(), o);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(dir.read("U.CSV"), "\"M\xc3\xbcller, J.\",-150,2005-06-15\r\n\"Jones\",-12.5,2000-01-03\r\n"
+                                 "\"\xc3\x86r\xc3\xb8 AS\",-5,1999-12-31\r\n");
+}
+
 TEST(CheckSuggest, WhatCannotBeSuggested) {
     testing_support::TempDir dir;
     dir.write("B.PRN", dos({"", "   ", "x"}));

@@ -1,8 +1,10 @@
 // One row per kind of warning: a control file and report that show it, with the line it must
-// give, and a pair that must not give it. Every check runs the built program with --all.
+// give, and a pair that must not give it, in the classic rows and with --csv. Every check runs
+// the built program with --all.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "check/check_run.h"
 
@@ -22,11 +24,12 @@ struct KindCase {
     Files clean;      // the same without the trap
 };
 
-std::string run_all(const Files& f, int& status) {
+std::string run_all(const Files& f, int& status, std::vector<std::string> options = {}) {
     testing_support::TempDir dir;
     dir.write("C.CTL", f.control);
     dir.write("P.PRN", f.report);
-    const auto r = run_check(dir, {"--all", "C.CTL", "P.PRN"});
+    options.insert(options.end(), {"--all", "C.CTL", "P.PRN"});
+    const auto r = run_check(dir, options);
     status = r.status;
     return r.out + r.err;
 }
@@ -155,6 +158,121 @@ TEST(CheckWarnings, OneRowPerKind) {
         EXPECT_NE(status, 0) << c.kind;
         const std::string clean = run_all(c.clean, status);
         EXPECT_EQ(clean.find("[" + c.kind + "]"), std::string::npos) << c.kind << ":\n" << clean;
+    }
+}
+
+// The kinds whose rules --csv changes: a row per rule, the line it gives and a pair without it.
+TEST(CheckWarnings, OneRowPerKindWithCsv) {
+    const KindCase cases[] = {
+        {"not-a-number", {block("1", "nnnnn"), dos({"n/a"})},
+         "P.PRN:1:1: warning: number field 1 (columns 1-5) reads 'n/a' as an empty field: it holds no number "
+         "[not-a-number]",
+         {block("1", "nnnnn"), dos({"$ 40"})}},
+        {"not-a-number", {block("1", "nnnnn"), dos({"&H10"})},
+         "P.PRN:1:1: warning: number field 1 (columns 1-5) reads '&H10' as an empty field: it holds no number "
+         "[not-a-number]",
+         {block("1", "nnnnn"), dos({"16"})}},
+        {"number-cut", {block("1", "nnnnnnn"), dos({" 12 345"})},
+         "P.PRN:1:2: warning: number field 1 (columns 1-7) reads '12 345' as 12: the text after the blank is "
+         "dropped [number-cut]",
+         {block("1", "nnnnnnn"), dos({" 12,345"})}},
+        {"number-cut", {block("1", "nnnnn"), dos({"  5XY"})},
+         "P.PRN:1:3: warning: number field 1 (columns 1-5) reads '5XY' as 5: 'XY' after the number is dropped "
+         "[number-cut]",
+         {block("1", "nnnnn"), dos({"  5DR"})}},
+        {"number-cut", {block("1", "nnnnn"), dos({"  1D3"})},
+         "P.PRN:1:3: warning: number field 1 (columns 1-5) reads '1D3' as 1: 'D3' after the number is dropped "
+         "[number-cut]",
+         {block("1", "nnnnn"), dos({"  1E3"})}},
+        {"number-cut", {block("1", "nnnnn"), dos({" 1.5&"})},
+         "P.PRN:1:2: warning: number field 1 (columns 1-5) reads '1.5&' as 1.5: '&' after the number is dropped "
+         "[number-cut]",
+         {block("1", "nnnnn"), dos({"12.5%"})}},
+        {"number-cut", {block("1", "nnnnnnnn"), dos({"1.234,56"})},
+         "P.PRN:1:1: warning: number field 1 (columns 1-8) reads '1.234,56' as 1.23456: every comma is dropped, "
+         "also one that is no thousands separator [number-cut]",
+         {block("1", "nnnnnnnn"), dos({"1,234.56"})}},
+        {"run-ends", {block("1", "nnnnn"), dos({"1E400"})},
+         "P.PRN:1:1: error: number field 1 (columns 1-5) '1E400' ends the run with Overflow (error 6): the number "
+         "is too large [run-ends]",
+         {block("1", "nnnnn"), dos({"1E300"})}},
+        {"two-digit-year", {block("1", "MMMDDDYY"), dos({"06/15/05"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-8) takes the year '05' in '06/15/05' as 2005: two-digit "
+         "years 00-68 are read as 20xx, 69-99 as 19xx [two-digit-year]",
+         {block("1", "MMMDDDYYYY"), dos({"06/15/2005"})}},
+        {"two-digit-year", {block("1", "MMMDD"), dos({"06/15"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-5) '06/15' has no year letters: it is written without a "
+         "year, as '--06-15' [two-digit-year]",
+         {block("1", "HHHUU"), dos({"06:15"})}},
+        {"bad-date", {block("1", "MMMDDDYYYY"), dos({"02/30/1992"})},
+         "P.PRN:1:1: error: date field 1 (columns 1-10) '02/30/1992' is not a valid date (month 02 has no day 30 "
+         "in 1992): the run ends with Type mismatch (error 13) [bad-date]",
+         {block("1", "MMMDDDYYYY"), dos({"02/29/1992"})}},
+        {"bad-date", {block("1", "MMMDDDYY"), dos({"13/01/92"})},
+         "P.PRN:1:1: error: date field 1 (columns 1-8) '13/01/92' is not a valid date (month 13 is not from 1 to "
+         "12): the run ends with Type mismatch (error 13) [bad-date]",
+         {block("1", "MMMDDDYY"), dos({"00/00/00"})}},
+        {"bad-date", {block("1", "YYYYMMDDHHUU"), dos({"199206152400"})},
+         "P.PRN:1:1: error: date field 1 (columns 1-12) '199206152400' is not a valid date (hour 24 is beyond "
+         "23): the run ends with Type mismatch (error 13) [bad-date]",
+         {block("1", "YYYYMMDDHHUU"), dos({"199206152359"})}},
+        {"multibyte", {block("1", "aaaaaa nn"), dos({"Ren\xe9   12"})},
+         "P.PRN:1:4: warning: text field 1 (columns 1-6) holds 'Ren\\xe9', with a byte that is no UTF-8: it takes "
+         "one column and is written as it is, and readers that take the file for UTF-8 refuse or misread it "
+         "[multibyte]",
+         {block("1", "aaaaaa nn"), dos({"Ren\xc3\xa9   12"})}},
+        // Columns are characters: the field's edge cuts "Müller" after its fifth letter.
+        {"field-cut", {block("1", "aaaaa nn"), dos({"M\xc3\xbcller 12"})},
+         "P.PRN:1:5: warning: text field 1 (columns 1-5) ends inside 'M\\xc3\\xbcller' and takes only "
+         "'M\\xc3\\xbclle' [field-cut]",
+         {block("1", "aaaaaa nn"), dos({"M\xc3\xbcller 12"})}},
+        {"uncovered", {block("2", "aaaaaa"), dos({"M\xc3\xbcller X", "Jones  Y"})},
+         "P.PRN:1:8: warning: column 8 is not blank in most lines of the block (2 of 2), and no field takes it "
+         "[uncovered]",
+         {block("2", "aaaaaa a"), dos({"M\xc3\xbcller X", "Jones  Y"})}},
+    };
+    for (const KindCase& c : cases) {
+        int status = 0;
+        const std::string out = run_all(c.shows, status, {"--csv"});
+        EXPECT_TRUE(has_line(out, c.line)) << c.kind << ": wanted\n" << c.line << "\ngot\n" << out;
+        EXPECT_NE(status, 0) << c.kind;
+        const std::string clean = run_all(c.clean, status, {"--csv"});
+        EXPECT_EQ(clean.find("[" + c.kind + "]"), std::string::npos) << c.kind << ":\n" << clean;
+    }
+}
+
+// Traps of the classic rows that --csv does not have: each fixture shows its kind without
+// --csv, and not with it.
+TEST(CheckWarnings, KindsTheCsvDialectHasNot) {
+    struct Trap {
+        std::string kind;
+        Files files;
+    };
+    const Trap traps[] = {
+        {"quote-in-text", {block("1", "aaaaaaaaaaaaaa"), dos({"\"Eagle\" Supply"})}},
+        {"d-exponent", {block("1", "nnnnn"), dos({" 0.07"})}},
+        {"d-exponent", {block("1", "nnnnnnnnnnnnnnnnnn"), dos({"10000000000000000"})}},
+        {"blank-date", {block("1", "aaaaa MMMDDDYYYY aaa"), dos({"Smith            x"})}},
+        {"bad-date", {block("1", "aaaaa MMMDDDYYYY"), dos({"Smith 00/00/0000"})}}, // an empty field with --csv
+        {"line-ends", {block("3", "aaaaa"), "one\ntwo\nthree\n"}},
+        {"line-ends", {"1\naaaaa\n* end\n", dos({"one"})}},
+        {"multibyte", {block("1", "aaaaaa nn"), dos({"M\xc3\xbcller 12"})}},
+        {"number-cut", {block("1", "nnnnnnn"), dos({"150.00-"})}},
+        {"number-cut", {block("1", "nnnnn"), dos({"  5CR"})}},
+        {"number-cut", {block("1", "nnnnnnnnnnnn"), dos({"1,234.56 CR"})}},
+        {"number-cut", {block("1", "nnnnn"), dos({"  5DB"})}},
+        {"number-cut", {block("1", "nnnnnnn"), dos({"(37.90)"})}},
+        {"run-ends", {block("1", "nnnnn"), dos({"12.5%"})}},
+        {"run-ends", {block("1", "nnnnn"), dos({" 1.5&"})}},
+        {"bad-date", {block("1", "MMMDDDYYYY"), dos({"06/15/1492"})}}, // years as written with --csv
+        {"two-digit-year", {block("1", "MMMDDDYYYY"), dos({"06/15/0092"})}},
+    };
+    for (const Trap& t : traps) {
+        int status = 0;
+        const std::string classic = run_all(t.files, status);
+        EXPECT_NE(classic.find("[" + t.kind + "]"), std::string::npos) << t.kind << ": not a trap at all:\n" << classic;
+        const std::string csv = run_all(t.files, status, {"--csv"});
+        EXPECT_EQ(csv.find("[" + t.kind + "]"), std::string::npos) << t.kind << " with --csv:\n" << csv;
     }
 }
 
