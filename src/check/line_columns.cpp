@@ -6,12 +6,9 @@
 
 namespace slatefix::check {
 
-void LineColumns::set(std::string_view text, bool utf8_columns) {
-    line = text;
-    if (!utf8_columns || !has_non_ascii(text)) {
-        image = text;
-        return;
-    }
+void LineColumns::count_characters() {
+    const std::string_view text = line;
+    if (!has_non_ascii(text)) return;
     starts.clear();
     image_bytes.clear();
     for (std::size_t b = 0; b < text.size(); b += utf8_length(text, b)) {

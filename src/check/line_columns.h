@@ -19,8 +19,14 @@ struct LineColumns {
     // Where the columns are not the bytes: the first byte of each column, then the line's end.
     std::vector<std::uint32_t> starts;
     std::string image_bytes;
+    // With --csv: the columns of a line that holds bytes above 127.
+    void count_characters();
 
-    void set(std::string_view text, bool utf8_columns);
+    void set(std::string_view text, bool utf8_columns) {
+        line = text;
+        image = text;
+        if (utf8_columns) count_characters();
+    }
     bool one_byte() const { return image.data() == line.data(); }
     std::size_t count() const { return image.size(); }
     // The first byte of column c (from 0); the line's end where the line ends before it.
