@@ -15,16 +15,16 @@ enum class Kind {
     adjacent_fields, // two fields with no blank between them
     field_cut, // a field's edge cuts through a value
     uncovered, // text in most lines of a block that no field takes
-    not_a_number, // a number field whose text gives ""
+    not_a_number, // a number field whose text gives "" (--csv: an empty field)
     number_cut, // a number field whose text goes on after the number read
     run_ends, // a number whose reading ends the run
-    d_exponent, // a number written with a D exponent
-    two_digit_year, // a year taken as 19xx
-    bad_date, // a month or day that ends the run or rolls over
-    blank_date, // a date field without digits, written as 0
-    quote_in_text, // a double quote in a text field, written unescaped
-    multibyte, // UTF-8 characters: columns count bytes
-    line_ends, // LF-only line ends
+    d_exponent, // a number written with a D exponent (never with --csv)
+    two_digit_year, // a year taken as 19xx (--csv: 00-68 as 20xx, 69-99 as 19xx)
+    bad_date, // a month or day that ends the run or rolls over (--csv: a date that does not exist)
+    blank_date, // a date field without digits, written as 0 (--csv: an empty field, no warning)
+    quote_in_text, // a double quote in a text field, written unescaped (--csv: doubled, no warning)
+    multibyte, // UTF-8 characters: columns count bytes (--csv: a byte that is no UTF-8)
+    line_ends, // LF-only line ends (--csv: they end lines, no warning)
     ctrl_z, // a Ctrl-Z before the end of the data
     line_too_long, // a line over 32767 bytes
     report_length, // the report and the control file do not end together

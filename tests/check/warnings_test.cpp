@@ -276,6 +276,26 @@ TEST(CheckWarnings, KindsTheCsvDialectHasNot) {
     }
 }
 
+// With --csv, CR LF, CR alone and LF alone each end a line of either file, as slatefix --csv
+// reads them: the lines named in the warnings are those lines.
+TEST(CheckWarnings, CsvLineNumbersWithEveryLineEnd) {
+    const Files f{"* LF alone\n4\r\naaaaa nnnnn\r* a control line of its own\nnnnnn/\n* end\n",
+                  "one       1\ntwo       2\rthree   n/a\r\nfour  12 34\n12345\n"};
+    int status = 0;
+    const std::string out = run_all(f, status, {"--csv"});
+    EXPECT_TRUE(has_line(out, "P.PRN:3:9: warning: number field 2 (columns 7-11) reads 'n/a' as an empty field: it "
+                              "holds no number [not-a-number]"))
+        << out;
+    EXPECT_TRUE(has_line(out, "P.PRN:4:7: warning: number field 2 (columns 7-11) reads '12 34' as 12: the text after "
+                              "the blank is dropped [number-cut]"))
+        << out;
+    EXPECT_TRUE(has_line(out, "C.CTL:5:6: error: '/' at column 6 is no field letter: slatefix stops with \"Invalid "
+                              "field specifier\" [template]"))
+        << out;
+    EXPECT_EQ(out.find("[line-ends]"), std::string::npos) << out;
+    EXPECT_EQ(status, 2);
+}
+
 TEST(CheckWarnings, HeaderLines) {
     testing_support::TempDir dir;
     dir.write("P.PRN", dos({"one"}));
