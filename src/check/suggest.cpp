@@ -10,6 +10,7 @@
 #include "check/session.h"
 #include "check/visible.h"
 #include "files/lookup.h"
+#include "numbers/csv_number.h"
 #include "numbers/csv_number_scan.h"
 #include "numbers/number_scan.h"
 
@@ -112,6 +113,8 @@ void guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect)
     const std::string_view text = trim(raw);
     if (text.empty()) return;
     g.any = true;
+    // An account or item number such as 001000: as a number it would lose its zeros.
+    if (text.size() > 1 && text[0] == '0' && std::all_of(text.begin(), text.end(), is_digit)) g.leading_zeros = true;
     for (std::size_t i = 0; i < Layouts.size(); ++i)
         if (((g.layouts >> i) & 1u) && !follows(raw, Layouts[i])) g.layouts &= ~(1u << i);
     if (!g.numbers) return;
@@ -134,8 +137,14 @@ void guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect)
     }
     const std::string_view cleaned = item;
     const bool digit = std::any_of(cleaned.begin(), cleaned.end(), is_digit);
-    if (cleaned == "\"\"" || !digit || cleaned.back() == ' ' || number_length(cleaned) != cleaned.size())
-        g.numbers = false;
+    if (cleaned == "\"\"" || !digit || cleaned.back() == ' ' || number_length(cleaned) != cleaned.size()) {
+        // An amount with a trailing sign, CR or parentheses is still an amount: the field is a
+        // number, and the fragment says that only --csv reads such signs (the preview shows
+        // where the classic rows cut them).
+        double value = 0;
+        if (read_csv_number(text, value) && csv_number_length(text) == text.size()) g.marked = true;
+        else g.numbers = false;
+    }
 }
 
 namespace {
@@ -150,14 +159,28 @@ bool is_date_guess(const ColumnGuess& g) {
     return l >= 0 && !Layouts[static_cast<std::size_t>(l)].is_time;
 }
 
-bool is_text_guess(const ColumnGuess& g) { return !g.any || (first_layout(g.layouts) < 0 && !g.numbers); }
+bool is_number_guess(const ColumnGuess& g) {
+    return g.any && first_layout(g.layouts) < 0 && g.numbers && !g.leading_zeros;
+}
+
+bool is_text_guess(const ColumnGuess& g) { return !g.any || (first_layout(g.layouts) < 0 && !is_number_guess(g)); }
+
+// A comment line of the fragment for what the letters alone do not say, or "".
+std::string remark_of(const ColumnGuess& g, bool csv) {
+    const std::string columns = "* columns " + std::to_string(g.columns.from + 1) + "-" + std::to_string(g.columns.to);
+    if (g.any && first_layout(g.layouts) < 0 && g.numbers && g.leading_zeros)
+        return columns + " hold numbers with leading zeros: taken as text, so that the zeros are kept\r\n";
+    if (!csv && is_number_guess(g) && g.marked)
+        return columns + " hold amounts with a trailing sign, CR or parentheses: only slatefix --csv reads their sign\r\n";
+    return {};
+}
 
 } // namespace
 
 std::string letters_of(const ColumnGuess& g) {
     const int layout = g.any ? first_layout(g.layouts) : -1;
     if (layout >= 0) return std::string(Layouts[static_cast<std::size_t>(layout)].letters);
-    return std::string(static_cast<std::size_t>(g.columns.to - g.columns.from), g.any && g.numbers ? 'n' : 'a');
+    return std::string(static_cast<std::size_t>(g.columns.to - g.columns.from), is_number_guess(g) ? 'n' : 'a');
 }
 
 std::string template_of(const std::vector<ColumnGuess>& guesses) {
@@ -293,6 +316,7 @@ int run_suggest(const CheckOptions& o) {
     s.out.text(std::to_string(count) + "\r\n");
     s.out.text(tmpl_text + "\r\n");
     s.out.text("* a control file's last line is never read: end it with a line like this one\r\n");
+    for (const ColumnGuess& g : guesses) s.out.text(remark_of(g, s.dialect.csv));
 
     // The preview of the fragment over the range.
     reopen(s, name);

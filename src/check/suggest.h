@@ -26,6 +26,8 @@ struct ColumnGuess {
     Columns columns;
     bool any = false; // a line held text here
     bool numbers = true; // every text read as a clean number
+    bool marked = false; // some of them only with the marks --csv reads ("150.00-", "(37.90)")
+    bool leading_zeros = false; // some text is digits with a leading zero ("001000"): kept as text
     std::uint32_t layouts = ~0u; // the date layouts every text followed
     LineTemplate number_field; // one number field over the columns, for the conversion
 };

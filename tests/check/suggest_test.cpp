@@ -124,6 +124,28 @@ TEST(CheckSuggest, ForTheCsvDialect) {
                                  "\"\xc3\x86r\xc3\xb8 AS\",-5,1999-12-31\r\n");
 }
 
+// Numbers that a number field would change: leading zeros are kept as text; amounts with a
+// trailing sign stay numbers, and the fragment says which dialect reads their sign.
+TEST(CheckSuggest, NumbersThatWouldChange) {
+    testing_support::TempDir dir;
+    dir.write("P.PRN", dos({"001000  Abbott, Jane   $2,385.30", "001001  Baxter, Carl  $1,204.55-",
+                            "001002  Cruz, Maria      (37.90)"}));
+    const auto r = run_check(dir, {"--suggest", "P.PRN"});
+    EXPECT_EQ(fragment_of(r.out), "* suggested by slatefix-check for P.PRN, lines 1-3\r\n3\r\n"
+                                  "aaaaaa  aaaaaaaaaaaa  nnnnnnnnnn\r\n" + Closing);
+    EXPECT_TRUE(has_line(r.out, "* columns 1-6 hold numbers with leading zeros: taken as text, so that the zeros "
+                                "are kept\r")) << r.out;
+    EXPECT_TRUE(has_line(r.out, "* columns 23-32 hold amounts with a trailing sign, CR or parentheses: only "
+                                "slatefix --csv reads their sign\r")) << r.out;
+    EXPECT_TRUE(has_line(r.out, " row | \"001000\",\"Abbott, Jane\", 2385.3 \\r\\n")) << r.out;
+    EXPECT_NE(r.out.find("[number-cut]"), std::string::npos) << "the preview shows the sign that is cut";
+
+    // With --csv the same amounts are read whole: no remark about them.
+    const auto csv = run_check(dir, {"--csv", "--suggest", "P.PRN"});
+    EXPECT_EQ(csv.out.find("trailing sign"), std::string::npos) << csv.out;
+    EXPECT_TRUE(has_line(csv.out, " row | \"001001\",\"Baxter, Carl\",-1204.55\\r\\n")) << csv.out;
+}
+
 TEST(CheckSuggest, WhatCannotBeSuggested) {
     testing_support::TempDir dir;
     dir.write("B.PRN", dos({"", "   ", "x"}));
