@@ -313,6 +313,15 @@ int run_suggest(const CheckOptions& o) {
     // Lines of a control file, with its line ends: the fragment can be saved as it is.
     s.out.text("* suggested by slatefix-check for " + shown(s.report.name) + ", lines " + std::to_string(from) + "-" +
                std::to_string(last) + "\r\n");
+    // A control file takes the report from its first line: the lines before the range go to a
+    // block of their own, whose template has no fields, so that the fragment works as it is.
+    int count_line = 2;
+    if (from > 1) {
+        s.out.text("* report lines 1-" + std::to_string(from - 1) +
+                   " are passed over: the empty line below is a template without fields\r\n");
+        s.out.text(std::to_string(from - 1) + "\r\n\r\n");
+        count_line = 5;
+    }
     s.out.text(std::to_string(count) + "\r\n");
     s.out.text(tmpl_text + "\r\n");
     s.out.text("* a control file's last line is never read: end it with a line like this one\r\n");
@@ -324,8 +333,8 @@ int run_suggest(const CheckOptions& o) {
     Block b;
     b.number = 1;
     b.control_file = "(suggested)";
-    b.count_line = 2;
-    b.template_line = 3;
+    b.count_line = count_line;
+    b.template_line = count_line + 1;
     b.count = static_cast<float>(count);
     b.template_text = tmpl_text;
     b.tmpl = tmpl;

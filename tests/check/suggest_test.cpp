@@ -28,11 +28,13 @@ TEST(CheckSuggest, AListingWithDollarAmountsAndDates) {
     const auto r = run_check(dir, {"--suggest", "--lines=2", "S.PRN", "3-6"});
     EXPECT_EQ(r.out,
               "* suggested by slatefix-check for S.PRN, lines 3-6\r\n"
+              "* report lines 1-2 are passed over: the empty line below is a template without fields\r\n"
+              "2\r\n\r\n"
               "4\r\n"
               "aaaaaaaaaaaaaa   nnnnnn   nnnnnnnnn MMMDDDYY\r\n" +
                   Closing +
                   "\n"
-                  "block 1: (suggested) lines 2-3, count 4: report lines 3-6\n"
+                  "block 1: (suggested) lines 5-6, count 4: report lines 3-6\n"
                   "  field 1  text    columns 1-14\n"
                   "  field 2  number  columns 18-23\n"
                   "  field 3  number  columns 27-35\n"
@@ -144,6 +146,25 @@ TEST(CheckSuggest, NumbersThatWouldChange) {
     const auto csv = run_check(dir, {"--csv", "--suggest", "P.PRN"});
     EXPECT_EQ(csv.out.find("trailing sign"), std::string::npos) << csv.out;
     EXPECT_TRUE(has_line(csv.out, " row | \"001001\",\"Baxter, Carl\",-1204.55\\r\\n")) << csv.out;
+}
+
+// A range after the first line: the lines before it are passed over by a block of their own,
+// so that the fragment converts the lines it was made for.
+TEST(CheckSuggest, ARangeAfterTheFirstLineWorksAsItIs) {
+    testing_support::TempDir dir;
+    dir.write("R.PRN", dos({"TITLE 06/30/93", "", "A    12", "B     7"}));
+    const auto r = run_check(dir, {"--suggest", "R.PRN", "3-4"});
+    const std::string fragment = "* suggested by slatefix-check for R.PRN, lines 3-4\r\n"
+                                 "* report lines 1-2 are passed over: the empty line below is a template without fields\r\n"
+                                 "2\r\n\r\n2\r\na    nn\r\n" + Closing;
+    ASSERT_EQ(r.out.substr(0, fragment.size()), fragment);
+    EXPECT_TRUE(has_line(r.out, "block 1: (suggested) lines 5-6, count 2: report lines 3-4")) << r.out;
+    dir.write("R.CTL", fragment);
+    testing_support::RunOptions o;
+    o.args = {"R.CTL", "R.PRN", "R.CSV"};
+    o.cwd = dir.path;
+    EXPECT_EQ(testing_support::run_program(testing_support::slatefix_path(), o).status, 0);
+    EXPECT_EQ(dir.read("R.CSV"), "\r\n\r\n\"A\", 12 \r\n\"B\", 7 \r\n");
 }
 
 TEST(CheckSuggest, WhatCannotBeSuggested) {
