@@ -238,6 +238,8 @@ std::string edit_line(Screen& screen, Console& con) {
                 screen_write_raw(screen, e.out);
                 e.out.clear();
                 screen_line_end(screen);
+                // The typed line ends on the screen now, not with the next output.
+                screen_flush(screen);
             } else {
                 e.out += "\r\n";
                 echo_flush(e);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 #include "base/ending.h"
@@ -28,6 +29,12 @@ void put_raw(Screen& s, std::string_view bytes) {
     }
 }
 
+std::int64_t now_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
 void advance(Screen& s) {
     ++s.column;
     // A terminal wraps at its right edge; a redirected output just counts.
@@ -38,7 +45,8 @@ void new_line(Screen& s) {
     put_raw(s, "\r\n");
     s.column = 0;
     if (s.is_terminal) {
-        screen_flush(s);
+        // A clock read a line (a few nanoseconds), not a write a line.
+        if (now_ns() >= s.flush_due_ns) screen_flush(s);
         // A new size of the window counts from the next line on.
         screen_follow_width(s);
     }
@@ -100,6 +108,7 @@ void init_screen(Screen& screen, int fd) {
     if (screen.is_terminal) screen.width = terminal_width(fd);
     screen.column = 0;
     screen.fill = 0;
+    screen.flush_due_ns = 0;
     screen.broken = false;
     screen.window_changes_seen = window_changes;
 }
@@ -110,9 +119,30 @@ void screen_read_width(Screen& screen) {
     if (screen.column >= screen.width) screen.column %= screen.width;
 }
 
+// Bytes a terminal shows as they are, one column each.
+bool shown_as_is(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 32 && code != 127;
+}
+
 void screen_write_text(Screen& screen, std::string_view text) {
     if (screen.is_terminal) {
-        for (char c : text) put_char(screen, c);
+        // A run of such bytes that stays short of the right edge goes out whole.
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const std::size_t room = screen.column + 1 < screen.width
+                                         ? static_cast<std::size_t>(screen.width - screen.column - 1)
+                                         : 0;
+            std::size_t j = i;
+            while (j < text.size() && j - i < room && shown_as_is(text[j])) ++j;
+            if (j > i) {
+                put_raw(screen, text.substr(i, j - i));
+                screen.column += static_cast<int>(j - i);
+                i = j;
+                continue;
+            }
+            put_char(screen, text[i++]);
+        }
         return;
     }
     // Redirected: a run without line ends or tabs goes out whole, a column per character.
@@ -176,6 +206,7 @@ void screen_flush(Screen& screen) {
             std::memmove(screen.buffer.data(), screen.buffer.data() + n, static_cast<std::size_t>(screen.fill));
     }
     screen.fill = 0;
+    if (screen.is_terminal) screen.flush_due_ns = now_ns() + ScreenFlushInterval;
 }
 
 } // namespace slatefix

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "base/separator.h"
@@ -17,12 +18,20 @@ struct Screen {
     int width = 80;   // the terminal's columns; 80 when not a terminal
     int column = 0;   // 0-based
     bool broken = false; // a write failed once: later output is dropped
-    // Flushed when full, at a line end on a terminal, and before any key is read: a page,
-    // which a pipe takes in one write.
+    // Flushed when full, before any key is read, and on a terminal at a line end once
+    // ScreenFlushInterval has passed since the last flush: a page, which a pipe or a
+    // terminal takes in one write.
     std::array<char, 4096> buffer{};
     int fill = 0;
+    // Terminal: a line end at or after this time (CLOCK_MONOTONIC_COARSE, nanoseconds)
+    // flushes; 0 until the first flush, so that the first line end flushes.
+    std::int64_t flush_due_ns = 0;
     int window_changes_seen = 0; // the terminal's width was read after this many changes
 };
+
+// A person watching cannot tell a flush per line from one every 40 ms; a write per line of
+// the progress echo made a run on a terminal take twice as long as a redirected one.
+inline constexpr std::int64_t ScreenFlushInterval = 40'000'000;
 
 // Looks at fd: a terminal gives its column count as the width.
 void init_screen(Screen& screen, int fd);
@@ -40,9 +49,10 @@ void screen_line_end(Screen& screen);
 void screen_write_raw(Screen& screen, std::string_view bytes);
 // write_item's rules for the screen: fit check, the text, the separator.
 void screen_write_item(Screen& screen, std::string_view text, Separator sep);
-// Sends what is buffered; the screen is flushed at every line end on a terminal and before
-// any key is read. A failed write (a closed standard output) is error 57, once. A signal
-// while the write waits is the break end (in the ending steps the rest is then dropped).
+// Sends what is buffered. Whoever is about to wait (for a key, at a prompt, at the key pause)
+// or writes to standard error, which may be the same terminal, flushes first; so does every
+// ending. A failed write (a closed standard output) is error 57, once. A signal while the
+// write waits is the break end (in the ending steps the rest is then dropped).
 void screen_flush(Screen& screen);
 
 } // namespace slatefix

@@ -9,6 +9,12 @@ namespace slatefix {
 
 namespace {
 
+// Standard error may be the terminal the screen shows on: what the screen holds goes first.
+void notice(Runtime& rt, std::string_view message) {
+    if (rt.screen.is_terminal) screen_flush(rt.screen);
+    warn(message);
+}
+
 bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // Whether the report has bytes left. A disk file is asked (one more buffer at most); a pipe or
@@ -36,27 +42,27 @@ void note_line_ends(Runtime& rt, int number) {
     // before the line is cut, so that the warning comes also when that one long line ends
     // the run.
     if (at_end(rt.files, number) || !ch->lf_only) return;
-    warn(ch->display_name +
+    notice(rt, ch->display_name +
          ": its lines end in LF alone, so it reads as one line; give it CR LF line ends first "
          "(sed 's/$/\\r/' old > new) or run with --csv");
 }
 
-void note_names_from_standard_input(const Runtime& rt) {
+void note_names_from_standard_input(Runtime& rt) {
     if (rt.console.stdin_is_terminal) return;
-    warn("no control file named, and standard input is not a terminal: the names are read from it");
-    warn("usage: slatefix [OPTION]... CONTROLFILE [INFILE OUTFILE]");
+    notice(rt, "no control file named, and standard input is not a terminal: the names are read from it");
+    notice(rt, "usage: slatefix [OPTION]... CONTROLFILE [INFILE OUTFILE]");
 }
 
 void note_control_end(Runtime& rt, std::string_view last_line) {
     if (const FileChannel* ctl = channel_of(rt.files, ControlFile);
         ctl != nullptr && !is_blank(last_line) && last_line.front() != '*') {
-        warn(ctl->display_name + " line " + std::to_string(ctl->lines_read) +
+        notice(rt, ctl->display_name + " line " + std::to_string(ctl->lines_read) +
              " is the last line, which is never read: its block was not converted; end the control file "
              "with a comment line such as '* end'");
     }
     if (has_more(rt, InputFile)) {
         const FileChannel* in = channel_of(rt.files, InputFile);
-        warn("the control file ended before the report: nothing from " + in->display_name + " line " +
+        notice(rt, "the control file ended before the report: nothing from " + in->display_name + " line " +
              std::to_string(in->lines_read + 1) + " on was converted");
     }
 }

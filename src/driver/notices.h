@@ -1,6 +1,7 @@
 // Warnings on standard error about the user's files: things that do not stop a run but leave
 // its output other than the user most likely meant. The output file, the screen and the exit
-// status stay as they are.
+// status stay as they are. On a terminal the screen is flushed before each, so that the two
+// streams reach it in the order they were written.
 #pragma once
 
 #include <string>
@@ -16,7 +17,7 @@ void note_line_ends(Runtime& rt, int number);
 
 // No control file on the command line and standard input is no terminal: the names will be
 // read from it, which is seldom what was meant.
-void note_names_from_standard_input(const Runtime& rt);
+void note_names_from_standard_input(Runtime& rt);
 
 // At the normal end, before the files are closed: a last control line that would have made a
 // block (it is never read), and report lines that no block took.

@@ -30,6 +30,11 @@ void open_named(Runtime& rt, const std::string& name, const std::string& typed, 
     if (FileChannel* ch = channel_of(rt.files, number)) {
         ch->display_name = name;
         ch->lf_ends_line = rt.command.csv; // CR LF, CR and LF alike end a line
+        // A terminal screen shows what it holds before a read that may wait, as before a key.
+        if (ch->mode == FileMode::input && !ch->is_regular && rt.screen.is_terminal) {
+            ch->before_wait = [](void* screen) { screen_flush(*static_cast<Screen*>(screen)); };
+            ch->wait_context = &rt.screen;
+        }
     }
     rt.where.opening = false;
 }

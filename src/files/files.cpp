@@ -102,6 +102,7 @@ bool fill_buffer(FileChannel& ch) {
     }
     // Between reads too: a line that never ends (endless NULs) must not keep a signal waiting.
     check_break();
+    if (ch.before_wait != nullptr) ch.before_wait(ch.wait_context);
     ssize_t n;
     for (;;) {
         n = ::read(ch.handle, ch.buffer.data(), static_cast<std::size_t>(ch.buffer_size));

@@ -1,0 +1,169 @@
+// When the screen's bytes reach a terminal: not at every line end (a write a line made a run
+// on a terminal twice as slow), but whenever the program is about to wait, all of it, in order.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <pty.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "console/screen.h"
+#include "driver/start.h"
+#include "support/pty.h"
+#include "support/run_program.h"
+
+namespace {
+
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::slatefix_path;
+using testing_support::TempDir;
+
+// What has reached the other end of a terminal, without flushing the screen.
+std::string arrived(int reader) {
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(reader, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    return out;
+}
+
+TEST(TerminalFlush, ALineEndFlushesOnceTheIntervalHasPassed) {
+    int reader = -1, writer = -1;
+    ASSERT_EQ(openpty(&reader, &writer, nullptr, nullptr, nullptr), 0);
+    termios t{};
+    tcgetattr(writer, &t);
+    cfmakeraw(&t);
+    tcsetattr(writer, TCSANOW, &t);
+    fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) | O_NONBLOCK);
+    slatefix::Screen screen;
+    slatefix::init_screen(screen, writer);
+    ASSERT_TRUE(screen.is_terminal);
+
+    // The first line end flushes: nothing has gone out yet.
+    slatefix::screen_write_item(screen, "one", slatefix::Separator::line_end);
+    EXPECT_EQ(arrived(reader), "one\r\n");
+    // Within the interval the lines wait in the buffer.
+    screen.flush_due_ns = LLONG_MAX;
+    slatefix::screen_write_item(screen, "two", slatefix::Separator::line_end);
+    slatefix::screen_write_item(screen, "three", slatefix::Separator::line_end);
+    EXPECT_EQ(arrived(reader), "");
+    EXPECT_EQ(screen.fill, 12);
+    // The first line end after it sends them all.
+    screen.flush_due_ns = 0;
+    slatefix::screen_write_item(screen, "four", slatefix::Separator::none);
+    EXPECT_EQ(arrived(reader), "");
+    slatefix::screen_line_end(screen);
+    EXPECT_EQ(arrived(reader), "two\r\nthree\r\nfour\r\n");
+    EXPECT_EQ(screen.fill, 0);
+    // A full buffer goes out whatever the time.
+    screen.flush_due_ns = LLONG_MAX;
+    const std::string line(99, 'x');
+    std::string sent;
+    for (int i = 0; i < 50; ++i) {
+        slatefix::screen_write_text(screen, line);
+        slatefix::screen_line_end(screen);
+        sent += line + "\r\n";
+    }
+    const std::string first = arrived(reader);
+    EXPECT_EQ(first, sent.substr(0, screen.buffer.size()));
+    slatefix::screen_flush(screen);
+    EXPECT_EQ(first + arrived(reader), sent);
+    close(reader);
+    close(writer);
+}
+
+// The program waits for a key: everything it has shown so far is on the terminal, and no
+// more comes while it waits.
+void expect_all_shown_while_waiting(PtySession& s, const std::string& expected) {
+    ASSERT_TRUE(testing_support::wait_for_output(s, expected.substr(expected.size() - 20)));
+    // Time for anything held back to arrive (there is nothing).
+    EXPECT_FALSE(testing_support::wait_for_output(s, "\n", 300));
+    EXPECT_FALSE(s.exited);
+    EXPECT_EQ(s.output, expected);
+}
+
+TEST(TerminalFlush, ThePromptAndAllBeforeItShowWhileItWaits) {
+    TempDir dir;
+    dir.write("c.ctl", "1\r\naaa\r\n* end\r\n");
+    dir.write("in.prn", "");
+    PtySession s;
+    PtyOptions o;
+    o.cwd = dir.path;
+    testing_support::start_in_pty(s, slatefix_path(), o);
+    // Two lines in quick succession, then the prompt.
+    expect_all_shown_while_waiting(s, std::string(slatefix::Banner) + "\r\n" +
+                                          std::string(slatefix::UsageLine) + "\r\nEnter control file name: ");
+    // A value that is not one: two more lines and the prompt again.
+    testing_support::send_keys(s, "a,b\r");
+    expect_all_shown_while_waiting(s, s.output + "a,b\r\n\r\nRedo from start\r\nEnter control file name: ");
+    testing_support::send_keys(s, "c.ctl\rin.prn\rout.csv\r");
+    ASSERT_TRUE(testing_support::wait_for_exit(s));
+    EXPECT_EQ(s.status, 0);
+}
+
+TEST(TerminalFlush, TheEchoAndTheReportShowWhileTheKeyPauseWaits) {
+    TempDir dir;
+    dir.write("c.ctl", "300\r\naaaaaaaaaa nnnnnnnnn\r\n* end\r\n");
+    std::string report, echo;
+    char line[64];
+    for (int i = 1; i <= 294; ++i) {
+        std::snprintf(line, sizeof line, "Row%07d %9d\r\n", i, i);
+        report += line;
+        if (i % 10 == 0) {
+            std::snprintf(line, sizeof line, "\"Row%07d\",%d\r\n", i, i);
+            echo += line;
+        }
+    }
+    report += "Bad            12.5%\r\n";
+    dir.write("in.prn", report);
+    PtySession s;
+    PtyOptions o;
+    o.args = {"c.ctl", "in.prn", "out.csv"};
+    o.cwd = dir.path;
+    testing_support::start_in_pty(s, slatefix_path(), o);
+    const std::string pause = "\r\nslatefix: IN.PRN line 295, field 2 (columns 12-20) '12.5%': Type mismatch\r\n"
+                              "\r\nHit any key to return to system";
+    ASSERT_TRUE(testing_support::wait_for_output(s, pause));
+    EXPECT_FALSE(testing_support::wait_for_output(s, "\n", 300));
+    EXPECT_FALSE(s.exited);
+    const std::string start = std::string(slatefix::Banner) + "\r\n" + echo +
+                              "\r\nType mismatch in module SLATEFIX at address ";
+    EXPECT_EQ(s.output.substr(0, start.size()), start);
+    EXPECT_EQ(s.output.size(), start.size() + 9 + pause.size()) << s.output;
+    ASSERT_TRUE(testing_support::wait_for_exit(s, "x"));
+    EXPECT_EQ(s.status, 13);
+}
+
+TEST(TerminalFlush, TheEchoShowsWhileTheReportIsWaitedFor) {
+    // The report comes through a FIFO, ten lines, then nothing for a while: the echo of the
+    // tenth line is on the terminal while the program waits for the eleventh.
+    TempDir dir;
+    dir.write("c.ctl", "20\r\naaa\r\n* end\r\n");
+    const std::string fifo = dir.file("in.prn");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    PtySession s;
+    PtyOptions o;
+    o.args = {"c.ctl", "in.prn", "out.csv"};
+    o.cwd = dir.path;
+    testing_support::start_in_pty(s, slatefix_path(), o);
+    const int feed = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(feed, 0);
+    std::string lines;
+    for (int i = 1; i <= 20; ++i) lines += "l" + std::to_string(i) + "\r\n";
+    const std::size_t ten = lines.find("l11");
+    ASSERT_EQ(write(feed, lines.data(), ten), static_cast<ssize_t>(ten));
+    EXPECT_TRUE(testing_support::wait_for_output(s, "\"l10\"\r\n", 5000)) << s.output;
+    EXPECT_FALSE(s.exited);
+    ASSERT_EQ(write(feed, lines.data() + ten, lines.size() - ten), static_cast<ssize_t>(lines.size() - ten));
+    close(feed);
+    ASSERT_TRUE(testing_support::wait_for_exit(s));
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.output, std::string(slatefix::Banner) + "\r\n\"l10\"\r\n\"l20\"\r\nDone creating OUT.CSV\r\n");
+}
+
+} // namespace
