@@ -23,6 +23,37 @@ inline std::uint64_t load8(const char* p) {
     return w;
 }
 
+inline void store8(char* p, std::uint64_t w) { std::memcpy(p, &w, sizeof w); }
+
+// n bytes from `from` to `to` (which do not overlap), the short counts of report fields
+// without a call: two copies of 8, 4, 2 or 1 bytes that overlap in the middle; above 16 bytes
+// memcpy.
+inline void copy_short(char* to, const char* from, std::size_t n) {
+    if (n >= 8) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+            return;
+        }
+        const std::uint64_t head = load8(from), tail = load8(from + n - 8);
+        store8(to, head);
+        store8(to + n - 8, tail);
+    } else if (n >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n >= 2) {
+        std::uint16_t head, tail;
+        std::memcpy(&head, from, 2);
+        std::memcpy(&tail, from + n - 2, 2);
+        std::memcpy(to, &head, 2);
+        std::memcpy(to + n - 2, &tail, 2);
+    } else if (n == 1) {
+        *to = *from;
+    }
+}
+
 // Not zero exactly when some byte of w is below n, for n up to 128. (Which bytes it marks
 // is not exact: a borrow may mark a byte above the first one that is below n.)
 constexpr std::uint64_t any_below(std::uint64_t w, std::uint64_t n) {

@@ -44,6 +44,17 @@ inline std::string_view trimmed_bytes(std::string_view line, std::size_t from, s
     return line.substr(from, to - from);
 }
 
+// The first byte of [p, end) that is not a blank, or end; eight at a time as above.
+inline const char* first_not_blank(const char* p, const char* const end) {
+    constexpr std::uint64_t Blanks = 0x2020202020202020ULL;
+    while (end - p >= 8) {
+        if (const std::uint64_t w = bytes::load8(p) ^ Blanks; w != 0) return p + bytes::zeros_before(w);
+        p += 8;
+    }
+    while (p < end && *p == ' ') ++p;
+    return p;
+}
+
 // The field's columns, one byte each, without the spaces around them (shorter, or empty,
 // where the line ends earlier).
 inline std::string_view field_text(std::string_view line, const FieldSpec& field) {

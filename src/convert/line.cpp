@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/bytes.h"
+#include "base/ending.h"
 #include "convert/date_serial.h"
 #include "convert/field_text.h"
 #include "convert/line_csv.h"
@@ -44,22 +46,125 @@ std::size_t clean_number(std::string_view text, char* out) {
 
 bool starts_number(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
 
-void write_field(RowWriter& w, std::string_view line, const FieldSpec& field, FieldPlace& place) {
-    const std::string_view text = field_text(line, field);
-    place.first_column = field.start_column;
-    place.last_column = field.start_column + field.width - 1;
-    place.text = text;
+// A number field of a line that is not echoed, in one pass over its columns: the blanks
+// before it passed over, the cleaning done in the reading (commas and the first "$" left out,
+// a space ending it), and the item written as the digits stand (leading zeros dropped, and
+// the zeros at the end of the decimals) wherever format_number would write just those: a
+// whole number, or one that decimal_prints_as_read vouches for. Takes a sign, at most 15
+// digits and a point; returns 0 for anything else, which the general path then takes (and
+// writes over what this one left). Against the general path for every field: 185
+// instructions a line fewer on layout 1, 1 140 on layout 2.
+std::size_t quick_number_item(const char* p, const char* const end, char* const out) {
+    p = first_not_blank(p, end);
+    bool dollar = false, sign = false, negative = false;
+    // What may stand before the digits: commas, the first "$" and one sign.
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == ',') continue;
+        if (c == '$' && !dollar) {
+            dollar = true;
+            continue;
+        }
+        if ((c == '-' || c == '+') && !sign) {
+            sign = true;
+            negative = c == '-';
+            continue;
+        }
+        break;
+    }
+    char* o = out + 1; // out[0]: the sign's place
+    std::uint64_t n = 0;
+    const char* const first = p;
+    int commas = 0;    // and "$": the bytes of the digits that are no digit
+    char* point = nullptr;
+    for (; p < end; ++p) {
+        const char c = *p;
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+        if (digit <= 9) {
+            n = n * 10 + digit;
+            *o = c;
+            o += n != 0; // leading zeros dropped
+            continue;
+        }
+        if (c == ',' || (c == '$' && !dollar)) {
+            dollar = dollar || c == '$';
+            ++commas;
+            continue;
+        }
+        if (c == '.') {
+            point = o;
+            *o++ = '.';
+            ++p;
+        }
+        break;
+    }
+    char* last = nullptr; // just after the last decimal that is not 0
+    if (point != nullptr) {
+        ++commas; // the point
+        for (; p < end; ++p) {
+            const char c = *p;
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+            if (digit <= 9) {
+                n = n * 10 + digit;
+                *o++ = c;
+                if (digit != 0) last = o;
+                continue;
+            }
+            if (c == ',' || (c == '$' && !dollar)) {
+                dollar = dollar || c == '$';
+                ++commas;
+                continue;
+            }
+            break;
+        }
+    }
+    const auto digits = static_cast<int>(p - first) - commas;
+    // The number ends at a space or with the field; no digit, more than 15, or anything
+    // else after them: the general path.
+    if ((p < end && *p != ' ') || digits == 0 || digits > 15) return 0;
+    if (n == 0) { // zero keeps no sign
+        std::memcpy(out, " 0 ", 3);
+        return 3;
+    }
+    char* stop = o;
+    if (point != nullptr) {
+        if (last == nullptr) stop = point; // nothing but zeros after the point: a whole number
+        else if (decimal_prints_as_read(n, static_cast<int>(o - point - 1))) stop = last;
+        else return 0;
+    }
+    out[0] = negative ? '-' : ' ';
+    *stop = ' ';
+    return static_cast<std::size_t>(stop + 1 - out);
+}
 
+// The field's columns as they stand, cut at the line's end.
+std::string_view field_columns(std::string_view line, const FieldSpec& field) {
+    const auto from = static_cast<std::size_t>(field.start_column - 1);
+    if (from >= line.size()) return {};
+    return line.substr(from, static_cast<std::size_t>(field.width));
+}
+
+void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
     char* const from = w.out;
     switch (field.kind) {
-    case FieldKind::text:
+    case FieldKind::text: {
+        const std::string_view text = field_text(line, field);
         from[0] = '"';
-        std::memcpy(from + 1, text.data(), text.size());
+        bytes::copy_short(from + 1, text.data(), text.size());
         from[text.size() + 1] = '"';
         w.out += text.size() + 2;
         w.echo_written(from);
         return;
+    }
     case FieldKind::number: {
+        if (w.echo == nullptr) {
+            const std::string_view columns = field_columns(line, field);
+            if (const std::size_t size = quick_number_item(columns.data(), columns.data() + columns.size(), from)) {
+                w.out += size;
+                return;
+            }
+        }
+        const std::string_view text = field_text(line, field);
         if (text.empty()) {
             w.both(EmptyItem);
             return;
@@ -106,14 +211,24 @@ void convert_classic(std::string_view line, const LineTemplate& tmpl, bool echoe
     }
     echo.shown = echoed;
     RowWriter w{begin, echoed ? &echo : nullptr};
-    for (int i = 0; i < tmpl.field_count; ++i) {
+    int i = 0;
+    try {
+        for (; i < tmpl.field_count; ++i) {
+            write_field(w, line, tmpl.fields[static_cast<std::size_t>(i)]);
+            if (i + 1 == tmpl.field_count) break;
+            // The row ends early when nothing but spaces follows from the next field's column.
+            const int next = tmpl.fields[static_cast<std::size_t>(i + 1)].start_column;
+            if (static_cast<std::size_t>(next - 1) > last) break;
+            w.both(",");
+        }
+    } catch (const ProgramEnd&) {
+        // The field that ended the run, for its report: set here, not for every field.
+        const FieldSpec& field = tmpl.fields[static_cast<std::size_t>(i)];
         place.field = i + 1;
-        write_field(w, line, tmpl.fields[static_cast<std::size_t>(i)], place);
-        if (i + 1 == tmpl.field_count) break;
-        // The row ends early when nothing but spaces follows from the next field's column.
-        const int next = tmpl.fields[static_cast<std::size_t>(i + 1)].start_column;
-        if (static_cast<std::size_t>(next - 1) > last) break;
-        w.both(",");
+        place.first_column = field.start_column;
+        place.last_column = field.start_column + field.width - 1;
+        place.text = field_text(line, field);
+        throw;
     }
     place.field = 0;
     w.out[0] = '\r';

@@ -192,11 +192,18 @@ constexpr std::array<char, 200> DigitPairs = [] {
     return p;
 }();
 
-// The 8 digits of v < 10^8, by pairs.
+// The 8 digits of v < 10^8, all in one word: the two halves of 4 digits in its 32-bit
+// lanes, their pairs in 16-bit lanes, their digits in bytes, each step a division by a
+// multiplication that stays within its lane (exact for every v, as a test over all of them
+// showed); 30 instructions fewer than by pairs from a table.
 void eight_digits(char* out, std::uint32_t v) {
-    const std::uint32_t hi = v / 10'000, lo = v % 10'000;
-    const std::uint32_t parts[4] = {hi / 100, hi % 100, lo / 100, lo % 100};
-    for (std::size_t i = 0; i < 4; ++i) std::memcpy(out + 2 * i, &DigitPairs[2 * parts[i]], 2);
+    const std::uint64_t y = v;
+    const std::uint64_t high = (y * 109'951'163) >> 40; // y / 10^4
+    const std::uint64_t halves = high | ((y - high * 10'000) << 32);
+    const std::uint64_t hundreds = ((halves * 10'486) >> 20) & 0x0000'007F'0000'007FULL;
+    const std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F'000F'000F'000FULL;
+    bytes::store8(out, (tens | ((pairs - tens * 10) << 8)) + 0x3030'3030'3030'3030ULL);
 }
 
 // The plain form of 16 digits (10^15 to 10^16 - 1) whose point stands within them or at
@@ -337,24 +344,42 @@ int digit_count(std::uint64_t v) {
 // digits followed by zeros (the last one 0, so there is no shorter neighbour to weigh), and
 // the text is N with the point set in it. Writes at begin (room for 32 bytes) and returns the
 // length, or 0 for any other value, which the general path then takes.
+// x * 10^4 as m * 625 / 2^shift, for the x whose bits these are (either sign): false when
+// the shift is not from 1 to 62 (|x| from 2^-14 to below 2^48).
+struct TimesTenThousand {
+    std::uint64_t p = 0; // m * 625, below 2^63
+    int shift = 0;
+};
+bool times_ten_thousand(std::uint64_t bits, TimesTenThousand& t) {
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    t.shift = 1071 - biased;
+    if (t.shift < 1 || t.shift > 62) return false;
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    t.p = m * 625;
+    return true;
+}
+
+// Whether |x| lies closer to N / 10^4 than half a unit of its own 16th digit, N (0 < N <
+// 10^15) having d digits: then x's 16 digits are N's followed by zeros (the last one 0, so
+// there is no shorter neighbour to weigh).
+bool near_ten_thousandths(const TimesTenThousand& t, std::uint64_t n, int d) {
+    const std::uint64_t near = n << t.shift;
+    const std::uint64_t err = t.p > near ? t.p - near : near - t.p; // |x * 10^4 - N| * 2^shift
+    // Half a unit of x's 16th digit is 10^(d - 16) / 2 in units of 10^-4; for N a power of
+    // ten, x may lie just below it, and the unit is ten times smaller.
+    const int f = 16 - d + (n == Pow10[static_cast<std::size_t>(d - 1)] ? 1 : 0);
+    return static_cast<U128>(err) * (2 * Pow10[static_cast<std::size_t>(f)]) < static_cast<U128>(1) << t.shift;
+}
+
 int compose_few_decimals(char* const begin, double value) {
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const int shift = 1071 - biased; // x * 10^4 = m * 625 / 2^shift
-    if (shift < 1 || shift > 62) return 0;
-    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const std::uint64_t p = m * 625; // below 2^63
-    const std::uint64_t n = (p + (std::uint64_t{1} << (shift - 1))) >> shift;
+    TimesTenThousand t;
+    if (!times_ten_thousand(bits, t)) return 0;
+    const std::uint64_t n = (t.p + (std::uint64_t{1} << (t.shift - 1))) >> t.shift;
     if (n == 0 || n >= Pow15 || n % 10'000 == 0) return 0;
-    const std::uint64_t near = n << shift;
-    const std::uint64_t err = p > near ? p - near : near - p; // |x * 10^4 - N| * 2^shift
-
-    // Half a unit of x's 16th digit is 10^(d - 16) / 2 in units of 10^-4, N having d digits;
-    // for N a power of ten, x may lie just below it, and the unit is ten times smaller.
     const int d = digit_count(n);
-    const int f = 16 - d + (n == Pow10[static_cast<std::size_t>(d - 1)] ? 1 : 0);
-    if (static_cast<U128>(err) * (2 * Pow10[static_cast<std::size_t>(f)]) >= static_cast<U128>(1) << shift) return 0;
+    if (!near_ten_thousandths(t, n, d)) return 0;
 
     char* o = begin;
     *o++ = (bits >> 63) != 0 ? '-' : ' ';
@@ -366,6 +391,65 @@ int compose_few_decimals(char* const begin, double value) {
     std::memcpy(o + 2, &DigitPairs[2 * (frac % 100)], 2);
     const int decimals = frac % 1000 == 0 ? 1 : frac % 100 == 0 ? 2 : frac % 10 == 0 ? 3 : 4;
     return static_cast<int>(o + decimals - begin);
+}
+
+// A value from 1 to below 2^53 that is not a whole number, the serials of date-times above
+// all: its whole part I and the 16 - d digits after the point (I having d digits) worked out
+// exactly from its bits, the fraction f / 2^s times 10^(16 - d) in one 128-bit product, rounded
+// to nearest, ties to even, and the near-half band weighed as sixteen_digits does. Where the
+// rounding reaches a whole number the text is another form: 0 then, for the general path.
+// Writes at begin (room for 32 bytes); returns the length.
+int compose_mixed(char* const begin, double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    if (exponent < 0 || exponent > 51) return 0;
+    const int s = 52 - exponent; // value = m / 2^s
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const std::uint64_t whole = m >> s;
+    const std::uint64_t fraction = m & ((std::uint64_t{1} << s) - 1);
+    const int d = digit_count(whole);
+    const int places = 16 - d;
+    if (places < 1) return 0;
+    // fraction * 10^k / 2^s rounded to nearest, ties to even: s is below 64, so what the
+    // shift drops lies in the product's low word.
+    const std::uint64_t mask = (std::uint64_t{1} << s) - 1, half = std::uint64_t{1} << (s - 1);
+    auto rounded = [&](std::uint64_t unit) {
+        const U128 scaled = static_cast<U128>(fraction) * unit;
+        const auto low = static_cast<std::uint64_t>(scaled);
+        std::uint64_t q = static_cast<std::uint64_t>(scaled >> 64) << (64 - s) | low >> s;
+        const std::uint64_t rest = low & mask;
+        q += rest > half || (rest == half && (q & 1) != 0);
+        return q;
+    };
+    std::uint64_t f = rounded(Pow10[static_cast<std::size_t>(places)]);
+    if (const unsigned last = static_cast<unsigned>(f % 10); last == 1 || last == 9) {
+        // The near-half band, on the 20-digit rounding as sixteen_digits weighs it: the whole
+        // part is the same in both roundings and drops out of the distance.
+        const std::uint64_t wide_unit = Pow10[static_cast<std::size_t>(places + 4)];
+        const std::uint64_t wide = rounded(wide_unit);
+        const std::uint64_t lower = last == 1 ? f - 1 : f;
+        const auto off = static_cast<std::int64_t>(wide - lower * 10'000) - 5'000;
+        if (wide != wide_unit && off >= -20 && off <= 20) f = last == 1 ? f - 1 : f + 1;
+    }
+    if (f == 0 || f == Pow10[static_cast<std::size_t>(places)]) return 0;
+
+    // The 16 digits at once, then the whole part, the point and the rest up to the last digit
+    // that is not 0.
+    const std::uint64_t all = whole * Pow10[static_cast<std::size_t>(places)] + f;
+    char digits[16];
+    eight_digits(digits, static_cast<std::uint32_t>(all / 100'000'000));
+    eight_digits(digits + 8, static_cast<std::uint32_t>(all % 100'000'000));
+    constexpr std::uint64_t Zeros = 0x3030303030303030ULL;
+    const std::uint64_t high = bytes::load8(digits), low = bytes::load8(digits + 8);
+    const int kept = (low ^ Zeros) != 0 ? 16 - bytes::zeros_after(low ^ Zeros) : 8 - bytes::zeros_after(high ^ Zeros);
+    char* o = begin;
+    *o++ = (bits >> 63) != 0 ? '-' : ' ';
+    bytes::copy_short(o, digits, static_cast<std::size_t>(d));
+    o += d;
+    *o++ = '.';
+    bytes::copy_short(o, digits + d, static_cast<std::size_t>(kept - d));
+    return static_cast<int>(o + (kept - d) - begin);
 }
 
 // The values that take neither quick path, out of line: inlined, their register saves would
@@ -398,11 +482,51 @@ int format_into(char* const begin, double value) {
             return static_cast<int>(put_digits(begin + 1, digits, digit_count(digits)) - begin);
         }
     }
-    if (const int size = compose_few_decimals(begin, value); size != 0) return size;
+    if (magnitude >= 1) {
+        if (const int size = compose_mixed(begin, value); size != 0) return size;
+    } else if (const int size = compose_few_decimals(begin, value); size != 0) {
+        return size;
+    }
     return format_general_into(begin, value);
 }
 
+// For a double x of the decade [10^D, 10^(D+1)), D from -15 to 14: half its unit in the last
+// place is below half a unit of its 16th digit, 10^(D-15) / 2, when its binary exponent is at
+// most MaxSharpExponent[15 - D]: 2^e * 10^j < 2^52, so e <= 51 - floor(j * log2(10)).
+constexpr std::array<int, 31> MaxSharpExponent = [] {
+    std::array<int, 31> t{};
+    U128 p = 1;
+    for (std::size_t j = 1; j < t.size(); ++j) {
+        p *= 10;
+        int floor_log2 = 0;
+        while ((p >> (floor_log2 + 1)) != 0) ++floor_log2;
+        t[j] = 51 - floor_log2;
+    }
+    return t;
+}();
+
 } // namespace
+
+bool decimal_prints_as_read(std::uint64_t digits, int decimals) {
+    const double x = static_cast<double>(digits) / ExactPow10[static_cast<std::size_t>(decimals)];
+    const int d = digit_count(digits);
+    // A power of ten may be read as a double just below it, whose digits are of the decade
+    // below: the general path weighs that.
+    if (digits == Pow10[static_cast<std::size_t>(d - 1)]) return false;
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    // Half an ulp of x, its distance from the value read at most, is below half a unit of
+    // its 16th digit: its 16 digits are the digits read.
+    const int decade = d - 1 - decimals;
+    const int exponent = static_cast<int>(bits >> 52) - 1023;
+    if (exponent <= MaxSharpExponent[static_cast<std::size_t>(15 - decade)]) return true;
+    // Else, for a few decimals, by its distance from them worked out exactly.
+    if (decimals > 4) return false;
+    const std::uint64_t n = digits * Pow10[static_cast<std::size_t>(4 - decimals)];
+    TimesTenThousand t;
+    if (n >= Pow15 || !times_ten_thousand(bits, t)) return false;
+    return near_ten_thousandths(t, n, digit_count(n));
+}
 
 NumberText format_number(double value) {
     NumberText t;

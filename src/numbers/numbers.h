@@ -53,6 +53,14 @@ std::size_t write_number_item(char* out, double value);
 // skipped in it; "%" then takes -32768..65535 and "&" the 32-bit range, else error 13.
 double parse_number(std::string_view text);
 
+// Whether the value parse_number reads from a plain decimal, digits / 10^decimals (digits
+// from 1 to below 10^15, decimals from 1 to 15), has for its format_number text those digits
+// as they stand: no leading zeros before the point, none at the end after it (nor the point
+// when only zeros follow it). True for most amounts; false where the value read lies too far
+// from the decimal for its 16 digits to be those (format_number then writes others) and
+// where that is not cheap to tell.
+bool decimal_prints_as_read(std::uint64_t digits, int decimals);
+
 // Nearest whole number, ties to even; out of range: error 6.
 std::int16_t to_int16(long double x);
 std::int32_t to_int32(long double x);

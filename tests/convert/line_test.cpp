@@ -108,3 +108,95 @@ TEST(ConvertLine, AnErrorNamesItsFieldAndKeepsTheEchoBeforeIt) {
               number_of(Error::subscript_out_of_range));
     EXPECT_EQ(place.field, 3);
 }
+
+namespace {
+
+std::uint64_t next_random(std::uint64_t& state) { // splitmix64
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// The row of a line, or the error it ends with.
+std::string row_or_error(const LineTemplate& tmpl, std::string_view line, bool echoed) {
+    static RowBuffer row;
+    static EchoRow echo;
+    FieldPlace place;
+    const int error = testing_support::error_of([&] { convert_line(line, tmpl, echoed, row, echo, place); });
+    return error != 0 ? "error " + std::to_string(error) : std::string(row.view());
+}
+
+} // namespace
+
+// The quick paths of a line that is not echoed against the general ones, which an echoed line
+// takes: number fields of every shape around what the quick path takes (signs, "$", commas,
+// points, blanks, leading and trailing zeros, up to 17 digits, amounts at the top of their
+// decade, many decimals, bytes that end the quick path).
+TEST(ConvertLine, QuickNumbersAgreeWithTheGeneralPath) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int Count = 100'000;
+#else
+    constexpr int Count = 1'000'000;
+#endif
+    LineTemplate tmpl;
+    ASSERT_FALSE(parse_template("nnnnnnnnnnnnnnnnnnnnnnnn aaa", tmpl));
+    std::uint64_t state = 20261221;
+    auto uniform = [&](std::uint64_t n) { return next_random(state) % n; };
+    static constexpr char Others[] = {'%', '&', '#', '!', 'E', 'e', 'D', 'x', '-', '+', '.', '$', ',', ' ', '\t', '0'};
+    int failures = 0, quick = 0;
+    for (int i = 0; i < Count && failures < 10; ++i) {
+        std::string text;
+        if (uniform(4) == 0) text += '$';
+        if (uniform(3) == 0) text += uniform(2) == 0 ? '-' : '+';
+        if (uniform(6) == 0) text += '$';
+        // The digits: mostly amounts with two decimals, any count of them otherwise.
+        std::string digits;
+        int decimals = 2;
+        switch (uniform(4)) {
+        case 0: { // the top of a decade, where the value read may print with other digits
+            const int whole = 1 + static_cast<int>(uniform(7));
+            digits = "9";
+            for (int d = 1; d < whole; ++d) digits += static_cast<char>('0' + (uniform(3) == 0 ? uniform(10) : 9 - uniform(2)));
+            decimals = static_cast<int>(uniform(5));
+            break;
+        }
+        case 1:
+            decimals = static_cast<int>(uniform(16));
+            [[fallthrough]];
+        default: {
+            const auto count = static_cast<int>(uniform(18));
+            for (int d = 0; d < count; ++d) digits += static_cast<char>('0' + uniform(10));
+            break;
+        }
+        }
+        for (int d = 0; d < decimals; ++d) digits += static_cast<char>('0' + (uniform(3) == 0 ? 0 : uniform(10)));
+        if (uniform(8) == 0) digits.insert(0, static_cast<std::size_t>(uniform(4)), '0');
+        const std::size_t point = digits.size() >= static_cast<std::size_t>(decimals) ? digits.size() - static_cast<std::size_t>(decimals) : 0;
+        // Thousands separators in the whole part, now and then.
+        std::string whole = digits.substr(0, point);
+        if (uniform(3) == 0)
+            for (std::size_t at = whole.size(); at > 3; at -= 3) whole.insert(at - 3, ",");
+        text += whole;
+        if (decimals > 0 || uniform(8) == 0) text += '.';
+        text += digits.substr(point);
+        if (uniform(10) == 0) { // a byte anywhere that the quick path may not take
+            const auto at = static_cast<std::size_t>(uniform(text.size() + 1));
+            text.insert(at, 1, Others[uniform(sizeof Others)]);
+        }
+        if (uniform(10) == 0) text += uniform(2) == 0 ? " 12" : "-";
+        if (text.size() > 24) text.resize(24);
+        // Right-aligned, left-aligned or anywhere in the field, and the text field after it.
+        const auto pad = static_cast<std::size_t>(uniform(24 - text.size() + 1));
+        std::string line = std::string(pad, ' ') + text;
+        line.resize(24, ' ');
+        line += uniform(4) == 0 ? "" : " xyz";
+        const std::string fast = row_or_error(tmpl, line, false);
+        const std::string general = row_or_error(tmpl, line, true);
+        if (fast != general && ++failures <= 10)
+            ADD_FAILURE() << "'" << line << "': '" << fast << "' against '" << general << "'";
+        quick += fast.find('"') != 1 ? 1 : 0;
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(quick, Count / 2);
+}

@@ -563,3 +563,52 @@ TEST(NumberText, QuickReadingAgreesWithTheGeneralOne) {
     }
     EXPECT_EQ(failures, 0);
 }
+
+// decimal_prints_as_read against format_number of the value parse_number reads: where it says
+// so, the text is the digits as they stand; and of the amounts of a few decimals that do print
+// so, it misses next to none.
+TEST(NumberText, DecimalsPrintAsReadWhereSaid) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int Count = 100'000;
+#else
+    constexpr int Count = 1'000'000;
+#endif
+    std::uint64_t state = 20261222;
+    auto uniform = [&](std::uint64_t n) { return next_random(state) % n; };
+    int failures = 0, vouched = 0, few = 0, few_missed = 0;
+    for (int i = 0; i < Count && failures < 10; ++i) {
+        const auto count = static_cast<int>(1 + uniform(15));
+        std::uint64_t digits = 0;
+        // Now and then the top of a decade: 9s, where the double read lies farthest off.
+        const bool top = uniform(4) == 0;
+        for (int d = 0; d < count; ++d) digits = digits * 10 + (top && uniform(3) != 0 ? 9 : uniform(10));
+        if (digits == 0) continue;
+        const int decimals = static_cast<int>(1 + (uniform(2) == 0 ? uniform(4) : uniform(15)));
+        // The text as read: the digits with the point among them.
+        std::string plain = std::to_string(digits);
+        if (static_cast<int>(plain.size()) <= decimals) plain.insert(0, static_cast<std::size_t>(decimals - static_cast<int>(plain.size()) + 1), '0');
+        plain.insert(plain.size() - static_cast<std::size_t>(decimals), ".");
+        const double value = parse_number(plain);
+        std::string want = plain;
+        while (want.back() == '0') want.pop_back();
+        if (want.back() == '.') want.pop_back();
+        while (want.size() > 1 && want[0] == '0') want.erase(0, 1);
+        want = " " + want;
+        const bool said = decimal_prints_as_read(digits, decimals);
+        const bool prints = format_number(value).view() == want;
+        if (said && !prints && ++failures <= 10)
+            ADD_FAILURE() << plain << ": '" << format_number(value).view() << "', not '" << want << "'";
+        vouched += said;
+        // Powers of ten go the general way, and so do the values that print as read only by
+        // taking the shorter neighbour (their tails lie just beyond one half).
+        const bool power_of_ten = std::to_string(digits).find_first_not_of('0', 1) == std::string::npos &&
+                                  std::to_string(digits)[0] == '1';
+        if (decimals <= 4 && count <= 12 && prints && !power_of_ten) {
+            ++few;
+            few_missed += !said;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(vouched, Count / 2);
+    EXPECT_LT(few_missed, few / 200) << "of " << few;
+}
