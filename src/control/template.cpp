@@ -63,11 +63,15 @@ std::optional<TemplateRefusal> parse_template(std::string_view line, LineTemplat
             while (end <= length && at(end) == c) ++end;
         }
         field.width = end - i;
-        if (*kind == FieldKind::date)
+        field.compact_date = false;
+        if (*kind == FieldKind::date) {
             find_parts(line.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(field.width)),
                        field);
-        else
+            field.compact_date = field.width <= 16;
+            for (const PartSpan& span : field.part_spans) field.compact_date = field.compact_date && span.width <= 7;
+        } else {
             field.part_spans = {};
+        }
         i = end;
     }
 }

@@ -27,6 +27,9 @@ struct FieldSpec {
     int start_column = 1;  // 1-based
     int width = 1;
     std::array<PartSpan, 6> part_spans{}; // Y M D H U S; date/time fields only
+    // A date/time field of at most 16 columns whose parts are at most 7 wide each: the row
+    // reads it a word at a time.
+    bool compact_date = false;
 };
 
 struct LineTemplate {

@@ -1,8 +1,12 @@
 #include "convert/date_serial.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
+#include "base/bytes.h"
 #include "base/ending.h"
 #include "control/template.h"
 #include "convert/date_serial_detail.h"
@@ -109,6 +113,102 @@ bool serial_of_whole_parts(const std::array<std::uint32_t, 6>& v, float seconds,
 }
 
 } // namespace
+
+namespace {
+
+// Where the digits of a part of at most 7 columns start and how many stand together there,
+// for each set of its columns that are digits (bit i: column i); Apart where they do not
+// stand together.
+struct DigitRun {
+    std::uint8_t skip = 0;
+    std::uint8_t count = 0;
+};
+constexpr std::uint8_t Apart = 255;
+constexpr std::array<DigitRun, 128> DigitRuns = [] {
+    std::array<DigitRun, 128> t{};
+    for (unsigned bits = 1; bits < t.size(); ++bits) {
+        const int skip = std::countr_zero(bits);
+        const unsigned run = bits >> skip;
+        t[bits] = {static_cast<std::uint8_t>(skip),
+                   (run & (run + 1)) != 0 ? Apart : static_cast<std::uint8_t>(std::countr_one(run))};
+    }
+    return t;
+}();
+
+// The number of a part's digits that stand together (after blanks, before separators: " 5",
+// "12/", "1992"): digits says which of the field's bytes are digits. False for digits apart.
+bool part_value(const char* field, unsigned digits, int at, int width, std::uint32_t& value) {
+    const DigitRun run = DigitRuns[(digits >> at) & ((1u << width) - 1)];
+    const char* p = field + at + run.skip;
+    switch (run.count) {
+    case 0: value = 0; return true;
+    case 1: value = static_cast<std::uint32_t>(p[0] - '0'); return true;
+    case 2: value = static_cast<std::uint32_t>((p[0] - '0') * 10 + (p[1] - '0')); return true;
+    case Apart: return false;
+    default: {
+        // The run's bytes at the top of a word, zeros before them; then pairs, pairs of pairs
+        // and the two halves.
+        std::uint64_t v = (bytes::load8(p) ^ 0x3030303030303030ULL) << (8 * (8 - run.count));
+        v = v * 10 + (v >> 8);
+        v = ((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)) +
+             ((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))) >> 32;
+        value = static_cast<std::uint32_t>(v);
+        return true;
+    }
+    }
+}
+
+// Bit i set where byte i of the word is a digit: 0x80 in each byte below 10 after the XOR
+// (0x89 - x stays in its byte), those eight bits gathered into one byte by a multiplication
+// whose terms never carry.
+unsigned digit_bits(std::uint64_t word) {
+    const std::uint64_t x = word ^ 0x3030303030303030ULL;
+    const std::uint64_t high = (0x8989898989898989ULL - (x & 0x7F7F7F7F7F7F7F7FULL)) & ~x & 0x8080808080808080ULL;
+    return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+constexpr std::array<std::int32_t, 14> MonthStarts = [] {
+    std::array<std::int32_t, 14> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<std::int32_t>(MonthStartDays[i]);
+    return t;
+}();
+
+} // namespace
+
+QuickSerial quick_serial(std::string_view line, const FieldSpec& field, std::int64_t& days, double& serial) {
+    const auto first = static_cast<std::size_t>(field.start_column - 1);
+    if (!field.compact_date || first >= line.size()) return QuickSerial::none;
+    // The field's columns, zeros past the line's end (no digits), and 8 bytes more so that a
+    // word may be read from any of them.
+    char bytes[24] = {};
+    const std::size_t n = std::min<std::size_t>(16, line.size() - first);
+    bytes::copy_short(bytes, line.data() + first, n);
+    unsigned digits = digit_bits(bytes::load8(bytes));
+    if (n > 8) digits |= digit_bits(bytes::load8(bytes + 8)) << 8;
+    std::uint32_t v[6] = {};
+#pragma GCC unroll 6
+    for (std::size_t k = 0; k < 6; ++k) {
+        const PartSpan& span = field.part_spans[k];
+        if (span.start != 0 && !part_value(bytes, digits, span.start - field.start_column, span.width, v[k]))
+            return QuickSerial::none;
+    }
+    // The steps of serial_of_whole_parts.
+    std::uint32_t y = v[0], m = v[1], d = v[2];
+    if (m > 13) return QuickSerial::none;
+    if (y != 0) {
+        d += d == 0;
+        m += m == 0;
+    }
+    if (y < 1900) y += 1900;
+    const std::uint32_t years = y - 1900;
+    days = std::int64_t{years} * 365 + years / 4 + 2 + MonthStarts[m] + d - 1 - (y % 4 == 0 && m <= 2);
+    const std::uint32_t minutes_of_day = v[3] * 60 + v[4];
+    if (v[5] == 0 && minutes_of_day == 0) return QuickSerial::days;
+    double minutes = static_cast<double>(days * 1440 + minutes_of_day);
+    if (v[5] != 0) add(minutes, static_cast<long double>(static_cast<float>(v[5])) / 60.0);
+    serial = static_cast<double>(static_cast<long double>(minutes) / 1440.0);
+    return QuickSerial::fraction;
+}
 
 double detail::serial_from_parts_general(const DateParts& parts) {
     float y = parts.part[0];

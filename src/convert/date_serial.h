@@ -25,4 +25,12 @@ struct DateParts {
 DateParts read_date_parts(std::string_view line, const FieldSpec& field);
 double serial_from_parts(const DateParts& parts);
 
+// serial_from_parts(read_date_parts(line, field)) in one step for a compact field (parse_template
+// marks them) whose parts hold at most 7 digits each, standing together: the columns read a
+// word at a time, the serial in integers. days: a whole number of days, in days; fraction:
+// with a time of day, in serial; none for any other field, and where the general steps would
+// end the run: those take the general path.
+enum class QuickSerial { none, days, fraction };
+QuickSerial quick_serial(std::string_view line, const FieldSpec& field, std::int64_t& days, double& serial);
+
 } // namespace slatefix

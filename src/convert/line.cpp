@@ -46,7 +46,7 @@ std::size_t clean_number(std::string_view text, char* out) {
 
 bool starts_number(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
 
-// A number field of a line that is not echoed, in one pass over its columns: the blanks
+// A number field, in one pass over its columns: the blanks
 // before it passed over, the cleaning done in the reading (commas and the first "$" left out,
 // a space ending it), and the item written as the digits stand (leading zeros dropped, and
 // the zeros at the end of the decimals) wherever format_number would write just those: a
@@ -137,6 +137,18 @@ std::size_t quick_number_item(const char* p, const char* const end, char* const 
     return static_cast<std::size_t>(stop + 1 - out);
 }
 
+// The echo of a number field: its cleaned text, or "" where its row item is "".
+void echo_number(RowWriter& w, std::string_view text) {
+    if (text.empty()) {
+        w.echo_item(EmptyItem);
+        return;
+    }
+    char* const at = w.echo->bytes.data() + w.echo->size;
+    const std::size_t size = clean_number(text, at);
+    if (size != 0 && !starts_number(at[0])) w.echo_item(EmptyItem);
+    else w.echo_in_place(size);
+}
+
 // The field's columns as they stand, cut at the line's end.
 std::string_view field_columns(std::string_view line, const FieldSpec& field) {
     const auto from = static_cast<std::size_t>(field.start_column - 1);
@@ -157,38 +169,42 @@ void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
         return;
     }
     case FieldKind::number: {
-        if (w.echo == nullptr) {
-            const std::string_view columns = field_columns(line, field);
-            if (const std::size_t size = quick_number_item(columns.data(), columns.data() + columns.size(), from)) {
-                w.out += size;
-                return;
-            }
-        }
-        const std::string_view text = field_text(line, field);
-        if (text.empty()) {
-            w.both(EmptyItem);
-            return;
-        }
-        // Cleaned where the item will stand: the row has room for the whole text there.
-        const std::string_view cleaned(from, clean_number(text, from));
-        if (!cleaned.empty() && !starts_number(cleaned.front())) {
-            w.both(EmptyItem);
-            return;
-        }
-        const double value = parse_number(cleaned);
-        // The echo shows the cleaned text, not the number.
-        if (w.echo != nullptr) w.echo_item(cleaned);
-        w.out += write_number_item(from, value);
+        const std::string_view columns = field_columns(line, field);
+        std::size_t size = quick_number_item(columns.data(), columns.data() + columns.size(), from);
+        if (size == 0) size = detail::number_item_general(field_text(line, field), from);
+        w.out += size;
+        if (w.echo != nullptr) echo_number(w, field_text(line, field));
         return;
     }
-    case FieldKind::date:
-        w.out += write_number_item(from, serial_from_parts(read_date_parts(line, field)));
+    case FieldKind::date: {
+        std::int64_t days = 0;
+        double serial = 0;
+        switch (quick_serial(line, field, days, serial)) {
+        case QuickSerial::days: w.out += write_whole_item(from, static_cast<std::uint64_t>(days)); break;
+        case QuickSerial::fraction: w.out += write_number_item(from, serial); break;
+        case QuickSerial::none: w.out += write_number_item(from, serial_from_parts(read_date_parts(line, field))); break;
+        }
         w.echo_written(from);
         return;
+    }
     }
 }
 
 } // namespace
+
+std::size_t detail::number_item_general(std::string_view text, char* out) {
+    if (text.empty()) {
+        std::memcpy(out, EmptyItem.data(), EmptyItem.size());
+        return EmptyItem.size();
+    }
+    // Cleaned where the item will stand: the row has room for the whole text there.
+    const std::string_view cleaned(out, clean_number(text, out));
+    if (!cleaned.empty() && !starts_number(cleaned.front())) {
+        std::memcpy(out, EmptyItem.data(), EmptyItem.size());
+        return EmptyItem.size();
+    }
+    return write_number_item(out, parse_number(cleaned));
+}
 
 namespace {
 

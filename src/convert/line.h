@@ -66,4 +66,13 @@ struct FieldPlace {
 void convert_line(std::string_view line, const LineTemplate& tmpl, bool echoed, RowBuffer& row,
                   EchoRow& echo, FieldPlace& place, const Dialect& dialect = {});
 
+namespace detail {
+
+// The row item of a classic number field by the general steps, from its text without the
+// blanks around it: the row's quick path is held against it. Written at out, which has room
+// for the text and 32 bytes more; returns its length.
+std::size_t number_item_general(std::string_view text, char* out);
+
+} // namespace detail
+
 } // namespace slatefix

@@ -18,6 +18,11 @@ struct RowWriter {
         echo->size += item.size();
         echo->ends[static_cast<std::size_t>(echo->count++)] = static_cast<std::uint32_t>(echo->size);
     }
+    // An item written into the echo's bytes in place, size bytes long.
+    void echo_in_place(std::size_t size) const {
+        echo->size += size;
+        echo->ends[static_cast<std::size_t>(echo->count++)] = static_cast<std::uint32_t>(echo->size);
+    }
     // The same item in the row and, on an echoed line, in the echo.
     void both(std::string_view item) {
         std::memcpy(out, item.data(), item.size());

@@ -45,13 +45,13 @@ void convert_input_line(Runtime& rt, const LineTemplate& tmpl, std::int64_t line
     const bool echoed = line_number % 10 == 0;
     if (echoed) {
         try {
-            convert_line(rt.lines.input, tmpl, true, rt.row, rt.echo, rt.where.place, dialect);
+            convert_line(rt.lines.input.view(), tmpl, true, rt.row, rt.echo, rt.where.place, dialect);
         } catch (const ProgramEnd&) {
             show_echo_items(rt);
             throw;
         }
     } else {
-        convert_line(rt.lines.input, tmpl, false, rt.row, rt.echo, rt.where.place, dialect);
+        convert_line(rt.lines.input.view(), tmpl, false, rt.row, rt.echo, rt.where.place, dialect);
     }
     // No row at all: the csv dialect's blank lines and lines without fields.
     if (rt.row.size != 0) write_row(rt.files, OutputFile, rt.row.view());

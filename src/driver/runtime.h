@@ -19,7 +19,7 @@ namespace slatefix {
 struct Lines {
     std::string pending;  // the control line read last and not yet interpreted
     std::string tmpl;     // a template line that followed a count line
-    std::string input;    // the input line being converted
+    LineBuffer input;     // the input line being converted
 };
 
 struct Runtime {

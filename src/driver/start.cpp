@@ -43,7 +43,9 @@ std::string prompt(Runtime& rt, std::string_view text) { return prompt_line(rt.s
 
 } // namespace
 
-void read_line_at(Runtime& rt, int number, std::string& line) {
+namespace {
+
+template <class Line> void read_line_noted(Runtime& rt, int number, Line& line) {
     Where& w = rt.where;
     w.file_number = number;
     const FileChannel* ch = channel_of(rt.files, number);
@@ -52,6 +54,11 @@ void read_line_at(Runtime& rt, int number, std::string& line) {
     if (w.line == 1) note_line_ends(rt, number);
     read_line(rt.files, number, line);
 }
+
+} // namespace
+
+void read_line_at(Runtime& rt, int number, std::string& line) { read_line_noted(rt, number, line); }
+void read_line_at(Runtime& rt, int number, LineBuffer& line) { read_line_noted(rt, number, line); }
 
 bool is_header(std::string_view line, std::string_view key) {
     const std::string_view head = line.substr(0, line.size() < 20 ? line.size() : 20);

@@ -8,6 +8,7 @@
 namespace slatefix {
 
 struct Runtime;
+struct LineBuffer;
 
 inline constexpr int InputFile = 1;
 inline constexpr int ControlFile = 2;
@@ -29,6 +30,7 @@ std::string header_name(std::string_view line);
 
 // Reads the next line of a file, noting it as the place the run is at (for error reports).
 void read_line_at(Runtime& rt, int number, std::string& line);
+void read_line_at(Runtime& rt, int number, LineBuffer& line);
 
 void select_files(Runtime& rt, FileNames& names, std::string& pending_line);
 

@@ -145,28 +145,72 @@ inline bool has_byte(FileChannel& ch) { return ch.pos < ch.count || fill_buffer(
                                                    : "longer than 32767 bytes"});
 }
 
-void append(std::string& line, const char* p, std::size_t n) {
-    if (line.size() + n > static_cast<std::size_t>(MaxStringLength)) [[unlikely]] line_too_long(line, {p, n});
-    line.append(p, n);
+// The two kinds of line read_line fills: the same steps on each.
+struct StringLine {
+    std::string& s;
+    std::string_view view() const { return s; }
+    void clear() { s.clear(); }
+    void set(const char* p, std::size_t n) { s.assign(p, n); }
+    void add(const char* p, std::size_t n) { s.append(p, n); }
+};
+struct BufferLine {
+    LineBuffer& b;
+    std::string_view view() const { return b.view(); }
+    void clear() { b.size = 0; }
+    void set(const char* p, std::size_t n) {
+        // A line in one buffer is at most 512 bytes: whole words, the last one ending where
+        // the line ends, and no call.
+        char* const to = b.bytes.data();
+        if (n < 8) {
+            bytes::copy_short(to, p, n);
+        } else {
+            for (std::size_t i = 0; i + 8 < n; i += 8) bytes::store8(to + i, bytes::load8(p + i));
+            bytes::store8(to + n - 8, bytes::load8(p + n - 8));
+        }
+        b.size = n;
+    }
+    void add(const char* p, std::size_t n) {
+        std::memcpy(b.bytes.data() + b.size, p, n);
+        b.size += n;
+    }
+};
+
+template <class Line> void append(Line& line, const char* p, std::size_t n) {
+    if (line.view().size() + n > static_cast<std::size_t>(MaxStringLength)) [[unlikely]]
+        line_too_long(line.view(), {p, n});
+    line.add(p, n);
+}
+
+// 0x80 in each byte of w that is 0, and nowhere else: no borrow runs from byte to byte.
+constexpr std::uint64_t zero_bytes(std::uint64_t w) {
+    constexpr std::uint64_t Low = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((w & Low) + Low) | w) & ~Low;
 }
 
 // The first CR, LF or NUL in [p, end), or end, in one pass. All three are below 14, and a
 // report line rarely holds any other byte below 14: whole words without one are passed over
-// eight bytes at a time, and only a word with one (or the last few bytes) is looked at byte
-// by byte. Against a loop per byte: 85 instructions a line fewer on layout 1 (11 % less user
-// time), 283 on layout 2.
+// eight bytes at a time, and in a word with one the first of the three is found in the word
+// too. Against a loop per byte: 85 instructions a line fewer on layout 1 (11 % less user
+// time), 283 on layout 2; the stop found in its word, 30 more on both.
+std::uint64_t stops_in(std::uint64_t w) {
+    return zero_bytes(w ^ (CR * bytes::Ones)) | zero_bytes(w ^ (LF * bytes::Ones)) | zero_bytes(w);
+}
+
 const char* first_line_stop(const char* p, const char* end) {
-    while (p < end) {
-        if (end - p >= 8) {
-            if (bytes::any_below(bytes::load8(p), 14) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        const char* const stop = end - p >= 8 ? p + 8 : end;
-        for (; p < stop; ++p)
-            if (*p == CR || *p == LF || *p == '\0') return p;
+    // Two words a step while there are, then one.
+    for (; end - p >= 16; p += 16) {
+        const std::uint64_t w0 = bytes::load8(p), w1 = bytes::load8(p + 8);
+        if ((bytes::any_below(w0, 14) | bytes::any_below(w1, 14)) == 0) continue;
+        if (const std::uint64_t stops = stops_in(w0); stops != 0) return p + bytes::zeros_before(stops);
+        if (const std::uint64_t stops = stops_in(w1); stops != 0) return p + 8 + bytes::zeros_before(stops);
     }
+    for (; end - p >= 8; p += 8) {
+        const std::uint64_t w = bytes::load8(p);
+        if (bytes::any_below(w, 14) == 0) continue;
+        if (const std::uint64_t stops = stops_in(w); stops != 0) return p + bytes::zeros_before(stops);
+    }
+    for (; p < end; ++p)
+        if (*p == CR || *p == LF || *p == '\0') return p;
     return end;
 }
 
@@ -219,11 +263,22 @@ void put_bytes(FileChannel& ch, std::string_view text) {
     }
 }
 
-} // namespace
-
-void read_line(FileTable& files, int number, std::string& line) {
+template <class Line> void read_line_into(FileTable& files, int number, Line line) {
     FileChannel& ch = checked(files, number);
     if (ch.mode != FileMode::input) raise_error(Error::input_past_end);
+    if (ch.pos < ch.count) {
+        // The usual line: all of it in the buffer and its CR too, with the byte after it.
+        const char* const buf = ch.buffer.data();
+        const char* const p = buf + ch.pos;
+        const char* const end = buf + ch.count;
+        const char* const stop = first_line_stop(p, end);
+        if (end - stop >= 2 && *stop == CR) {
+            line.set(p, static_cast<std::size_t>(stop - p));
+            ch.pos = static_cast<int>(stop + (stop[1] == LF ? 2 : 1) - buf);
+            ++ch.lines_read;
+            return;
+        }
+    }
     line.clear();
     if (!has_byte(ch)) raise_error(Error::input_past_end);
     // A CR right after an LF (or a run of them) belongs to the line; any other CR ends it.
@@ -257,6 +312,11 @@ void read_line(FileTable& files, int number, std::string& line) {
     }
     ++ch.lines_read;
 }
+
+} // namespace
+
+void read_line(FileTable& files, int number, std::string& line) { read_line_into(files, number, StringLine{line}); }
+void read_line(FileTable& files, int number, LineBuffer& line) { read_line_into(files, number, BufferLine{line}); }
 
 bool at_end(FileTable& files, int number) {
     FileChannel& ch = checked(files, number);

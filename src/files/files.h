@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include "base/separator.h"
+#include "base/strings.h"
 
 namespace slatefix {
 
@@ -60,6 +61,14 @@ struct FileChannel {
     void* wait_context = nullptr;
 };
 
+// A line read into a buffer of its own, for the report lines of a run: room for the longest
+// line, and a word more.
+struct LineBuffer {
+    std::array<char, MaxStringLength + 8> bytes;
+    std::size_t size = 0;
+    std::string_view view() const { return {bytes.data(), size}; }
+};
+
 struct FileTable {
     std::array<std::unique_ptr<FileChannel>, 256> open{};
 };
@@ -72,6 +81,7 @@ void open_output(FileTable& files, std::string_view name, int number);
 // The next line without its line end, into a buffer the caller reuses. A line ends at CR or
 // CR LF; with the channel's lf_ends_line at an LF alone too.
 void read_line(FileTable& files, int number, std::string& line);
+void read_line(FileTable& files, int number, LineBuffer& line);
 bool at_end(FileTable& files, int number);
 void file_write_item(FileTable& files, int number, std::string_view text, Separator sep);
 // A complete row, its line end included: the bytes go to the file as they are, and the row

@@ -553,6 +553,27 @@ NumberText number_item(double value) {
     return t;
 }
 
+std::size_t write_whole_item(char* out, std::uint64_t value) {
+    out[0] = ' ';
+    if (value == 0) {
+        out[1] = '0';
+        out[2] = ' ';
+        return 3;
+    }
+    const int count = digit_count(value);
+    if (count <= 8) {
+        // Eight digits at once, the leading zeros shifted out (the first digit is the lowest
+        // byte); the 8-byte store stays within the 32 bytes.
+        char digits[8];
+        eight_digits(digits, static_cast<std::uint32_t>(value));
+        bytes::store8(out + 1, bytes::load8(digits) >> (8 * (8 - count)));
+    } else {
+        put_digits(out + 1, value, count);
+    }
+    out[count + 1] = ' ';
+    return static_cast<std::size_t>(count) + 2;
+}
+
 std::size_t write_number_item(char* out, double value) {
     const int size = format_into(out, value);
     out[size] = ' ';

@@ -31,6 +31,9 @@ NumberText number_item(double value);
 // number_item's text written at out, which has room for 32 bytes; returns its length.
 std::size_t write_number_item(char* out, double value);
 
+// write_number_item's text of a whole number below 2^53 (" 33770 "), written from it directly.
+std::size_t write_whole_item(char* out, std::uint64_t value);
+
 // The 8-byte value of the number at the start of text; 0 when there is none. Reading stops
 // at the first character that cannot go on with the number; the rest is ignored.
 //

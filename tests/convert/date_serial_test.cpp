@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -202,4 +203,43 @@ TEST(DateSerial, QuickSerialMatchesTheGeneralOneOnAnyParts) {
         ASSERT_EQ(serial_outcome([&] { return serial_from_parts(p); }), want)
             << p.part[0] << " " << p.part[1] << " " << p.part[2] << " " << p.part[3] << " " << p.part[4] << " " << p.part[5];
     }
+}
+
+// quick_serial against the general steps, on fields parse_template makes: parts of 1 to 8
+// columns in any order (a letter again now and then), fields of up to 20 columns, columns of
+// digits with separators, blanks and signs among them, lines that end inside the field.
+TEST(DateSerial, QuickSerialOfAFieldMatchesTheGeneralSteps) {
+    std::mt19937_64 rng(20261223);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
+    const std::string_view others = "/ :-.+x";
+    int quick = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        std::string tmpl;
+        const int parts = 1 + pick(6);
+        for (int p = 0; p < parts; ++p) tmpl.append(static_cast<std::size_t>(1 + (pick(10) == 0 ? pick(8) : pick(4))), PartLetters[static_cast<std::size_t>(pick(6))]);
+        if (tmpl.size() > 20) tmpl.resize(20);
+        const std::string prefix(static_cast<std::size_t>(pick(3)), ' ');
+        LineTemplate t;
+        ASSERT_FALSE(parse_template(prefix + "a" + (prefix.empty() ? " " : "") + tmpl, t));
+        ASSERT_EQ(t.field_count, 2);
+        const FieldSpec& field = t.fields[1];
+        std::string line(static_cast<std::size_t>(field.start_column - 1 + pick(static_cast<int>(tmpl.size()) + 3)), ' ');
+        for (std::size_t i = static_cast<std::size_t>(field.start_column - 1); i < line.size(); ++i)
+            line[i] = pick(4) != 0 ? static_cast<char>('0' + pick(10)) : others[static_cast<std::size_t>(pick(7))];
+        if (pick(3) == 0) line.resize(std::max<std::size_t>(line.size(), 30), ' ');
+        const Outcome want = serial_outcome([&] { return serial_from_parts(read_date_parts(line, field)); });
+        std::int64_t days = 0;
+        double serial = 0;
+        const QuickSerial got = quick_serial(line, field, days, serial);
+        if (got == QuickSerial::days) serial = static_cast<double>(days);
+        if (got != QuickSerial::none) {
+            ++quick;
+            ASSERT_EQ(bits_of(serial), want.bits) << tmpl << " / '" << line << "'";
+            ASSERT_EQ(want.error, 0) << tmpl << " / '" << line << "'";
+            if (got == QuickSerial::days) {
+                ASSERT_EQ(serial, std::floor(serial)) << tmpl << " / '" << line << "'";
+            }
+        }
+    }
+    EXPECT_GT(quick, Rounds / 4);
 }

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "convert/field_text.h"
 #include "support/errors.h"
 
 using namespace slatefix;
@@ -118,21 +120,13 @@ std::uint64_t next_random(std::uint64_t& state) { // splitmix64
     return z ^ (z >> 31);
 }
 
-// The row of a line, or the error it ends with.
-std::string row_or_error(const LineTemplate& tmpl, std::string_view line, bool echoed) {
-    static RowBuffer row;
-    static EchoRow echo;
-    FieldPlace place;
-    const int error = testing_support::error_of([&] { convert_line(line, tmpl, echoed, row, echo, place); });
-    return error != 0 ? "error " + std::to_string(error) : std::string(row.view());
-}
-
 } // namespace
 
-// The quick paths of a line that is not echoed against the general ones, which an echoed line
-// takes: number fields of every shape around what the quick path takes (signs, "$", commas,
-// points, blanks, leading and trailing zeros, up to 17 digits, amounts at the top of their
-// decade, many decimals, bytes that end the quick path).
+// A number field's quick path against the general steps, its row item and its echo, over
+// fields of every shape around what the quick path takes (signs, "$", commas, points, blanks,
+// leading and trailing zeros, up to 17 digits, amounts at the top of their decade, many
+// decimals, bytes that end the quick path). The echo is the text cleaned: commas and the
+// first "$" left out, cut after the first space; "" where the row has "".
 TEST(ConvertLine, QuickNumbersAgreeWithTheGeneralPath) {
 #if defined(__SANITIZE_ADDRESS__)
     constexpr int Count = 100'000;
@@ -140,7 +134,7 @@ TEST(ConvertLine, QuickNumbersAgreeWithTheGeneralPath) {
     constexpr int Count = 1'000'000;
 #endif
     LineTemplate tmpl;
-    ASSERT_FALSE(parse_template("nnnnnnnnnnnnnnnnnnnnnnnn aaa", tmpl));
+    ASSERT_FALSE(parse_template("nnnnnnnnnnnnnnnnnnnnnnnn", tmpl));
     std::uint64_t state = 20261221;
     auto uniform = [&](std::uint64_t n) { return next_random(state) % n; };
     static constexpr char Others[] = {'%', '&', '#', '!', 'E', 'e', 'D', 'x', '-', '+', '.', '$', ',', ' ', '\t', '0'};
@@ -186,17 +180,45 @@ TEST(ConvertLine, QuickNumbersAgreeWithTheGeneralPath) {
         }
         if (uniform(10) == 0) text += uniform(2) == 0 ? " 12" : "-";
         if (text.size() > 24) text.resize(24);
-        // Right-aligned, left-aligned or anywhere in the field, and the text field after it.
+        // Right-aligned, left-aligned or anywhere in the field.
         const auto pad = static_cast<std::size_t>(uniform(24 - text.size() + 1));
         std::string line = std::string(pad, ' ') + text;
-        line.resize(24, ' ');
-        line += uniform(4) == 0 ? "" : " xyz";
-        const std::string fast = row_or_error(tmpl, line, false);
-        const std::string general = row_or_error(tmpl, line, true);
-        if (fast != general && ++failures <= 10)
-            ADD_FAILURE() << "'" << line << "': '" << fast << "' against '" << general << "'";
-        quick += fast.find('"') != 1 ? 1 : 0;
+        if (uniform(2) == 0) line.resize(24, ' ');
+        if (line.find_first_not_of(' ') == std::string::npos) continue; // a blank line has no fields
+        // The general steps, and the echo the rules give.
+        const std::string_view trimmed = field_text(line, tmpl.fields[0]);
+        char general[128];
+        const int general_error = testing_support::error_of([&] {
+            const std::size_t size = detail::number_item_general(trimmed, general);
+            std::memcpy(general + size, "\r\n", 2);
+            general[size + 2] = '\0';
+        });
+        const std::string want = general_error != 0 ? "error " + std::to_string(general_error) : std::string(general);
+        std::string cleaned;
+        bool dollar = false;
+        for (const char c : trimmed) {
+            if (c == ',' || (c == '$' && !dollar)) {
+                dollar = dollar || c == '$';
+                continue;
+            }
+            cleaned += c;
+            if (c == ' ') break;
+        }
+        const bool number = cleaned.empty() || std::string_view("0123456789+-.").find(cleaned[0]) != std::string_view::npos;
+        const std::string want_echo = trimmed.empty() || !number ? "\"\"" : cleaned;
+        for (const bool echoed : {false, true}) {
+            static RowBuffer row;
+            static EchoRow echo;
+            FieldPlace place;
+            const int error = testing_support::error_of([&] { convert_line(line, tmpl, echoed, row, echo, place); });
+            const std::string got = error != 0 ? "error " + std::to_string(error) : std::string(row.view());
+            if (got != want && ++failures <= 10)
+                ADD_FAILURE() << "'" << line << "': '" << got << "' against '" << want << "'";
+            if (echoed && error == 0 && (echo.count != 1 || echo.item(0) != want_echo) && ++failures <= 10)
+                ADD_FAILURE() << "'" << line << "': echo '" << (echo.count > 0 ? echo.item(0) : "") << "' against '" << want_echo << "'";
+        }
+        quick += want.find('"') == std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(failures, 0);
-    EXPECT_GT(quick, Count / 2);
+    EXPECT_GT(quick, Count / 2) << "most fields hold a number";
 }
