@@ -5,6 +5,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "base/bytes.h"
 #include "base/ending.h"
 #include "base/signals.h"
 #include "console/terminal.h"
@@ -180,6 +181,50 @@ void screen_write_item(Screen& screen, std::string_view text, Separator sep) {
         }
         break;
     }
+    }
+}
+
+namespace {
+
+// Whether text holds a byte below 32 or 127, which the screen does not just show: a word at a
+// time (a report line rarely holds one).
+bool has_control_bytes(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        const std::uint64_t w = bytes::load8(p);
+        if ((bytes::any_below(w, 32) | bytes::any_below(w ^ (127 * bytes::Ones), 1)) != 0) return true;
+    }
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) < 32 || *p == 127) return true;
+    return false;
+}
+
+} // namespace
+
+void screen_write_items(Screen& screen, std::string_view bytes, const std::uint32_t* ends, int count) {
+    if (!has_control_bytes(bytes)) {
+        // The fit check of each item where it would fall: none moves down, and on a terminal
+        // the last one ends short of the right edge, so nothing wraps.
+        int column = screen.column;
+        std::uint32_t from = 0;
+        int i = 0;
+        for (; i < count; ++i) {
+            const auto len = static_cast<int>(ends[i] - from);
+            if ((len > 255 || len > screen.width - column) && column != 0) break;
+            column += len;
+            from = ends[i];
+        }
+        if (i == count && (!screen.is_terminal || column < screen.width)) {
+            put_raw(screen, bytes);
+            screen.column = column;
+            return;
+        }
+    }
+    std::uint32_t from = 0;
+    for (int i = 0; i < count; ++i) {
+        screen_write_item(screen, bytes.substr(from, ends[i] - from), Separator::none);
+        from = ends[i];
     }
 }
 

@@ -49,6 +49,10 @@ void screen_line_end(Screen& screen);
 void screen_write_raw(Screen& screen, std::string_view bytes);
 // write_item's rules for the screen: fit check, the text, the separator.
 void screen_write_item(Screen& screen, std::string_view text, Separator sep);
+// screen_write_item(text, Separator::none) for each of count items, item i being bytes up to
+// ends[i] from the end of the one before: the echo of a report line. The usual echo (no
+// control byte, every item fitting where it falls) is copied whole.
+void screen_write_items(Screen& screen, std::string_view bytes, const std::uint32_t* ends, int count);
 // Sends what is buffered. Whoever is about to wait (for a key, at a prompt, at the key pause)
 // or writes to standard error, which may be the same terminal, flushes first; so does every
 // ending. A failed write (a closed standard output) is error 57, once. A signal while the

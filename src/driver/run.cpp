@@ -35,8 +35,7 @@ namespace {
 
 // The echo items gathered so far, each through the screen's fit check.
 void show_echo_items(Runtime& rt) {
-    for (int i = 0; i < rt.echo.count; ++i)
-        write_item(rt, ScreenChannel, rt.echo.item(i), Separator::none);
+    screen_write_items(rt.screen, {rt.echo.bytes.data(), rt.echo.size}, rt.echo.ends.data(), rt.echo.count);
 }
 
 // One input line: its row to the output file, then what the screen shows of it. When a
@@ -57,7 +56,7 @@ void convert_input_line(Runtime& rt, const LineTemplate& tmpl, std::int64_t line
     if (rt.row.size != 0) write_row(rt.files, OutputFile, rt.row.view());
     if (rt.echo.shown) {
         show_echo_items(rt);
-        end_row(rt, ScreenChannel);
+        screen_line_end(rt.screen);
     }
 }
 

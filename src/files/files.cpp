@@ -181,33 +181,33 @@ template <class Line> void append(Line& line, const char* p, std::size_t n) {
     line.add(p, n);
 }
 
-// 0x80 in each byte of w that is 0, and nowhere else: no borrow runs from byte to byte.
-constexpr std::uint64_t zero_bytes(std::uint64_t w) {
-    constexpr std::uint64_t Low = 0x7F7F7F7F7F7F7F7FULL;
-    return ~(((w & Low) + Low) | w) & ~Low;
-}
-
 // The first CR, LF or NUL in [p, end), or end, in one pass. All three are below 14, and a
-// report line rarely holds any other byte below 14: whole words without one are passed over
-// eight bytes at a time, and in a word with one the first of the three is found in the word
-// too. Against a loop per byte: 85 instructions a line fewer on layout 1 (11 % less user
-// time), 283 on layout 2; the stop found in its word, 30 more on both.
-std::uint64_t stops_in(std::uint64_t w) {
-    return zero_bytes(w ^ (CR * bytes::Ones)) | zero_bytes(w ^ (LF * bytes::Ones)) | zero_bytes(w);
+// report line rarely holds any other byte below 14: a word at a time, the bytes below 14 of
+// each told exactly (0x8D - x stays in its byte) and the first of them looked at, the next
+// one after a byte below 14 that stops nothing (a tab). Against a loop per byte: 85
+// instructions a line fewer on layout 1 (11 % less user time), 283 on layout 2; the stop
+// found in its word and not byte by byte, 40 more on layout 1.
+const char* stop_in_word(const char* p, std::uint64_t w) {
+    constexpr std::uint64_t Low = 0x7F7F7F7F7F7F7F7FULL, High = ~Low;
+    for (std::uint64_t below = (0x8D8D8D8D8D8D8D8DULL - (w & Low)) & ~w & High; below != 0; below &= below - 1) {
+        const char* const q = p + bytes::zeros_before(below);
+        if (*q == CR || *q == LF || *q == '\0') return q;
+    }
+    return nullptr;
 }
 
 const char* first_line_stop(const char* p, const char* end) {
-    // Two words a step while there are, then one.
+    // Two words a step while there are, passed over on a quicker test, then one.
     for (; end - p >= 16; p += 16) {
         const std::uint64_t w0 = bytes::load8(p), w1 = bytes::load8(p + 8);
         if ((bytes::any_below(w0, 14) | bytes::any_below(w1, 14)) == 0) continue;
-        if (const std::uint64_t stops = stops_in(w0); stops != 0) return p + bytes::zeros_before(stops);
-        if (const std::uint64_t stops = stops_in(w1); stops != 0) return p + 8 + bytes::zeros_before(stops);
+        if (const char* q = stop_in_word(p, w0)) return q;
+        if (const char* q = stop_in_word(p + 8, w1)) return q;
     }
     for (; end - p >= 8; p += 8) {
         const std::uint64_t w = bytes::load8(p);
         if (bytes::any_below(w, 14) == 0) continue;
-        if (const std::uint64_t stops = stops_in(w); stops != 0) return p + bytes::zeros_before(stops);
+        if (const char* q = stop_in_word(p, w)) return q;
     }
     for (; p < end; ++p)
         if (*p == CR || *p == LF || *p == '\0') return p;

@@ -157,3 +157,41 @@ TEST(TextValue, OneValuePerLine) {
 }
 
 } // namespace
+
+// screen_write_items against screen_write_item for each item: the same bytes and column, on a
+// terminal and redirected, for items of all lengths (over the 255 of the fit check too), from
+// any column, with control bytes now and then and the terminal of any width.
+TEST(Screen, ItemsAtOnceAsOneByOne) {
+    std::uint64_t state = 20261224;
+    auto uniform = [&](std::uint64_t n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % n;
+    };
+    int failures = 0;
+    for (int round = 0; round < 4000 && failures < 5; ++round) {
+        const bool terminal = round % 2 == 0;
+        const int columns = uniform(4) == 0 ? static_cast<int>(1 + uniform(30)) : 80;
+        std::string bytes;
+        std::vector<std::uint32_t> ends;
+        const int count = static_cast<int>(uniform(12));
+        for (int i = 0; i < count; ++i) {
+            const std::size_t len = uniform(20) == 0 ? uniform(300) : uniform(16);
+            for (std::size_t k = 0; k < len; ++k)
+                bytes += uniform(40) == 0 ? static_cast<char>(uniform(32)) : static_cast<char>('!' + uniform(90));
+            ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+        }
+        const std::string lead(uniform(100), 'x');
+        ScreenEnd whole(terminal, columns), each(terminal, columns);
+        slatefix::screen_write_text(whole.screen, lead);
+        slatefix::screen_write_text(each.screen, lead);
+        slatefix::screen_write_items(whole.screen, bytes, ends.data(), count);
+        std::uint32_t from = 0;
+        for (int i = 0; i < count; ++i) {
+            slatefix::screen_write_item(each.screen, std::string_view(bytes).substr(from, ends[static_cast<std::size_t>(i)] - from), Separator::none);
+            from = ends[static_cast<std::size_t>(i)];
+        }
+        EXPECT_EQ(whole.screen.column, each.screen.column);
+        if (whole.bytes() != each.bytes() && ++failures <= 5) ADD_FAILURE() << "round " << round;
+    }
+    EXPECT_EQ(failures, 0);
+}
