@@ -40,7 +40,8 @@ void show_echo_items(Runtime& rt) {
 
 // One input line: its row to the output file, then what the screen shows of it. When a
 // field ends the run, the screen still shows the echo of the fields before it.
-void convert_input_line(Runtime& rt, const LineTemplate& tmpl, std::int64_t line_number, const Dialect& dialect) {
+void convert_input_line(Runtime& rt, FileChannel& output, const LineTemplate& tmpl, std::int64_t line_number,
+                        const Dialect& dialect) {
     const bool echoed = line_number % 10 == 0;
     if (echoed) {
         try {
@@ -53,7 +54,7 @@ void convert_input_line(Runtime& rt, const LineTemplate& tmpl, std::int64_t line
         convert_line(rt.lines.input.view(), tmpl, false, rt.row, rt.echo, rt.where.place, dialect);
     }
     // No row at all: the csv dialect's blank lines and lines without fields.
-    if (rt.row.size != 0) write_row(rt.files, OutputFile, rt.row.view());
+    if (rt.row.size != 0) write_row(output, rt.row.view());
     if (rt.echo.shown) {
         show_echo_items(rt);
         screen_line_end(rt.screen);
@@ -86,11 +87,14 @@ void run_conversion(Runtime& rt, const FileNames& names) {
 
         // A whole-number counter: a 4-byte one would stop counting at 2^24 and never reach
         // a larger bound.
+        // The two files of every line, looked up once: they stay open until the run ends.
+        FileChannel& input = *channel_of(rt.files, InputFile);
+        FileChannel& output = *channel_of(rt.files, OutputFile);
         for (std::int64_t n = 1; static_cast<double>(n) <= static_cast<double>(block.line_count); ++n) {
             check_break();
-            if (at_end(rt.files, InputFile)) end_program();
-            read_line_at(rt, InputFile, lines.input);
-            convert_input_line(rt, block.line_template, n, dialect);
+            if (at_end(input)) end_program();
+            read_line_at(rt, InputFile, input, lines.input);
+            convert_input_line(rt, output, block.line_template, n, dialect);
         }
         read_line_at(rt, ControlFile, lines.pending);
     }

@@ -45,7 +45,7 @@ std::string prompt(Runtime& rt, std::string_view text) { return prompt_line(rt.s
 
 namespace {
 
-template <class Line> void read_line_noted(Runtime& rt, int number, Line& line) {
+void read_line_noted(Runtime& rt, int number, std::string& line) {
     Where& w = rt.where;
     w.file_number = number;
     const FileChannel* ch = channel_of(rt.files, number);
@@ -58,7 +58,15 @@ template <class Line> void read_line_noted(Runtime& rt, int number, Line& line) 
 } // namespace
 
 void read_line_at(Runtime& rt, int number, std::string& line) { read_line_noted(rt, number, line); }
-void read_line_at(Runtime& rt, int number, LineBuffer& line) { read_line_noted(rt, number, line); }
+
+void read_line_at(Runtime& rt, int number, FileChannel& ch, LineBuffer& line) {
+    Where& w = rt.where;
+    w.file_number = number;
+    w.line = ch.lines_read + 1;
+    w.place.field = 0;
+    if (w.line == 1) note_line_ends(rt, number);
+    read_line(ch, line);
+}
 
 bool is_header(std::string_view line, std::string_view key) {
     const std::string_view head = line.substr(0, line.size() < 20 ? line.size() : 20);

@@ -9,6 +9,7 @@ namespace slatefix {
 
 struct Runtime;
 struct LineBuffer;
+struct FileChannel;
 
 inline constexpr int InputFile = 1;
 inline constexpr int ControlFile = 2;
@@ -30,7 +31,8 @@ std::string header_name(std::string_view line);
 
 // Reads the next line of a file, noting it as the place the run is at (for error reports).
 void read_line_at(Runtime& rt, int number, std::string& line);
-void read_line_at(Runtime& rt, int number, LineBuffer& line);
+// The same for the report's lines, read into the run's buffer from its channel ch.
+void read_line_at(Runtime& rt, int number, FileChannel& ch, LineBuffer& line);
 
 void select_files(Runtime& rt, FileNames& names, std::string& pending_line);
 

@@ -158,15 +158,7 @@ struct BufferLine {
     std::string_view view() const { return b.view(); }
     void clear() { b.size = 0; }
     void set(const char* p, std::size_t n) {
-        // A line in one buffer is at most 512 bytes: whole words, the last one ending where
-        // the line ends, and no call.
-        char* const to = b.bytes.data();
-        if (n < 8) {
-            bytes::copy_short(to, p, n);
-        } else {
-            for (std::size_t i = 0; i + 8 < n; i += 8) bytes::store8(to + i, bytes::load8(p + i));
-            bytes::store8(to + n - 8, bytes::load8(p + n - 8));
-        }
+        bytes::copy_short(b.bytes.data(), p, n);
         b.size = n;
     }
     void add(const char* p, std::size_t n) {
@@ -263,8 +255,7 @@ void put_bytes(FileChannel& ch, std::string_view text) {
     }
 }
 
-template <class Line> void read_line_into(FileTable& files, int number, Line line) {
-    FileChannel& ch = checked(files, number);
+template <class Line> void read_line_into(FileChannel& ch, Line line) {
     if (ch.mode != FileMode::input) raise_error(Error::input_past_end);
     if (ch.pos < ch.count) {
         // The usual line: all of it in the buffer and its CR too, with the byte after it.
@@ -315,14 +306,19 @@ template <class Line> void read_line_into(FileTable& files, int number, Line lin
 
 } // namespace
 
-void read_line(FileTable& files, int number, std::string& line) { read_line_into(files, number, StringLine{line}); }
-void read_line(FileTable& files, int number, LineBuffer& line) { read_line_into(files, number, BufferLine{line}); }
+void read_line(FileTable& files, int number, std::string& line) {
+    read_line_into(checked(files, number), StringLine{line});
+}
+void read_line(FileTable& files, int number, LineBuffer& line) {
+    read_line_into(checked(files, number), BufferLine{line});
+}
+void read_line(FileChannel& ch, LineBuffer& line) { read_line_into(ch, BufferLine{line}); }
 
-bool at_end(FileTable& files, int number) {
-    FileChannel& ch = checked(files, number);
+bool at_end(FileChannel& ch) {
     if (ch.mode != FileMode::input) raise_error(Error::bad_file_mode);
     return !has_byte(ch);
 }
+bool at_end(FileTable& files, int number) { return at_end(checked(files, number)); }
 
 void file_write_item(FileTable& files, int number, std::string_view text, Separator sep) {
     FileChannel& ch = checked(files, number);
@@ -348,13 +344,13 @@ void file_write_item(FileTable& files, int number, std::string_view text, Separa
     }
 }
 
-void write_row(FileTable& files, int number, std::string_view row) {
-    FileChannel& ch = checked(files, number);
+void write_row(FileChannel& ch, std::string_view row) {
     if (ch.mode != FileMode::output) raise_error(Error::bad_file_mode);
     put_bytes(ch, row);
     ch.column = 0;
     note_row_end(ch);
 }
+void write_row(FileTable& files, int number, std::string_view row) { write_row(checked(files, number), row); }
 
 void close_all(FileTable& files) {
     for (auto& slot : files.open) {

@@ -87,6 +87,11 @@ void file_write_item(FileTable& files, int number, std::string_view text, Separa
 // A complete row, its line end included: the bytes go to the file as they are, and the row
 // counts as whole for drop_partial_rows. The file's column is 0 after it.
 void write_row(FileTable& files, int number, std::string_view row);
+// The same three for an open channel of the right mode that the caller holds: the run looks
+// its report and output file up once, not for every line.
+bool at_end(FileChannel& ch);
+void read_line(FileChannel& ch, LineBuffer& line);
+void write_row(FileChannel& ch, std::string_view row);
 // Flushes and closes every open file. A channel whose read or write has failed is closed at
 // once and stays in the table, closed, until the next call, so that the error can still name
 // the file; a failure while closing one still lets a second call close the rest. A signal

@@ -448,7 +448,7 @@ int compose_mixed(char* const begin, double value) {
     bytes::copy_short(o, digits, static_cast<std::size_t>(d));
     o += d;
     *o++ = '.';
-    bytes::copy_short(o, digits + d, static_cast<std::size_t>(kept - d));
+    bytes::copy_short(o, digits + d, static_cast<std::size_t>(places)); // the zeros after kept too
     return static_cast<int>(o + (kept - d) - begin);
 }
 
@@ -508,21 +508,27 @@ constexpr std::array<int, 31> MaxSharpExponent = [] {
 } // namespace
 
 bool decimal_prints_as_read(std::uint64_t digits, int decimals) {
-    const double x = static_cast<double>(digits) / ExactPow10[static_cast<std::size_t>(decimals)];
     const int d = digit_count(digits);
     // A power of ten may be read as a double just below it, whose digits are of the decade
     // below: the general path weighs that.
     if (digits == Pow10[static_cast<std::size_t>(d - 1)]) return false;
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    // Half an ulp of x, its distance from the value read at most, is below half a unit of
-    // its 16th digit: its 16 digits are the digits read.
+    // The value read lies within half an ulp of its binade from the decimal; where that is
+    // below half a unit of its 16th digit, its 16 digits are the digits read. The binade of
+    // digits / 10^decimals from the two leading bits' places and their significands, without
+    // the division, whose wait the other steps would share.
+    const int top = std::bit_width(digits) - 1;
+    const int ten_top = std::bit_width(Pow10[static_cast<std::size_t>(decimals)]) - 1;
+    const std::uint64_t significand = digits << (63 - top);
+    const std::uint64_t ten_significand = Pow10[static_cast<std::size_t>(decimals)] << (63 - ten_top);
+    const int exponent = top - ten_top - (significand < ten_significand ? 1 : 0);
     const int decade = d - 1 - decimals;
-    const int exponent = static_cast<int>(bits >> 52) - 1023;
     if (exponent <= MaxSharpExponent[static_cast<std::size_t>(15 - decade)]) return true;
     // Else, for a few decimals, by its distance from them worked out exactly.
     if (decimals > 4) return false;
     const std::uint64_t n = digits * Pow10[static_cast<std::size_t>(4 - decimals)];
+    const double x = static_cast<double>(digits) / ExactPow10[static_cast<std::size_t>(decimals)];
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
     TimesTenThousand t;
     if (n >= Pow15 || !times_ten_thousand(bits, t)) return false;
     return near_ten_thousandths(t, n, digit_count(n));
