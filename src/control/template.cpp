@@ -64,11 +64,19 @@ std::optional<TemplateRefusal> parse_template(std::string_view line, LineTemplat
         }
         field.width = end - i;
         field.compact_date = false;
+        field.part_offset = {};
+        field.part_columns = {};
         if (*kind == FieldKind::date) {
             find_parts(line.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(field.width)),
                        field);
             field.compact_date = field.width <= 16;
-            for (const PartSpan& span : field.part_spans) field.compact_date = field.compact_date && span.width <= 7;
+            for (std::size_t k = 0; k < field.part_spans.size(); ++k) {
+                const PartSpan& span = field.part_spans[k];
+                field.compact_date = field.compact_date && span.width <= 7;
+                if (span.start == 0 || span.width > 7) continue;
+                field.part_offset[k] = static_cast<std::uint8_t>(span.start - field.start_column);
+                field.part_columns[k] = static_cast<std::uint8_t>((1u << span.width) - 1);
+            }
         } else {
             field.part_spans = {};
         }

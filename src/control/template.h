@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -28,8 +29,11 @@ struct FieldSpec {
     int width = 1;
     std::array<PartSpan, 6> part_spans{}; // Y M D H U S; date/time fields only
     // A date/time field of at most 16 columns whose parts are at most 7 wide each: the row
-    // reads it a word at a time.
+    // reads it a word at a time, and for that each part's first column counted from the
+    // field's and a bit for each of its columns (none for a part the field does not have).
     bool compact_date = false;
+    std::array<std::uint8_t, 6> part_offset{};
+    std::array<std::uint8_t, 6> part_columns{};
 };
 
 struct LineTemplate {

@@ -67,17 +67,22 @@ double serial_of(std::int64_t y, std::int64_t m, std::int64_t d, bool has_date, 
 } // namespace
 
 CsvDate write_csv_date(const DatePartTexts& parts, DateForm form, char* out, std::size_t& size) {
-    std::uint32_t value[6] = {};
-    int digits[6] = {};
-    unsigned present = 0; // bit k: part k
+    PartNumbers numbers;
 #pragma GCC unroll 6
     for (std::size_t k = 0; k < 6; ++k) {
         if (!parts.present[k]) continue;
-        present |= 1u << k;
+        numbers.present |= 1u << k;
         const PartValue v = read_part(parts.text[k]);
-        value[k] = v.value;
-        digits[k] = v.digits;
+        numbers.value[k] = v.value;
+        numbers.digits[k] = v.digits;
     }
+    return write_csv_date_of(numbers, form, out, size);
+}
+
+CsvDate write_csv_date_of(const PartNumbers& numbers, DateForm form, char* out, std::size_t& size) {
+    const auto& value = numbers.value;
+    const auto& digits = numbers.digits;
+    const unsigned present = numbers.present;
     const bool has_date = (present & 0b111) != 0;
     const bool any_digit = (digits[0] | digits[1] | digits[2] | digits[3] | digits[4] | digits[5]) != 0;
     const bool any_nonzero = (value[0] | value[1] | value[2] | value[3] | value[4] | value[5]) != 0;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "convert/dialect.h"
@@ -48,5 +49,14 @@ inline constexpr std::size_t MaxCsvDate = 24;
 //   there (the classic rows would move such a year up by 1900).
 // out has room for MaxCsvDate bytes; size is set when written.
 CsvDate write_csv_date(const DatePartTexts& parts, DateForm form, char* out, std::size_t& size);
+
+// The same for parts read already: the number each part's digits make (held at a ceiling
+// above 100 000 000), how many digits it has, and which parts the template has (bit k: part k).
+struct PartNumbers {
+    std::array<std::uint32_t, 6> value{};
+    std::array<int, 6> digits{};
+    unsigned present = 0;
+};
+CsvDate write_csv_date_of(const PartNumbers& numbers, DateForm form, char* out, std::size_t& size);
 
 } // namespace slatefix

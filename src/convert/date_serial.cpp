@@ -136,15 +136,14 @@ constexpr std::array<DigitRun, 128> DigitRuns = [] {
 }();
 
 // The number of a part's digits that stand together (after blanks, before separators: " 5",
-// "12/", "1992"): digits says which of the field's bytes are digits. False for digits apart.
-bool part_value(const char* field, unsigned digits, int at, int width, std::uint32_t& value) {
-    const DigitRun run = DigitRuns[(digits >> at) & ((1u << width) - 1)];
-    const char* p = field + at + run.skip;
+// "12/", "1992") and their count, from the bits of its columns that are digits: Apart for
+// digits apart.
+std::uint32_t part_value(const char* part, DigitRun run) {
+    const char* p = part + run.skip;
     switch (run.count) {
-    case 0: value = 0; return true;
-    case 1: value = static_cast<std::uint32_t>(p[0] - '0'); return true;
-    case 2: value = static_cast<std::uint32_t>((p[0] - '0') * 10 + (p[1] - '0')); return true;
-    case Apart: return false;
+    case 0: return 0;
+    case 1: return static_cast<std::uint32_t>(p[0] - '0');
+    case 2: return static_cast<std::uint32_t>((p[0] - '0') * 10 + (p[1] - '0'));
     default: {
         // The run's bytes at the top of a word, zeros before them; then pairs, pairs of pairs
         // and the two halves.
@@ -152,8 +151,7 @@ bool part_value(const char* field, unsigned digits, int at, int width, std::uint
         v = v * 10 + (v >> 8);
         v = ((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)) +
              ((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))) >> 32;
-        value = static_cast<std::uint32_t>(v);
-        return true;
+        return static_cast<std::uint32_t>(v);
     }
     }
 }
@@ -167,17 +165,34 @@ unsigned digit_bits(std::uint64_t word) {
     return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ULL) >> 56);
 }
 
-constexpr std::array<std::int32_t, 14> MonthStarts = [] {
-    std::array<std::int32_t, 14> t{};
-    for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<std::int32_t>(MonthStartDays[i]);
+// The days before 1 January of 1900 + y, for y below 256: every year divisible by 4 a leap
+// year.
+constexpr std::array<std::int32_t, 256> YearStarts = [] {
+    std::array<std::int32_t, 256> t{};
+    for (std::size_t y = 0; y < t.size(); ++y) t[y] = static_cast<std::int32_t>(y * 365 + y / 4);
+    return t;
+}();
+// The days before each month of a year that is not a leap year and of one that is, whose
+// leap day counts from March on: one day less in January and February.
+constexpr std::array<std::array<std::int32_t, 14>, 2> MonthStartsOf = [] {
+    std::array<std::array<std::int32_t, 14>, 2> t{};
+    for (std::size_t m = 0; m < 14; ++m) {
+        t[0][m] = static_cast<std::int32_t>(MonthStartDays[m]);
+        t[1][m] = static_cast<std::int32_t>(MonthStartDays[m]) - (m <= 2 ? 1 : 0);
+    }
     return t;
 }();
 
 } // namespace
 
-QuickSerial quick_serial(std::string_view line, const FieldSpec& field, std::int64_t& days, double& serial) {
+namespace {
+
+// read_compact_parts, inline for the quick serial.
+inline bool compact_parts(std::string_view line, const FieldSpec& field, CompactParts& parts) {
     const auto first = static_cast<std::size_t>(field.start_column - 1);
-    if (!field.compact_date || first >= line.size()) return QuickSerial::none;
+    if (!field.compact_date) return false;
+    parts = CompactParts{};
+    if (first >= line.size()) return true; // every part beyond the line's end
     // The field's columns, zeros past the line's end (no digits), and 8 bytes more so that a
     // word may be read from any of them.
     char bytes[24] = {};
@@ -185,13 +200,28 @@ QuickSerial quick_serial(std::string_view line, const FieldSpec& field, std::int
     bytes::copy_short(bytes, line.data() + first, n);
     unsigned digits = digit_bits(bytes::load8(bytes));
     if (n > 8) digits |= digit_bits(bytes::load8(bytes + 8)) << 8;
-    std::uint32_t v[6] = {};
+    // Each part by the bits of its columns; an absent one has none.
 #pragma GCC unroll 6
     for (std::size_t k = 0; k < 6; ++k) {
-        const PartSpan& span = field.part_spans[k];
-        if (span.start != 0 && !part_value(bytes, digits, span.start - field.start_column, span.width, v[k]))
-            return QuickSerial::none;
+        if (field.part_columns[k] == 0) continue;
+        const DigitRun run = DigitRuns[(digits >> field.part_offset[k]) & field.part_columns[k]];
+        if (run.count == Apart) return false;
+        parts.digits[k] = run.count;
+        parts.value[k] = part_value(bytes + field.part_offset[k], run);
     }
+    return true;
+}
+
+} // namespace
+
+bool read_compact_parts(std::string_view line, const FieldSpec& field, CompactParts& parts) {
+    return compact_parts(line, field, parts);
+}
+
+QuickSerial quick_serial(std::string_view line, const FieldSpec& field, std::int64_t& days, double& serial) {
+    CompactParts parts;
+    if (!compact_parts(line, field, parts)) return QuickSerial::none;
+    const auto& v = parts.value;
     // The steps of serial_of_whole_parts.
     std::uint32_t y = v[0], m = v[1], d = v[2];
     if (m > 13) return QuickSerial::none;
@@ -201,7 +231,11 @@ QuickSerial quick_serial(std::string_view line, const FieldSpec& field, std::int
     }
     if (y < 1900) y += 1900;
     const std::uint32_t years = y - 1900;
-    days = std::int64_t{years} * 365 + years / 4 + 2 + MonthStarts[m] + d - 1 - (y % 4 == 0 && m <= 2);
+    // The days before the year from a table for the years of reports, the leap day (from
+    // March on) in the table of month starts.
+    const bool leap = y % 4 == 0;
+    const std::int64_t year_start = years < YearStarts.size() ? YearStarts[years] : std::int64_t{years} * 365 + years / 4;
+    days = year_start + 1 + MonthStartsOf[leap][m] + d;
     const std::uint32_t minutes_of_day = v[3] * 60 + v[4];
     if (v[5] == 0 && minutes_of_day == 0) return QuickSerial::days;
     double minutes = static_cast<double>(days * 1440 + minutes_of_day);

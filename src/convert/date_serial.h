@@ -25,6 +25,16 @@ struct DateParts {
 DateParts read_date_parts(std::string_view line, const FieldSpec& field);
 double serial_from_parts(const DateParts& parts);
 
+// The parts of a compact date field (parse_template marks them: at most 16 columns, parts of
+// at most 7), read a word at a time: the number each present part's digits make and how many
+// they are (0 for an absent part, and past the line's end). False for any other field and
+// where a part's digits do not stand together: the general reading then.
+struct CompactParts {
+    std::array<std::uint32_t, 6> value{};
+    std::array<std::uint8_t, 6> digits{};
+};
+bool read_compact_parts(std::string_view line, const FieldSpec& field, CompactParts& parts);
+
 // serial_from_parts(read_date_parts(line, field)) in one step for a compact field (parse_template
 // marks them) whose parts hold at most 7 digits each, standing together: the columns read a
 // word at a time, the serial in integers. days: a whole number of days, in days; fraction:

@@ -7,6 +7,7 @@
 #include "base/ending.h"
 #include "convert/columns.h"
 #include "convert/csv_date.h"
+#include "convert/date_serial.h"
 #include "convert/field_text.h"
 #include "convert/row_writer.h"
 #include "numbers/csv_number.h"
@@ -54,8 +55,8 @@ char* write_quoted(char* out, std::string_view text) {
 }
 
 template <bool Utf8>
-void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field,
-                DateForm dates) {
+CsvDate write_date_texts(std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field,
+                         DateForm dates, char* out, std::size_t& size) {
     DatePartTexts parts;
     for (std::size_t k = 0; k < parts.text.size(); ++k) {
         const PartSpan& span = field.part_spans[k];
@@ -65,13 +66,34 @@ void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns,
         const std::size_t to = part_columns.byte_of(static_cast<std::size_t>(span.start - 1 + span.width));
         parts.text[k] = line.substr(from, to - from);
     }
+    return write_csv_date(parts, dates, out, size);
+}
+
+template <bool Utf8>
+void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field,
+                DateForm dates) {
     std::size_t size = 0;
-    switch (write_csv_date(parts, dates, w.out, size)) {
+    CsvDate written = CsvDate::empty;
+    // On a line of ASCII each column is its byte: a compact field is read a word at a time.
+    // 150 instructions a line fewer for --csv on layout 1, 170 on layout 2.
+    if (CompactParts compact; !Utf8 && read_compact_parts(line, field, compact)) {
+        PartNumbers numbers;
+        for (std::size_t k = 0; k < 6; ++k) {
+            numbers.present |= field.part_spans[k].start != 0 ? 1u << k : 0u;
+            numbers.value[k] = compact.value[k];
+            numbers.digits[k] = compact.digits[k];
+        }
+        written = write_csv_date_of(numbers, dates, w.out, size);
+    } else {
+        written = write_date_texts(line, part_columns, field, dates, w.out, size);
+    }
+    switch (written) {
     case CsvDate::written: w.out += size; return;
     case CsvDate::empty: return;
     case CsvDate::invalid: raise_error(Error::type_mismatch, {.reason = "not a valid date"});
     }
 }
+
 
 template <bool Utf8>
 void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, const FieldSpec& field,

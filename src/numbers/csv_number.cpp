@@ -289,21 +289,88 @@ std::size_t detail::write_shortest_general(char* out, double value) {
     return static_cast<std::size_t>(end - out);
 }
 
+namespace {
+
+// A plain amount (as read_plain_amount takes it) written in the same pass as it is read: the
+// digits as they stand, the leading zeros of the whole part dropped ("0" for none), the zeros
+// at the end of the decimals dropped, and the point with them where only zeros follow it.
+// That is its shortest text (see short_decimal) in the plain form, which holds from 1e-5 on;
+// below that, and for any text that is no plain amount, false.
+bool write_plain_amount(std::string_view text, char* const out, std::size_t& size) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool minus = p < end && *p == '-';
+    p += minus;
+    char* const start = out + (minus ? 1 : 0);
+    char* o = start;
+    std::uint64_t n = 0;
+    int digits = 0;
+    bool dollar = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+        if (digit <= 9) {
+            n = n * 10 + digit;
+            ++digits;
+            *o = c;
+            o += n != 0; // leading zeros dropped
+        } else if (c == ',' || (c == '$' && !dollar)) {
+            dollar = dollar || c == '$';
+        } else {
+            break;
+        }
+    }
+    char* point = nullptr;
+    char* first = nullptr; // the first decimal that is not 0
+    char* last = nullptr;  // just after the last one
+    if (p < end && *p == '.') {
+        ++p;
+        if (o == start) *o++ = '0';
+        point = o;
+        *o++ = '.';
+        for (; p < end; ++p) {
+            const char c = *p;
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+            if (digit <= 9) {
+                n = n * 10 + digit;
+                ++digits;
+                *o++ = c;
+                if (digit != 0) {
+                    if (first == nullptr) first = o - 1;
+                    last = o;
+                }
+            } else if (c == ',' || (c == '$' && !dollar)) {
+                dollar = dollar || c == '$';
+            } else {
+                break;
+            }
+        }
+    }
+    if (p != end || digits == 0 || digits > 15) return false;
+    if (n == 0) {
+        *out = '0'; // not "-0"
+        size = 1;
+        return true;
+    }
+    char* stop = o;
+    if (point != nullptr) {
+        // Below 1e-5 the shortest text takes the exponent form.
+        if (start[0] == '0' && last != nullptr && first - point - 1 >= 5) return false;
+        stop = last != nullptr ? last : point;
+    }
+    if (minus) out[0] = '-';
+    size = static_cast<std::size_t>(stop - out);
+    return true;
+}
+
+} // namespace
+
 std::size_t write_csv_number(std::string_view text, char* out) {
     // A plain amount's digits are its shortest text already (see short_decimal): no value
-    // and no division on the way. Against the general reading and write_shortest_number:
-    // 329 instructions a line fewer for --csv on layout 1 (callgrind, as above).
-    if (PlainAmount a; read_plain_amount(text, a)) {
-        if (a.n == 0) {
-            *out = '0';
-            return 1;
-        }
-        while (a.decimals > 0 && a.n % 10 == 0) {
-            a.n /= 10;
-            --a.decimals;
-        }
-        return compose_shortest(out, a.negative, a.n, a.decimals);
-    }
+    // and no division on the way, and written as they are read. Against the general reading
+    // and write_shortest_number: 329 instructions a line fewer for --csv on layout 1
+    // (callgrind, as above); written as read, 190 more.
+    if (std::size_t size = 0; write_plain_amount(text, out, size)) return size;
     double value;
     if (!detail::read_csv_number_general(text, value)) return 0;
     return write_shortest_number(out, value);
