@@ -5,7 +5,7 @@
 // what the benchmark shows when the trick is undone: instructions a line by callgrind over
 // 200 000 lines of layout 1 and 100 000 of layout 2 (bench/gen_report.py), and user time of
 // the release build over 2 million lines of layout 1 or 1 million of layout 2, median of 11
-// runs interleaved on one core. About 1 340 and 3 100 instructions a line in all.
+// runs interleaved on one core. About 1 000 and 2 200 instructions a line in all.
 #pragma once
 
 #include <bit>

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "convert/date_serial.h"
 #include "convert/dialect.h"
 
 namespace slatefix {
@@ -51,12 +52,9 @@ inline constexpr std::size_t MaxCsvDate = 24;
 CsvDate write_csv_date(const DatePartTexts& parts, DateForm form, char* out, std::size_t& size);
 
 // The same for parts read already: the number each part's digits make (held at a ceiling
-// above 100 000 000), how many digits it has, and which parts the template has (bit k: part k).
-struct PartNumbers {
-    std::array<std::uint32_t, 6> value{};
-    std::array<int, 6> digits{};
-    unsigned present = 0;
-};
-CsvDate write_csv_date_of(const PartNumbers& numbers, DateForm form, char* out, std::size_t& size);
+// above 100 000 000) and how many digits it has (up to 255), and which parts the template has
+// (bit k: part k).
+CsvDate write_csv_date_of(const CompactParts& parts, unsigned present, DateForm form, char* out,
+                          std::size_t& size);
 
 } // namespace slatefix

@@ -65,7 +65,8 @@ DateParts read_date_parts(std::string_view line, const FieldSpec& field) {
         }
         // A short part (the usual case): at most 7 digits whatever stands between them, so
         // the number they make is exact; no digit at all makes 0. Without a branch per byte
-        // and unrolled: 40 instructions a line fewer on layout 1, 6 % less user time.
+        // and unrolled (40 instructions a line fewer on layout 1, 6 % less user time, when the
+        // row's dates came here; now the fields quick_serial leaves, and slatefix-check).
         std::uint32_t whole = 0;
         for (const char c : text) {
             const auto digit = static_cast<unsigned char>(c - '0');
@@ -85,7 +86,7 @@ namespace {
 // is a whole number of minutes well below 2^53, exact in any precision, so integers give the
 // same minutes. The two steps that round are done as in the general path. Against the general
 // path for every date: 192 instructions a line fewer on layout 1 (a third less user time),
-// 195 on layout 2.
+// 195 on layout 2, when the row's dates came here; now the fields quick_serial leaves.
 bool serial_of_whole_parts(const std::array<std::uint32_t, 6>& v, float seconds, double& serial) {
     std::int64_t y = v[0], m = v[1], d = v[2];
     if (m > 13) return false;
@@ -218,6 +219,8 @@ bool read_compact_parts(std::string_view line, const FieldSpec& field, CompactPa
     return compact_parts(line, field, parts);
 }
 
+// Against read_date_parts and serial_from_parts: 68 instructions a line fewer on layout 1, 82
+// on layout 2; the year starts from the table, 3 and 19 of them.
 QuickSerial quick_serial(std::string_view line, const FieldSpec& field, std::int64_t& days, double& serial) {
     CompactParts parts;
     if (!compact_parts(line, field, parts)) return QuickSerial::none;

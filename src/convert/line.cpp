@@ -21,8 +21,7 @@ constexpr std::string_view EmptyItem = "\"\"";
 // Every ",", then the first "$", then everything after the first space (the space kept).
 // In one pass: the first "$" of the text is the first one left once the commas are gone, and
 // the first space is the same before and after. The usual byte takes one test and no branch
-// on the data: 46 instructions a line fewer on layout 1, 182 on layout 2 (no difference in
-// time on layout 1).
+// on the data. For the echo and the general path; the row's quick path cleans as it reads.
 // out has room for the whole text; returns the length written.
 std::size_t clean_number(std::string_view text, char* out) {
     char* o = out;
@@ -52,8 +51,8 @@ bool starts_number(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '
 // the zeros at the end of the decimals) wherever format_number would write just those: a
 // whole number, or one that decimal_prints_as_read vouches for. Takes a sign, at most 15
 // digits and a point; returns 0 for anything else, which the general path then takes (and
-// writes over what this one left). Against the general path for every field: 185
-// instructions a line fewer on layout 1, 1 140 on layout 2.
+// writes over what this one left). Against the general path for every field: 200
+// instructions a line fewer on layout 1, 750 on layout 2.
 std::size_t quick_number_item(const char* p, const char* const end, char* const out) {
     p = first_not_blank(p, end);
     bool dollar = false, sign = false, negative = false;
@@ -162,6 +161,7 @@ void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
     case FieldKind::text: {
         const std::string_view text = field_text(line, field);
         from[0] = '"';
+        // Without a call for up to 16 bytes: 8 instructions a line fewer on layout 1.
         bytes::copy_short(from + 1, text.data(), text.size());
         from[text.size() + 1] = '"';
         w.out += text.size() + 2;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/bytes.h"
 #include "base/ending.h"
 #include "convert/columns.h"
 #include "convert/csv_date.h"
@@ -37,8 +38,25 @@ template <> struct Columns<true> {
     Columns within(std::size_t column, std::size_t byte) const { return Columns(cursor.line, column, byte); }
 };
 
-// Text between quotes, each quote inside doubled; returns the end of what was written.
+// Whether up to 16 bytes hold a quote, two words that overlap in the middle at a time.
+bool has_quote(std::string_view text) {
+    const char* const p = text.data();
+    const std::size_t n = text.size();
+    if (n < 8) return text.find('"') != std::string_view::npos;
+    const std::uint64_t head = bytes::load8(p) ^ ('"' * bytes::Ones), tail = bytes::load8(p + n - 8) ^ ('"' * bytes::Ones);
+    return (bytes::any_below(head, 1) | bytes::any_below(tail, 1)) != 0;
+}
+
+// Text between quotes, each quote inside doubled; returns the end of what was written. A text
+// of up to 16 bytes without a quote, the usual name or label, without a call: 24 instructions
+// a line fewer for --csv on layout 1 and layout 2.
 char* write_quoted(char* out, std::string_view text) {
+    if (text.size() <= 16 && !has_quote(text)) {
+        out[0] = '"';
+        bytes::copy_short(out + 1, text.data(), text.size());
+        out[text.size() + 1] = '"';
+        return out + text.size() + 2;
+    }
     *out++ = '"';
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -75,15 +93,11 @@ void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns,
     std::size_t size = 0;
     CsvDate written = CsvDate::empty;
     // On a line of ASCII each column is its byte: a compact field is read a word at a time.
-    // 150 instructions a line fewer for --csv on layout 1, 170 on layout 2.
+    // 16 instructions a line fewer for --csv on layout 1, 55 on layout 2.
     if (CompactParts compact; !Utf8 && read_compact_parts(line, field, compact)) {
-        PartNumbers numbers;
-        for (std::size_t k = 0; k < 6; ++k) {
-            numbers.present |= field.part_spans[k].start != 0 ? 1u << k : 0u;
-            numbers.value[k] = compact.value[k];
-            numbers.digits[k] = compact.digits[k];
-        }
-        written = write_csv_date_of(numbers, dates, w.out, size);
+        unsigned present = 0;
+        for (std::size_t k = 0; k < 6; ++k) present |= field.part_spans[k].start != 0 ? 1u << k : 0u;
+        written = write_csv_date_of(compact, present, dates, w.out, size);
     } else {
         written = write_date_texts(line, part_columns, field, dates, w.out, size);
     }
@@ -95,28 +109,31 @@ void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns,
 }
 
 
+// The field's bytes without the blanks around them.
 template <bool Utf8>
-void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, const FieldSpec& field,
-                 DateForm dates, FieldPlace& place) {
+std::string_view field_text_of(std::string_view line, Columns<Utf8>& columns, const FieldSpec& field) {
     const auto first = static_cast<std::size_t>(field.start_column - 1);
     const std::size_t from = columns.byte_of(first);
     const std::size_t to = columns.byte_of(first + static_cast<std::size_t>(field.width));
-    const std::string_view text = trimmed_bytes(line, from, to);
-    place.first_column = field.start_column;
-    place.last_column = field.start_column + field.width - 1;
-    place.text = text;
+    return trimmed_bytes(line, from, to);
+}
 
+template <bool Utf8>
+void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, const FieldSpec& field,
+                 DateForm dates) {
     char* const item = w.out;
     switch (field.kind) {
     case FieldKind::text:
-        w.out = write_quoted(w.out, text);
+        w.out = write_quoted(w.out, field_text_of(line, columns, field));
         break;
     case FieldKind::number:
-        w.out += write_csv_number(text, w.out);
+        w.out += write_csv_number(field_text_of(line, columns, field), w.out);
         break;
-    case FieldKind::date:
-        write_date(w, line, columns.within(first, from), field, dates);
+    case FieldKind::date: {
+        const auto first = static_cast<std::size_t>(field.start_column - 1);
+        write_date(w, line, columns.within(first, columns.byte_of(first)), field, dates);
         break;
+    }
     }
     w.echo_written(item);
 }
@@ -125,10 +142,21 @@ template <bool Utf8>
 void convert_fields(std::string_view line, const LineTemplate& tmpl, DateForm dates, RowWriter& w,
                     FieldPlace& place) {
     Columns<Utf8> columns(line);
-    for (int i = 0; i < tmpl.field_count; ++i) {
-        if (i > 0) w.both(",");
+    int i = 0;
+    try {
+        for (; i < tmpl.field_count; ++i) {
+            if (i > 0) w.both(",");
+            write_field(w, line, columns, tmpl.fields[static_cast<std::size_t>(i)], dates);
+        }
+    } catch (const ProgramEnd&) {
+        // The field that ended the run, for its report: set here, not for every field.
+        const FieldSpec& field = tmpl.fields[static_cast<std::size_t>(i)];
+        Columns<Utf8> again(line);
         place.field = i + 1;
-        write_field(w, line, columns, tmpl.fields[static_cast<std::size_t>(i)], dates, place);
+        place.first_column = field.start_column;
+        place.last_column = field.start_column + field.width - 1;
+        place.text = field_text_of(line, again, field);
+        throw;
     }
 }
 

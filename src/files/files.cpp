@@ -173,12 +173,9 @@ template <class Line> void append(Line& line, const char* p, std::size_t n) {
     line.add(p, n);
 }
 
-// The first CR, LF or NUL in [p, end), or end, in one pass. All three are below 14, and a
-// report line rarely holds any other byte below 14: a word at a time, the bytes below 14 of
-// each told exactly (0x8D - x stays in its byte) and the first of them looked at, the next
-// one after a byte below 14 that stops nothing (a tab). Against a loop per byte: 85
-// instructions a line fewer on layout 1 (11 % less user time), 283 on layout 2; the stop
-// found in its word and not byte by byte, 40 more on layout 1.
+// The first CR, LF or NUL of a word at p, whose bytes below 14 are told exactly (0x8D - x
+// stays in its byte) and looked at in turn (a tab stops nothing); nullptr for none. Against
+// looking at its bytes one by one: 10 instructions a line fewer on layout 1, 7 on layout 2.
 const char* stop_in_word(const char* p, std::uint64_t w) {
     constexpr std::uint64_t Low = 0x7F7F7F7F7F7F7F7FULL, High = ~Low;
     for (std::uint64_t below = (0x8D8D8D8D8D8D8D8DULL - (w & Low)) & ~w & High; below != 0; below &= below - 1) {
@@ -188,8 +185,11 @@ const char* stop_in_word(const char* p, std::uint64_t w) {
     return nullptr;
 }
 
+// The first CR, LF or NUL in [p, end), or end, in one pass. All three are below 14, and a
+// report line rarely holds any other byte below 14: whole words without one are passed over,
+// two at a step on a quicker test. Against a loop per byte: 85 instructions a line fewer on
+// layout 1 (11 % less user time), 283 on layout 2.
 const char* first_line_stop(const char* p, const char* end) {
-    // Two words a step while there are, passed over on a quicker test, then one.
     for (; end - p >= 16; p += 16) {
         const std::uint64_t w0 = bytes::load8(p), w1 = bytes::load8(p + 8);
         if ((bytes::any_below(w0, 14) | bytes::any_below(w1, 14)) == 0) continue;
@@ -257,19 +257,6 @@ void put_bytes(FileChannel& ch, std::string_view text) {
 
 template <class Line> void read_line_into(FileChannel& ch, Line line) {
     if (ch.mode != FileMode::input) raise_error(Error::input_past_end);
-    if (ch.pos < ch.count) {
-        // The usual line: all of it in the buffer and its CR too, with the byte after it.
-        const char* const buf = ch.buffer.data();
-        const char* const p = buf + ch.pos;
-        const char* const end = buf + ch.count;
-        const char* const stop = first_line_stop(p, end);
-        if (end - stop >= 2 && *stop == CR) {
-            line.set(p, static_cast<std::size_t>(stop - p));
-            ch.pos = static_cast<int>(stop + (stop[1] == LF ? 2 : 1) - buf);
-            ++ch.lines_read;
-            return;
-        }
-    }
     line.clear();
     if (!has_byte(ch)) raise_error(Error::input_past_end);
     // A CR right after an LF (or a run of them) belongs to the line; any other CR ends it.

@@ -369,7 +369,7 @@ std::size_t write_csv_number(std::string_view text, char* out) {
     // A plain amount's digits are its shortest text already (see short_decimal): no value
     // and no division on the way, and written as they are read. Against the general reading
     // and write_shortest_number: 329 instructions a line fewer for --csv on layout 1
-    // (callgrind, as above); written as read, 190 more.
+    // (callgrind, as above); written as read, 95 more on layout 1, 400 on layout 2.
     if (std::size_t size = 0; write_plain_amount(text, out, size)) return size;
     double value;
     if (!detail::read_csv_number_general(text, value)) return 0;

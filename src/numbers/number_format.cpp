@@ -3,17 +3,21 @@
 // The paths a value takes (format_into), each giving the same bytes as the one below it, and
 // each held against the general path by tests over millions of values:
 //   0                                   " 0"
-//   a whole number below 10^16          its digits, by pairs (put_digits)
-//   up to 4 decimals, up to 15 digits   x * 10^4 rounded in integers, the point set in it
-//                                       (compose_few_decimals): the amounts of reports
+//   from 1 to below 2^53, not whole     the whole part and the digits after the point from
+//                                       the bits in 64-bit steps (compose_mixed): the
+//                                       serials of date-times
+//   below 1, up to 4 decimals           x * 10^4 rounded in integers, the point set in it
+//                                       (compose_few_decimals)
 //   anything else (format_general_into):
 //     not finite                        error 6
 //     1e-5 to 1e16                      the 16 digits worked out exactly in 128-bit
 //                                       integers (exact_sixteen_digits)
 //     beyond that                       the 16 digits from the library's correctly rounded
 //                                       scientific text (sixteen_digits)
-//     then the text of the 16 digits: 16 at once where the point falls within them or up to
-//     16 places before them (compose_plain), else digit by digit (compose).
+//     then the text of the 16 digits, digit by digit (compose).
+// The row's number fields mostly never come here: their text is written from their digits
+// where decimal_prints_as_read says that is the text (convert/line.cpp), and whole days of a
+// date by write_whole_item.
 // Rounding to 16 digits is to nearest, except where the value lies within 0.002 of a unit of
 // the 16th digit from one half: the neighbour with fewer digits is taken (sixteen_digits).
 #include "numbers/numbers.h"
@@ -121,9 +125,9 @@ int against_half(const Scaled& s) {
 }
 
 // The same 16 digits as sixteen_digits, worked out exactly in integers for the values reports
-// are made of (1e-5 up to 1e16); false for any other value. On the date-times of layout 2
-// (serials with minutes): 1 096 instructions a line fewer, 28 % less user time. Round to nearest, ties to even (as
-// the library does), and the same near-half band on the 20-digit rounding.
+// are made of (1e-5 up to 1e16); false for any other value. For the values the quick paths
+// leave to it: 9 instructions a line fewer on layout 1, 15 on layout 2. Round to nearest, ties
+// to even (as the library does), and the same near-half band on the 20-digit rounding.
 bool exact_sixteen_digits(double magnitude, Decimal& out) {
     if (!(magnitude >= 1e-5 && magnitude < 1e16)) return false;
     std::uint64_t bits;
@@ -195,7 +199,7 @@ constexpr std::array<char, 200> DigitPairs = [] {
 // The 8 digits of v < 10^8, all in one word: the two halves of 4 digits in its 32-bit
 // lanes, their pairs in 16-bit lanes, their digits in bytes, each step a division by a
 // multiplication that stays within its lane (exact for every v, as a test over all of them
-// showed); 30 instructions fewer than by pairs from a table.
+// showed); against pairs from a table, 2 instructions a line fewer on layout 1, 7 on layout 2.
 void eight_digits(char* out, std::uint32_t v) {
     const std::uint64_t y = v;
     const std::uint64_t high = (y * 109'951'163) >> 40; // y / 10^4
@@ -206,60 +210,10 @@ void eight_digits(char* out, std::uint32_t v) {
     bytes::store8(out, (tens | ((pairs - tens * 10) << 8)) + 0x3030'3030'3030'3030ULL);
 }
 
-// The plain form of 16 digits (10^15 to 10^16 - 1) whose point stands within them or at
-// most 16 places from it, the usual case: the digits are written all 16 at once and the
-// trailing zeros counted on the text (190 instructions a line fewer on layout 2; no
-// difference in time that the benchmark can show), and the pieces go out by fixed-size copies that may
-// write past the end of the text, within `out`'s 32 bytes. Returns the text's length, or 0
-// when the number takes the exponent form or its pieces would be copied beyond the 32 bytes.
-int compose_plain(char* out, bool negative, Decimal d) {
-    char digits[32];
-    eight_digits(digits, static_cast<std::uint32_t>(d.digits / 100'000'000));
-    eight_digits(digits + 8, static_cast<std::uint32_t>(d.digits % 100'000'000));
-    std::memset(digits + 16, '0', 16);
-    // Trailing zeros, from the last digit that is not one (the first 8 hold the leading one).
-    constexpr std::uint64_t Zeros = 0x3030303030303030ULL;
-    std::uint64_t high, low;
-    std::memcpy(&high, digits, 8);
-    std::memcpy(&low, digits + 8, 8);
-    // Bytes after the last one that is not '0': each '0' becomes a zero byte.
-    const int n = (low ^ Zeros) != 0 ? 16 - bytes::zeros_after(low ^ Zeros)
-                                     : 8 - bytes::zeros_after(high ^ Zeros);
-    const int e = d.exponent + 16 - n;
-    if (e < -16) return 0;
-    const int p = e + n; // digits before the point
-    char* o = out;
-    *o++ = negative ? '-' : ' ';
-    if (p >= n) {
-        // The digits and the zeros after them, which the 16 written already hold.
-        std::memcpy(o, digits, 16);
-        o += p;
-    } else if (p >= 1) {
-        if (p > 14) return 0;
-        std::memcpy(o, digits, 16);
-        o += p;
-        *o++ = '.';
-        std::memcpy(o, digits + p, 16);
-        o += n - p;
-    } else {
-        if (p < -14) return 0;
-        *o++ = '.';
-        std::memcpy(o, digits + 16, 16);
-        o += -p;
-        std::memcpy(o, digits, 16);
-        o += n;
-    }
-    return static_cast<int>(o - out);
-}
-
 // The sign position and the plain or exponent form of d's digits. Written through a local
 // pointer: a store through char may alias the size, so put() would reload it every time.
 // Writes at begin, which has room for 32 bytes; returns the length.
 int compose(char* const begin, bool negative, Decimal d) {
-    if (d.digits >= Pow15 && d.digits < Pow16 && d.exponent >= -31 && d.exponent <= 0) {
-        // 16 digits with the point within them or up to 16 places before them.
-        if (const int size = compose_plain(begin, negative, d); size != 0) return size;
-    }
     // At most 15 trailing zeros: strip 8, 4, 2 and 1 of them where they are.
     for (const auto& [pow, count] : {std::pair<std::uint64_t, int>{100'000'000, 8}, {10'000, 4}, {100, 2}, {10, 1}}) {
         if (d.digits % pow == 0) {
@@ -338,8 +292,9 @@ int digit_count(std::uint64_t v) {
 }
 
 // A value that is not whole, with at most four decimals and at most 15 digits in all: the
-// amounts reports are made of (110 instructions a line fewer on layout 1, 13 % less user
-// time; 256 on layout 2). N = x * 10^4 rounded to a whole number, worked out exactly;
+// amounts reports are made of; those below 1 come here (from 1 on compose_mixed takes them),
+// and only where the row's quick path leaves a field to the general one: 4 instructions a
+// line fewer on layout 1, 19 on layout 2. N = x * 10^4 rounded to a whole number, worked out exactly;
 // when x lies closer to N / 10^4 than half a unit of x's 16th digit, those 16 digits are N's
 // digits followed by zeros (the last one 0, so there is no shorter neighbour to weigh), and
 // the text is N with the point set in it. Writes at begin (room for 32 bytes) and returns the
@@ -394,7 +349,7 @@ int compose_few_decimals(char* const begin, double value) {
 }
 
 // A value from 1 to below 2^53 that is not a whole number, the serials of date-times above
-// all: its whole part I and the 16 - d digits after the point (I having d digits) worked out
+// all (60 instructions a line fewer on layout 2): its whole part I and the 16 - d digits after the point (I having d digits) worked out
 // exactly from its bits, the fraction f / 2^s times 10^(16 - d) in one 128-bit product, rounded
 // to nearest, ties to even, and the near-half band weighed as sixteen_digits does. Where the
 // rounding reaches a whole number the text is another form: 0 then, for the general path.
@@ -471,17 +426,6 @@ int format_into(char* const begin, double value) {
         return 2;
     }
     const double magnitude = std::fabs(value);
-    if (magnitude < 1e16) {
-        // A whole number below 10^16 is its own digits in the plain form, written by pairs:
-        // the date serials (152 instructions a line fewer on layout 1, 10 % less user time).
-        // (Through int64: the conversion to unsigned takes more steps.)
-        const auto whole = static_cast<std::int64_t>(magnitude);
-        if (static_cast<double>(whole) == magnitude) {
-            begin[0] = std::signbit(value) ? '-' : ' ';
-            const auto digits = static_cast<std::uint64_t>(whole);
-            return static_cast<int>(put_digits(begin + 1, digits, digit_count(digits)) - begin);
-        }
-    }
     if (magnitude >= 1) {
         if (const int size = compose_mixed(begin, value); size != 0) return size;
     } else if (const int size = compose_few_decimals(begin, value); size != 0) {
@@ -523,7 +467,8 @@ bool decimal_prints_as_read(std::uint64_t digits, int decimals) {
     const int exponent = top - ten_top - (significand < ten_significand ? 1 : 0);
     const int decade = d - 1 - decimals;
     if (exponent <= MaxSharpExponent[static_cast<std::size_t>(15 - decade)]) return true;
-    // Else, for a few decimals, by its distance from them worked out exactly.
+    // Else, for a few decimals, by its distance from them worked out exactly (most values at
+    // the top of their decade: 48 instructions a line fewer on layout 1, 249 on layout 2).
     if (decimals > 4) return false;
     const std::uint64_t n = digits * Pow10[static_cast<std::size_t>(4 - decimals)];
     const double x = static_cast<double>(digits) / ExactPow10[static_cast<std::size_t>(decimals)];
@@ -559,6 +504,7 @@ NumberText number_item(double value) {
     return t;
 }
 
+// The whole days of a date (30 instructions a line fewer on layout 1 than write_number_item).
 std::size_t write_whole_item(char* out, std::uint64_t value) {
     out[0] = ' ';
     if (value == 0) {

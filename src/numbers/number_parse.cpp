@@ -71,9 +71,9 @@ double parse_prefixed(const char* p, const char* end) {
 namespace {
 
 // A plain short decimal: an optional sign, at most 15 digits with at most one point among
-// them, and nothing else: the cleaned amounts of reports. Against the general reading for
-// every number: 100 instructions a line fewer on layout 1 (6 % less user time), 405 on
-// layout 2. Its value N / 10^k has N < 10^15 and k <= 15, both exact doubles,
+// them, and nothing else: the cleaned amounts of reports that the row's quick path leaves to
+// the general one. Against the general reading for every number: 6 instructions a line fewer
+// on layout 1, 33 on layout 2. Its value N / 10^k has N < 10^15 and k <= 15, both exact doubles,
 // so one division gives the correctly rounded value, the same one as the general reading.
 // Returns false for any other text, which the general reading then takes.
 bool parse_short_decimal(std::string_view text, double& value) {
