@@ -202,7 +202,8 @@ bool has_control_bytes(std::string_view text) {
 
 } // namespace
 
-// The usual echo whole: 60 instructions a line fewer on layout 1, 149 on layout 2.
+// The usual echo whole: 60 instructions a line fewer on layout 1, 149 on layout 2 (5 % and
+// 7 % less user time).
 void screen_write_items(Screen& screen, std::string_view bytes, const std::uint32_t* ends, int count) {
     if (!has_control_bytes(bytes)) {
         // The fit check of each item where it would fall: none moves down, and on a terminal

@@ -52,7 +52,7 @@ bool starts_number(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '
 // whole number, or one that decimal_prints_as_read vouches for. Takes a sign, at most 15
 // digits and a point; returns 0 for anything else, which the general path then takes (and
 // writes over what this one left). Against the general path for every field: 200
-// instructions a line fewer on layout 1, 750 on layout 2.
+// instructions a line fewer on layout 1 (a fifth less user time), 750 on layout 2 (a quarter).
 std::size_t quick_number_item(const char* p, const char* const end, char* const out) {
     p = first_not_blank(p, end);
     bool dollar = false, sign = false, negative = false;
