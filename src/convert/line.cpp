@@ -10,6 +10,7 @@
 #include "convert/field_text.h"
 #include "convert/line_csv.h"
 #include "convert/row_writer.h"
+#include "numbers/number_scan.h"
 #include "numbers/numbers.h"
 
 namespace slatefix {
@@ -53,7 +54,8 @@ bool starts_number(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '
 // digits and a point; returns 0 for anything else, which the general path then takes (and
 // writes over what this one left). Against the general path for every field: 200
 // instructions a line fewer on layout 1 (a fifth less user time), 750 on layout 2 (a quarter).
-std::size_t quick_number_item(const char* p, const char* const end, char* const out) {
+// cut: set when the number ends at a space and text follows it, which is dropped.
+std::size_t quick_number_item(const char* p, const char* const end, char* const out, bool& cut) {
     p = first_not_blank(p, end);
     bool dollar = false, sign = false, negative = false;
     // What may stand before the digits: commas, the first "$" and one sign.
@@ -121,6 +123,7 @@ std::size_t quick_number_item(const char* p, const char* const end, char* const 
     // The number ends at a space or with the field; no digit, more than 15, or anything
     // else after them: the general path.
     if ((p < end && *p != ' ') || digits == 0 || digits > 15) return 0;
+    cut = p < end && first_not_blank(p, end) != end;
     if (n == 0) { // zero keeps no sign
         std::memcpy(out, " 0 ", 3);
         return 3;
@@ -170,8 +173,12 @@ void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
     }
     case FieldKind::number: {
         const std::string_view columns = field_columns(line, field);
-        std::size_t size = quick_number_item(columns.data(), columns.data() + columns.size(), from);
-        if (size == 0) size = detail::number_item_general(field_text(line, field), from);
+        bool cut = false;
+        std::size_t size = quick_number_item(columns.data(), columns.data() + columns.size(), from, cut);
+        unsigned lost = cut ? unsigned{LineLosses::number_in_part} : 0u;
+        if (size == 0) size = detail::number_item_general(field_text(line, field), from, &lost);
+        if (lost != 0) [[unlikely]]
+            w.lost(lost, field_text(line, field));
         w.out += size;
         if (w.echo != nullptr) echo_number(w, field_text(line, field));
         return;
@@ -192,7 +199,7 @@ void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
 
 } // namespace
 
-std::size_t detail::number_item_general(std::string_view text, char* out) {
+std::size_t detail::number_item_general(std::string_view text, char* out, unsigned* lost) {
     if (text.empty()) {
         std::memcpy(out, EmptyItem.data(), EmptyItem.size());
         return EmptyItem.size();
@@ -200,9 +207,15 @@ std::size_t detail::number_item_general(std::string_view text, char* out) {
     // Cleaned where the item will stand: the row has room for the whole text there.
     const std::string_view cleaned(out, clean_number(text, out));
     if (!cleaned.empty() && !starts_number(cleaned.front())) {
+        if (lost != nullptr) *lost = LineLosses::no_number;
         std::memcpy(out, EmptyItem.data(), EmptyItem.size());
         return EmptyItem.size();
     }
+    // The text is cut at its first blank (it has no blank at its end), and the reading may
+    // stop before the end of what is left.
+    if (lost != nullptr && !cleaned.empty() &&
+        (cleaned.back() == ' ' || number_length(cleaned) < cleaned.size()))
+        *lost = LineLosses::number_in_part;
     return write_number_item(out, parse_number(cleaned));
 }
 
@@ -211,7 +224,7 @@ namespace {
 // The classic rows. A function of its own, so that the dialect's test in convert_line costs
 // the classic path nothing but the test.
 void convert_classic(std::string_view line, const LineTemplate& tmpl, bool echoed, RowBuffer& row,
-                     EchoRow& echo, FieldPlace& place) {
+                     EchoRow& echo, FieldPlace& place, LineLosses* losses) {
     char* const begin = row.bytes.data();
     row.size = 0;
     echo.count = 0;
@@ -226,15 +239,27 @@ void convert_classic(std::string_view line, const LineTemplate& tmpl, bool echoe
         return;
     }
     echo.shown = echoed;
-    RowWriter w{begin, echoed ? &echo : nullptr};
+    RowWriter w{begin, echoed ? &echo : nullptr, losses};
+    const auto column_of = [](std::size_t byte) { return static_cast<int>(byte) + 1; };
+    std::size_t taken = 0; // the first byte after the fields so far
     int i = 0;
     try {
         for (; i < tmpl.field_count; ++i) {
-            write_field(w, line, tmpl.fields[static_cast<std::size_t>(i)]);
-            if (i + 1 == tmpl.field_count) break;
-            // The row ends early when nothing but spaces follows from the next field's column.
-            const int next = tmpl.fields[static_cast<std::size_t>(i + 1)].start_column;
-            if (static_cast<std::size_t>(next - 1) > last) break;
+            const FieldSpec& field = tmpl.fields[static_cast<std::size_t>(i)];
+            const auto start = static_cast<std::size_t>(field.start_column - 1);
+            if (losses != nullptr) {
+                w.field = i + 1;
+                if (start > taken) w.outside(line, taken, start, column_of);
+                taken = start + static_cast<std::size_t>(field.width);
+            }
+            write_field(w, line, field);
+            // The row ends early when nothing but spaces follows from the next field's column
+            // (there may be text before it, which no field takes).
+            if (i + 1 == tmpl.field_count ||
+                static_cast<std::size_t>(tmpl.fields[static_cast<std::size_t>(i + 1)].start_column - 1) > last) {
+                if (losses != nullptr && last >= taken) w.outside(line, taken, last + 1, column_of);
+                break;
+            }
             w.both(",");
         }
     } catch (const ProgramEnd&) {
@@ -255,9 +280,10 @@ void convert_classic(std::string_view line, const LineTemplate& tmpl, bool echoe
 } // namespace
 
 void convert_line(std::string_view line, const LineTemplate& tmpl, bool echoed, RowBuffer& row,
-                  EchoRow& echo, FieldPlace& place, const Dialect& dialect) {
-    if (dialect.csv) convert_line_csv(line, tmpl, dialect.dates, echoed, row, echo, place);
-    else convert_classic(line, tmpl, echoed, row, echo, place);
+                  EchoRow& echo, FieldPlace& place, const Dialect& dialect, LineLosses* losses) {
+    if (losses != nullptr) losses->kinds = 0;
+    if (dialect.csv) convert_line_csv(line, tmpl, dialect.dates, echoed, row, echo, place, losses);
+    else convert_classic(line, tmpl, echoed, row, echo, place, losses);
 }
 
 } // namespace slatefix

@@ -50,8 +50,23 @@ struct FieldPlace {
     std::string_view text; // the field's text, a view into the line
 };
 
+// What a line's row does not hold of the line, though the line had it: a number field's text
+// that holds no number (written as "", or empty with --csv), a number read only in part (the
+// rest of its text dropped: "1 250" is 1, "150.00-" is 150 in the classic rows), and text in
+// columns that no field takes. Found on the way, in the branches that lose it; the run says
+// it on standard error. Each kind's first field on the line is kept, as a view into the line.
+struct LineLosses {
+    enum Kind : unsigned { no_number = 1, number_in_part = 2, outside_fields = 4 };
+    unsigned kinds = 0;
+    int field[2] = {0, 0};        // 1-based: the first field of no_number and of number_in_part
+    std::string_view text[2];     // their texts
+    int outside_first = 0;        // 1-based columns of the first text that no field takes
+    int outside_last = 0;
+};
+
 // Converts line by tmpl into row; echoed: the line is a tenth line of its block, and its echo
-// items go into echo. An error (a number or date that ends the run) leaves row and the echo
+// items go into echo. losses, when given, is set to what the row does not hold of the line
+// (a template without fields, the way to pass over page headers, loses nothing). An error (a number or date that ends the run) leaves row and the echo
 // items of the fields before it as they were, and place naming the field.
 //
 // dialect.csv false: the classic rows. true: standard CSV (RFC 4180):
@@ -64,14 +79,16 @@ struct FieldPlace {
 //   at all (row.size 0, nothing shown) for a blank line or a template without fields;
 // - the echo shows the items as the row has them.
 void convert_line(std::string_view line, const LineTemplate& tmpl, bool echoed, RowBuffer& row,
-                  EchoRow& echo, FieldPlace& place, const Dialect& dialect = {});
+                  EchoRow& echo, FieldPlace& place, const Dialect& dialect = {},
+                  LineLosses* losses = nullptr);
 
 namespace detail {
 
 // The row item of a classic number field by the general steps, from its text without the
 // blanks around it: the row's quick path is held against it. Written at out, which has room
 // for the text and 32 bytes more; returns its length.
-std::size_t number_item_general(std::string_view text, char* out);
+// lost, when given, gets LineLosses::no_number or ::number_in_part where the text loses so.
+std::size_t number_item_general(std::string_view text, char* out, unsigned* lost = nullptr);
 
 } // namespace detail
 

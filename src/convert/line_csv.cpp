@@ -126,9 +126,15 @@ void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, co
     case FieldKind::text:
         w.out = write_quoted(w.out, field_text_of(line, columns, field));
         break;
-    case FieldKind::number:
-        w.out += write_csv_number(field_text_of(line, columns, field), w.out);
+    case FieldKind::number: {
+        const std::string_view text = field_text_of(line, columns, field);
+        bool in_part = false;
+        const std::size_t size = write_csv_number(text, w.out, &in_part);
+        if ((size == 0 && !text.empty()) || in_part) [[unlikely]]
+            w.lost(size == 0 ? LineLosses::no_number : LineLosses::number_in_part, text);
+        w.out += size;
         break;
+    }
     case FieldKind::date: {
         const auto first = static_cast<std::size_t>(field.start_column - 1);
         write_date(w, line, columns.within(first, columns.byte_of(first)), field, dates);
@@ -142,12 +148,32 @@ template <bool Utf8>
 void convert_fields(std::string_view line, const LineTemplate& tmpl, DateForm dates, RowWriter& w,
                     FieldPlace& place) {
     Columns<Utf8> columns(line);
+    // The column of a byte, for a note of text outside the fields: counted again, once a line.
+    const auto column_of = [&line](std::size_t byte) {
+        if constexpr (!Utf8) {
+            return static_cast<int>(byte) + 1;
+        } else {
+            int column = 1;
+            for (std::size_t b = 0; b < byte; b += utf8_length(line, b)) ++column;
+            return column;
+        }
+    };
+    std::size_t taken = 0; // the first byte after the fields so far
     int i = 0;
     try {
         for (; i < tmpl.field_count; ++i) {
+            if (w.losses != nullptr) {
+                const FieldSpec& field = tmpl.fields[static_cast<std::size_t>(i)];
+                const auto first = static_cast<std::size_t>(field.start_column - 1);
+                const std::size_t start = columns.byte_of(first);
+                w.field = i + 1;
+                if (start > taken) w.outside(line, taken, start, column_of);
+                taken = columns.byte_of(first + static_cast<std::size_t>(field.width));
+            }
             if (i > 0) w.both(",");
             write_field(w, line, columns, tmpl.fields[static_cast<std::size_t>(i)], dates);
         }
+        if (w.losses != nullptr) w.outside(line, taken, line.size(), column_of);
     } catch (const ProgramEnd&) {
         // The field that ended the run, for its report: set here, not for every field.
         const FieldSpec& field = tmpl.fields[static_cast<std::size_t>(i)];
@@ -163,7 +189,7 @@ void convert_fields(std::string_view line, const LineTemplate& tmpl, DateForm da
 } // namespace
 
 void convert_line_csv(std::string_view line, const LineTemplate& tmpl, DateForm dates, bool echoed,
-                      RowBuffer& row, EchoRow& echo, FieldPlace& place) {
+                      RowBuffer& row, EchoRow& echo, FieldPlace& place, LineLosses* losses) {
     row.size = 0;
     echo.count = 0;
     echo.size = 0;
@@ -172,7 +198,7 @@ void convert_line_csv(std::string_view line, const LineTemplate& tmpl, DateForm 
     if (tmpl.field_count == 0 || line.find_first_not_of(' ') == std::string_view::npos) return;
     echo.shown = echoed;
     char* const begin = row.bytes.data();
-    RowWriter w{begin, echoed ? &echo : nullptr};
+    RowWriter w{begin, echoed ? &echo : nullptr, losses};
     if (has_non_ascii(line)) convert_fields<true>(line, tmpl, dates, w, place);
     else convert_fields<false>(line, tmpl, dates, w, place);
     place.field = 0;

@@ -8,6 +8,6 @@
 namespace slatefix {
 
 void convert_line_csv(std::string_view line, const LineTemplate& tmpl, DateForm dates, bool echoed,
-                      RowBuffer& row, EchoRow& echo, FieldPlace& place);
+                      RowBuffer& row, EchoRow& echo, FieldPlace& place, LineLosses* losses = nullptr);
 
 } // namespace slatefix

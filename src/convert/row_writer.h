@@ -12,6 +12,37 @@ namespace slatefix {
 struct RowWriter {
     char* out;     // the next byte of the row
     EchoRow* echo; // nullptr: not echoed
+    LineLosses* losses = nullptr; // nullptr: not looked for
+    int field = 0;                // 1-based: the field being written
+
+    // Bytes [from, to) of line, which no field takes: noted when they hold text, with the
+    // columns of that text (the first such stretch of a line only). column_of gives the
+    // 1-based column of a byte. Fields are mostly a blank or two apart: a byte or two to look at.
+    template <class ColumnOf>
+    void outside(std::string_view line, std::size_t from, std::size_t to, ColumnOf&& column_of) const {
+        const char* const p = line.data();
+        if (to > line.size()) to = line.size();
+        for (std::size_t b = from; b < to; ++b) {
+            if (p[b] != ' ') [[unlikely]] {
+                if ((losses->kinds & LineLosses::outside_fields) != 0) return;
+                std::size_t e = to;
+                while (p[e - 1] == ' ') --e;
+                losses->kinds |= LineLosses::outside_fields;
+                losses->outside_first = column_of(b);
+                losses->outside_last = column_of(e - 1);
+                return;
+            }
+        }
+    }
+
+    // Notes that the field being written lost kind (no_number or number_in_part) of text.
+    void lost(unsigned kind, std::string_view text) const {
+        if (losses == nullptr || kind == 0 || (losses->kinds & kind) != 0) return;
+        losses->kinds |= kind;
+        const std::size_t k = kind == LineLosses::no_number ? 0 : 1;
+        losses->field[k] = field;
+        losses->text[k] = text;
+    }
 
     void echo_item(std::string_view item) const {
         std::memcpy(echo->bytes.data() + echo->size, item.data(), item.size());

@@ -45,14 +45,16 @@ void convert_input_line(Runtime& rt, FileChannel& output, const LineTemplate& tm
     const bool echoed = line_number % 10 == 0;
     if (echoed) {
         try {
-            convert_line(rt.lines.input.view(), tmpl, true, rt.row, rt.echo, rt.where.place, dialect);
+            convert_line(rt.lines.input.view(), tmpl, true, rt.row, rt.echo, rt.where.place, dialect, &rt.line_losses);
         } catch (const ProgramEnd&) {
             show_echo_items(rt);
             throw;
         }
     } else {
-        convert_line(rt.lines.input.view(), tmpl, false, rt.row, rt.echo, rt.where.place, dialect);
+        convert_line(rt.lines.input.view(), tmpl, false, rt.row, rt.echo, rt.where.place, dialect, &rt.line_losses);
     }
+    if (rt.line_losses.kinds != 0) [[unlikely]]
+        tally_losses(rt.losses, rt.line_losses, rt.where.line);
     // No row at all: the csv dialect's blank lines and lines without fields.
     if (rt.row.size != 0) write_row(output, rt.row.view());
     if (rt.echo.shown) {
@@ -92,13 +94,17 @@ void run_conversion(Runtime& rt, const FileNames& names) {
         FileChannel& output = *channel_of(rt.files, OutputFile);
         for (std::int64_t n = 1; static_cast<double>(n) <= static_cast<double>(block.line_count); ++n) {
             check_break();
-            if (at_end(input)) end_program();
+            if (at_end(input)) {
+                note_losses(rt);
+                end_program();
+            }
             read_line_at(rt, InputFile, input, lines.input);
             convert_input_line(rt, output, block.line_template, n, dialect);
         }
         read_line_at(rt, ControlFile, lines.pending);
     }
     note_control_end(rt, lines.pending);
+    note_losses(rt);
     rt.where = Where{};
     close_all(rt.files);
     write_item(rt, ScreenChannel, "Done creating ", Separator::none);

@@ -9,6 +9,7 @@
 #include "console/terminal.h"
 #include "convert/line.h"
 #include "driver/command_line.h"
+#include "driver/losses.h"
 #include "driver/where.h"
 #include "files/files.h"
 
@@ -31,6 +32,8 @@ struct Runtime {
     Lines lines;
     RowBuffer row;  // the row of the input line being converted
     EchoRow echo;   // and what the screen shows of it
+    LineLosses line_losses; // and what the row does not hold of it
+    LossTally losses;       // over the run
 };
 
 // Standard input and output as console and screen, the options and names from argv.

@@ -1,4 +1,5 @@
 #include "numbers/csv_number.h"
+#include "numbers/csv_number_scan.h"
 
 #include <charconv>
 #include <cmath>
@@ -365,7 +366,7 @@ bool write_plain_amount(std::string_view text, char* const out, std::size_t& siz
 
 } // namespace
 
-std::size_t write_csv_number(std::string_view text, char* out) {
+std::size_t write_csv_number(std::string_view text, char* out, bool* in_part) {
     // A plain amount's digits are its shortest text already (see short_decimal): no value
     // and no division on the way, and written as they are read. Against the general reading
     // and write_shortest_number: 329 instructions a line fewer for --csv on layout 1
@@ -373,6 +374,8 @@ std::size_t write_csv_number(std::string_view text, char* out) {
     if (std::size_t size = 0; write_plain_amount(text, out, size)) return size;
     double value;
     if (!detail::read_csv_number_general(text, value)) return 0;
+    // A plain amount is the whole text; only the general reading may stop short of it.
+    if (in_part != nullptr) *in_part = csv_number_length(text) < text.size();
     return write_shortest_number(out, value);
 }
 

@@ -40,6 +40,13 @@ std::string left_over_warning(const std::string& name, int line) {
            std::to_string(line) + " on was converted\n";
 }
 
+std::string outside_warning(const std::string& name, std::int64_t n, int line, const std::string& columns) {
+    return "slatefix: " + name + ": " + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
+           " text in columns that no field takes, which is not in the rows" +
+           (n == 1 ? ": " : ", the first at ") + "line " + std::to_string(line) + ", " + columns +
+           " (slatefix-check shows every one)\n";
+}
+
 const std::string NoNames =
     "slatefix: no control file named, and standard input is not a terminal: the names are read from it\n"
     "slatefix: usage: slatefix [OPTION]... CONTROLFILE [INFILE OUTFILE]\n";
@@ -77,12 +84,12 @@ std::vector<NoticeCase> notice_cases() {
                  "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"cr_line_ends_are_silent", "2\raaa\r* end\r", "one\rtwo\r", Three, "", 0, B + Done, "",
                  "\"one\"\r\n\"two\"\r\n"});
-    c.push_back({"an_lf_after_a_cr_is_silent", "2\r\naaa\r\n* end\r\n", "one\r\ntwo\nmore\r\n", Three, "", 0,
-                 B + Done, "", "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"an_lf_after_a_cr_is_silent", "2\r\naaaaaaaa\r\n* end\r\n", "one\r\ntwo\nmore\r\n", Three, "", 0,
+                 B + Done, "", "\"one\"\r\n\"two\nmore\"\r\n"});
 
     // Line ends of LF alone: the file reads as one line.
     c.push_back({"report_with_lf_line_ends", "2\r\naaa\r\n* end\r\n", "one\ntwo\nsix\n", Three, "", 0, B,
-                 lf_warning("EX.PRN"), "\"one\"\r\n"});
+                 lf_warning("EX.PRN") + outside_warning("EX.PRN", 1, 1, "columns 4-12"), "\"one\"\r\n"});
     // The whole control file is its one, last, line: no block is carried out.
     c.push_back({"control_file_with_lf_line_ends", "2\naaa\n* end\n", "one\r\n", Three, "", 0, B + Done,
                  lf_warning("EX.CTL") + last_line_warning("EX.CTL", 1) + left_over_warning("EX.PRN", 1), ""});
@@ -145,6 +152,38 @@ std::vector<NoticeCase> notice_cases() {
     c.push_back({"empty_control_file_answer", "", "", {}, "\n", 52,
                  B + U + "Enter control file name: " + report("Bad file name or number"),
                  NoNames + "slatefix: no control file named: Bad file name or number\n", "-"});
+    // What the rows do not hold of the report: numbers without a number or read in part, text
+    // no field takes (before, between and after the fields). The rows are as they always were.
+    const std::string Seen = " (slatefix-check shows every one)\n";
+    c.push_back({"a_number_field_without_a_number", "3\r\naaaa nnnnn\r\n* end\r\n", "one    12\r\ntwo   n/a\r\nsix  (3.5)\r\n",
+                 Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 2 number fields held no number and were written as \"\", the first at line 2, field 2 'n/a'" + Seen,
+                 "\"one\", 12 \r\n\"two\",\"\"\r\n\"six\",\"\"\r\n"});
+    c.push_back({"numbers_read_in_part", "4\r\naaaa nnnnnnnnn\r\n* end\r\n",
+                 "one  1 250\r\ntwo  150.00-\r\nsix  5CR\r\nten  12%\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 3 numbers were read only in part, the text after the number dropped, the first at line 1, "
+                 "field 2 '1 250'" + Seen,
+                 "\"one\", 1 \r\n\"two\", 150 \r\n\"six\", 5 \r\n\"ten\", 12 \r\n"});
+    c.push_back({"text_outside_the_fields", "4\r\n aaa   nnn     nn\r\n* end\r\n",
+                 " one    12\r\n two 1  12\r\nXtwo    12 note\r\n six    12 x\r\n", Three, "", 0, B + Done,
+                 outside_warning("EX.PRN", 3, 2, "column 6"),
+                 "\"one\", 12 \r\n\"two\", 12 \r\n\"two\", 12 \r\n\"six\", 12 \r\n"});
+    c.push_back({"a_long_text_is_quoted_in_part", "1\r\n" + std::string(70, 'n') + "\r\n* end\r\n",
+                 "12 " + std::string(67, 'x') + "\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 number was read only in part, the text after the number dropped: line 1, field 1 '12 " +
+                     std::string(57, 'x') + "...'" + Seen,
+                 " 12 \r\n"});
+    // Said also when the report runs out first; a template without fields (the way to pass
+    // over headers) loses nothing; nor does a blank field.
+    c.push_back({"said_when_the_report_runs_out", "* the title\r\n2\r\n\r\n5\r\naaaa nnnnn\r\n* end\r\n",
+                 "TITLE 1993\r\n\r\none   n/a\r\ntwo\r\n", Three, "", 0, B + "\r\n",
+                 "slatefix: EX.PRN: 1 number field held no number and was written as \"\": line 3, field 2 'n/a'" + Seen,
+                 "\r\n\r\n\"one\",\"\"\r\n\"two\"\r\n"});
+    // With --csv the marks of amounts are read, and a field without a number is empty.
+    c.push_back({"csv_reads_the_marks", "4\r\naaaa nnnnnnnnn\r\n* end\r\n",
+                 "one  150.00-\r\ntwo  (37.90)\r\nsix  5CR\r\nten  n/a\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0,
+                 B + Done, "slatefix: EX.PRN: 1 number field held no number and was written empty: line 4, field 2 'n/a'" + Seen,
+                 "\"one\",-150\r\n\"two\",-37.9\r\n\"six\",-5\r\n\"ten\",\r\n"});
     // Unchanged: a name that is there but names no file.
     c.push_back({"a_missing_file_is_named", "1\r\naaa\r\n* end\r\n", "one\r\n", {"EX.CTL", "NONE.PRN", "OUT.CSV"},
                  "", 53, B + report("File not found"), "slatefix: NONE.PRN: File not found\n", "-"});

@@ -298,7 +298,9 @@ TEST(StartUp, TheBundledExampleWithThreeNames) {
     ASSERT_EQ(one.status, 0) << one.err;
     const RunResult three = run_in(dir, {"SALES.CTL", "SALES.PRN", "MY.CSV"});
     EXPECT_EQ(three.status, 0) << three.err;
-    EXPECT_EQ(three.err, "");
+    // Standard error says as much as the run with the header lines: the one amount that is no
+    // number.
+    EXPECT_EQ(three.err, one.err);
     EXPECT_EQ(dir.read("MY.CSV"), dir.read("SALES.CSV"));
     EXPECT_EQ(three.out.substr(0, three.out.rfind("Done creating ")),
               one.out.substr(0, one.out.rfind("Done creating ")));

@@ -1,0 +1,60 @@
+#include "driver/losses.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "base/stderr.h"
+#include "driver/runtime.h"
+#include "driver/start.h"
+
+namespace slatefix {
+
+void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_number) {
+    for (std::size_t k = 0; k < 2; ++k) {
+        if ((losses.kinds & (1u << k)) == 0) continue;
+        if (tally.count[k]++ != 0) continue;
+        tally.line[k] = line_number;
+        tally.field[k] = losses.field[k];
+        const std::string_view text = losses.text[k];
+        tally.text_size[k] = std::min(text.size(), LossTally::QuotedBytes);
+        std::memcpy(tally.text[k].data(), text.data(), tally.text_size[k]);
+        tally.text_cut[k] = text.size() > LossTally::QuotedBytes;
+    }
+    if ((losses.kinds & LineLosses::outside_fields) != 0 && tally.count[2]++ == 0) {
+        tally.line[2] = line_number;
+        tally.first_column = losses.outside_first;
+        tally.last_column = losses.outside_last;
+    }
+}
+
+void note_losses(Runtime& rt) {
+    const LossTally& t = rt.losses;
+    const FileChannel* in = channel_of(rt.files, InputFile);
+    if (in == nullptr) return;
+    const std::string name = in->display_name + ": ";
+    auto place = [&](std::size_t k) {
+        std::string s = "line " + std::to_string(t.line[k]) + ", field " + std::to_string(t.field[k]) + " '";
+        s.append(t.text[k].data(), t.text_size[k]);
+        if (t.text_cut[k]) s += "...";
+        return s + "'";
+    };
+    auto first = [](std::int64_t n) { return n == 1 ? std::string(": ") : std::string(", the first at "); };
+    const std::string_view see = " (slatefix-check shows every one)";
+    if (const std::int64_t n = t.count[0]; n > 0)
+        warn(name + std::to_string(n) + (n == 1 ? " number field held no number and was written " : " number fields held no number and were written ") +
+             (rt.command.csv ? "empty" : "as \"\"") + first(n) + place(0) + std::string(see));
+    if (const std::int64_t n = t.count[1]; n > 0)
+        warn(name + std::to_string(n) + (n == 1 ? " number was" : " numbers were") +
+             " read only in part, the text after the number dropped" + first(n) + place(1) + std::string(see));
+    if (const std::int64_t n = t.count[2]; n > 0) {
+        const std::string columns = t.first_column == t.last_column
+                                        ? "column " + std::to_string(t.first_column)
+                                        : "columns " + std::to_string(t.first_column) + "-" + std::to_string(t.last_column);
+        warn(name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
+             " text in columns that no field takes, which is not in the rows" + first(n) + "line " +
+             std::to_string(t.line[2]) + ", " + columns + std::string(see));
+    }
+}
+
+} // namespace slatefix

@@ -1,0 +1,36 @@
+// What the rows did not take of the report (LineLosses of each line), counted over the run and
+// said once at its end on standard error, with the first place of each kind: converting changes
+// no byte of the output for it, but the user must not lose data without a word.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "convert/line.h"
+
+namespace slatefix {
+
+struct Runtime;
+
+struct LossTally {
+    // Number fields without a number, numbers read in part, lines with text no field takes.
+    std::array<std::int64_t, 3> count{};
+    std::array<std::int64_t, 3> line{}; // the first one's report line
+    std::array<int, 2> field{};         // and, for the numbers, its field
+    int first_column = 0, last_column = 0;
+    // The first numbers' texts, at most QuotedBytes of each; cut: it went on.
+    static constexpr std::size_t QuotedBytes = 60;
+    std::array<std::array<char, QuotedBytes>, 2> text{};
+    std::array<std::size_t, 2> text_size{};
+    std::array<bool, 2> text_cut{};
+};
+
+// Counts what a line lost; line_number is its report line.
+void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_number);
+
+// One line on standard error for each kind the run met.
+void note_losses(Runtime& rt);
+
+} // namespace slatefix
