@@ -8,6 +8,7 @@
 
 #include "base/ending.h"
 #include "check/messages.h"
+#include "driver/command_line.h"
 
 #ifndef SLATEFIX_VERSION
 #define SLATEFIX_VERSION "0.0.0"
@@ -110,14 +111,11 @@ CheckOptions read_check_options(int argc, char* const* argv) {
             break;
         }
         case Csv: o.csv = true; break;
-        case Dates: {
-            const std::string_view value = optarg;
-            if (value == "serial") o.dates = DateForm::serial;
-            else if (value == "iso") o.dates = DateForm::iso;
-            else refuse_usage("--dates takes serial or iso, not '" + std::string(value) + "'");
+        case Dates:
+            if (!read_date_form(optarg, o.dates))
+                refuse_usage("--dates takes serial or iso, not '" + std::string(optarg) + "'");
             dates_given = true;
             break;
-        }
         case 'h': print(CheckHelpText); end_program();
         case Version: print("slatefix-check " SLATEFIX_VERSION "\n"); end_program();
         case ':': refuse_usage(std::string("option '") + argv[optind - 1] + "' needs a value");

@@ -61,6 +61,13 @@ bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::stri
 
 } // namespace
 
+bool read_date_form(std::string_view value, DateForm& form) {
+    if (value == "serial") form = DateForm::serial;
+    else if (value == "iso") form = DateForm::iso;
+    else return false;
+    return true;
+}
+
 CommandLine read_command_line(int argc, char* const* argv) {
     enum { Csv = 256, Dates, Version };
     static const option long_options[] = {
@@ -78,14 +85,11 @@ CommandLine read_command_line(int argc, char* const* argv) {
     for (int c; (c = getopt_long(argc, argv, "+:h", long_options, nullptr)) != -1;) {
         switch (c) {
         case Csv: cl.csv = true; break;
-        case Dates: {
-            const std::string_view value = optarg;
-            if (value == "serial") cl.dates = DateForm::serial;
-            else if (value == "iso") cl.dates = DateForm::iso;
-            else refuse("--dates takes serial or iso, not '" + std::string(value) + "'");
+        case Dates:
+            if (!read_date_form(optarg, cl.dates))
+                refuse("--dates takes serial or iso, not '" + std::string(optarg) + "'");
             dates_given = true;
             break;
-        }
         case 'h': print(HelpText); end_program();
         case Version: print("slatefix " SLATEFIX_VERSION "\n"); end_program();
         case ':': refuse(std::string("option '") + argv[optind - 1] + "' needs a value");
@@ -99,6 +103,10 @@ CommandLine read_command_line(int argc, char* const* argv) {
         if (is_blank(argv[i])) continue;
         if (cl.names.size() == 3) {
             warn(std::string("more than three names: '") + argv[i] + "' and any after it are ignored");
+            // An option written after the names did not take effect: say so, it changes the output.
+            for (int j = i; j < argc; ++j)
+                if (argv[j][0] == '-' && argv[j][1] != '\0')
+                    warn(std::string("'") + argv[j] + "' came after the names, so it is no option: options go before them (slatefix --csv CONTROL INPUT OUTPUT)");
             break;
         }
         cl.names.emplace_back(argv[i]);

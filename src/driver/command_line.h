@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/dialect.h"
@@ -19,6 +20,9 @@ struct CommandLine {
 // is not known, or a missing or wrong value, is said on standard error and ends the run with
 // status 2 before anything is opened. Names after the third are warned about and ignored.
 CommandLine read_command_line(int argc, char* const* argv);
+
+// The value of --dates: "serial" or "iso"; false for anything else.
+bool read_date_form(std::string_view value, DateForm& form);
 
 // The text of --help.
 extern const char* const HelpText;

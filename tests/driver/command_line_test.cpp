@@ -51,6 +51,12 @@ TEST(CommandLine, OptionsAndNames) {
         {"a fourth name is warned about", {"c.ctl", "in.prn", "out.csv", "more", "still"}, 0,
          Banner + Done, "slatefix: more than three names: 'more' and any after it are ignored\n",
          {"out.csv"}},
+        {"an option after the names is said to be none", {"c.ctl", "in.prn", "out.csv", "--csv"}, 0,
+         Banner + Done,
+         "slatefix: more than three names: '--csv' and any after it are ignored\n"
+         "slatefix: '--csv' came after the names, so it is no option: options go before them "
+         "(slatefix --csv CONTROL INPUT OUTPUT)\n",
+         {"out.csv"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
