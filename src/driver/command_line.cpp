@@ -15,7 +15,7 @@
 namespace slatefix {
 
 const char* const HelpText =
-    "Usage: slatefix [OPTION]... [CONTROLFILE [INFILE OUTFILE]]\n"
+    "Usage: slatefix [OPTION]... [CONTROLFILE [INFILE [OUTFILE]]]\n"
     "Convert a fixed-column text report into a comma-delimited file, as a control file says.\n"
     "\n"
     "  slatefix CONTROLFILE INFILE OUTFILE\n"

@@ -50,7 +50,7 @@ void note_line_ends(Runtime& rt, int number) {
 void note_names_from_standard_input(Runtime& rt) {
     if (rt.console.stdin_is_terminal) return;
     notice(rt, "no control file named, and standard input is not a terminal: the names are read from it");
-    notice(rt, "usage: slatefix [OPTION]... CONTROLFILE [INFILE OUTFILE]");
+    notice(rt, "usage: slatefix [OPTION]... CONTROLFILE [INFILE [OUTFILE]]");
 }
 
 void note_control_end(Runtime& rt, std::string_view last_line) {

@@ -49,7 +49,7 @@ std::string outside_warning(const std::string& name, std::int64_t n, int line, c
 
 const std::string NoNames =
     "slatefix: no control file named, and standard input is not a terminal: the names are read from it\n"
-    "slatefix: usage: slatefix [OPTION]... CONTROLFILE [INFILE OUTFILE]\n";
+    "slatefix: usage: slatefix [OPTION]... CONTROLFILE [INFILE [OUTFILE]]\n";
 
 struct NoticeCase {
     const char* name;
