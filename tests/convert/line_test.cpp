@@ -10,6 +10,7 @@
 
 #include "convert/field_text.h"
 #include "support/errors.h"
+#include "support/random.h"
 
 using namespace slatefix;
 
@@ -111,16 +112,7 @@ TEST(ConvertLine, AnErrorNamesItsFieldAndKeepsTheEchoBeforeIt) {
     EXPECT_EQ(place.field, 3);
 }
 
-namespace {
-
-std::uint64_t next_random(std::uint64_t& state) { // splitmix64
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
-
-} // namespace
+using testing_support::next_random;
 
 // A number field's quick path against the general steps, its row item and its echo, over
 // fields of every shape around what the quick path takes (signs, "$", commas, points, blanks,

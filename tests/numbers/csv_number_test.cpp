@@ -14,8 +14,10 @@
 
 #include "numbers/csv_number_detail.h"
 #include "numbers/numbers.h"
+#include "support/random.h"
 
 using namespace slatefix;
+using testing_support::next_random;
 
 namespace {
 
@@ -40,12 +42,6 @@ std::string library(double v) {
     return std::string(out, std::to_chars(out, out + sizeof out, v).ptr);
 }
 
-std::uint64_t next_random(std::uint64_t& s) {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return s;
-}
 
 } // namespace
 

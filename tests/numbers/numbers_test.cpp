@@ -14,8 +14,10 @@
 
 #include "base/ending.h"
 #include "numbers/numbers_detail.h"
+#include "support/random.h"
 
 using namespace slatefix;
+using testing_support::next_random;
 
 namespace {
 
@@ -299,12 +301,6 @@ TEST(NumberText, FormatRefusesNonFiniteValues) {
 
 namespace {
 
-std::uint64_t next_random(std::uint64_t& state) { // splitmix64
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
 
 // A magnitude as its significant digits (no leading or trailing zero) and the power of ten of
 // the first one. Fixed buffers: this runs millions of times.
