@@ -16,6 +16,12 @@ int find(std::string_view haystack, std::string_view needle, int start);
 std::string_view trim_left(std::string_view s);  // spaces (32) only
 std::string_view trim_right(std::string_view s); // spaces (32) only
 inline std::string_view trim(std::string_view s) { return trim_left(trim_right(s)); }
+// Nothing but blanks and control bytes (an LF, a tab): no count and no field can come from it.
+constexpr bool holds_no_text(std::string_view s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) > ' ') return false;
+    return true;
+}
 
 constexpr char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string to_upper(std::string_view s);

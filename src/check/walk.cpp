@@ -53,8 +53,9 @@ void look_at_control_line(Session& s, const std::string& line, bool too_long, bo
         file_finding(s, Kind::line_too_long, Severity::error, s.control.name, n, 0,
                      "the line is longer than 32767 bytes: the run ends with " +
                          std::string(error_message(Error::illegal_function_call)) + " (error 5)");
-    // With --csv an LF alone ends a line: the lines never hold one.
-    if (!lf_told && !s.dialect.csv && line.find('\n') != std::string::npos) {
+    // With --csv an LF alone ends a line: the lines never hold one. A line of nothing else (a
+    // stray LF at the file's end) reads as an empty line would.
+    if (!lf_told && !s.dialect.csv && line.find('\n') != std::string::npos && !holds_no_text(line)) {
         lf_told = true;
         file_finding(s, Kind::line_ends, Severity::warning, s.control.name, n, static_cast<int>(line.find('\n')) + 1,
                      "the control file's lines end with LF alone, and are read as one long line; "
@@ -275,7 +276,7 @@ int run_check(const CheckOptions& o) {
         read_control(pending);
         pending_no = s.control.lines;
     }
-    if (!ended_by_template && !is_comment_line(pending) && trim(pending).size() > 0) {
+    if (!ended_by_template && !is_comment_line(pending) && !holds_no_text(pending)) {
         const bool is_count = [&] {
             try {
                 return line_count_of(pending).is_count;

@@ -2,6 +2,7 @@
 
 #include "base/ending.h"
 #include "base/stderr.h"
+#include "base/strings.h"
 #include "driver/runtime.h"
 #include "driver/start.h"
 
@@ -14,8 +15,6 @@ void notice(Runtime& rt, std::string_view message) {
     if (rt.screen.is_terminal) screen_flush(rt.screen);
     warn(message);
 }
-
-bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // Whether the report has bytes left. A disk file is asked (one more buffer at most); a pipe or
 // a terminal only by what is buffered already, so that the end of a run never waits on it. A
@@ -55,7 +54,7 @@ void note_names_from_standard_input(Runtime& rt) {
 
 void note_control_end(Runtime& rt, std::string_view last_line) {
     if (const FileChannel* ctl = channel_of(rt.files, ControlFile);
-        ctl != nullptr && !is_blank(last_line) && last_line.front() != '*') {
+        ctl != nullptr && !holds_no_text(last_line) && last_line.front() != '*') {
         notice(rt, ctl->display_name + " line " + std::to_string(ctl->lines_read) +
              " is the last line, which is never read: its block was not converted; end the control file "
              "with a comment line such as '* end'");

@@ -118,6 +118,11 @@ TEST(CheckWarnings, OneRowPerKind) {
          "C.CTL:1:2: warning: the control file's lines end with LF alone, and are read as one long line; give it "
          "CR LF line ends first, e.g. sed 's/$/\\r/' [line-ends]",
          {block("1", "aaaaa"), dos({"one"})}},
+        // A stray LF after the last line end is a line of no text, not a file of LF line ends.
+        {"line-ends", {"1\naaaaa\n* end\n", dos({"one"})},
+         "C.CTL:1:2: warning: the control file's lines end with LF alone, and are read as one long line; give it "
+         "CR LF line ends first, e.g. sed 's/$/\\r/' [line-ends]",
+         {block("1", "aaaaa") + "\n", dos({"one"})}},
         {"ctrl-z", {block("2", "aaaaa"), "one\r\ntwo\x1ajunk\r\n"},
          "P.PRN:2: warning: a Ctrl-Z (byte 9 of the file) ends the data after line 2: the 6 bytes after it are "
          "never read [ctrl-z]",
@@ -130,6 +135,10 @@ TEST(CheckWarnings, OneRowPerKind) {
          "C.CTL:2: warning: the control file's last line is never read, and this template line with it; end the "
          "file with one more line, such as a comment [closing-line]",
          {dos({"aaaaa", "* end"}), dos({"one"})}},
+        {"closing-line", {dos({"aaaaa", "nnnnn"}), dos({"one"})},
+         "C.CTL:2: warning: the control file's last line is never read, and this template line with it; end the "
+         "file with one more line, such as a comment [closing-line]",
+         {dos({"1", "aaaaa"}) + " \t\n", dos({"one"})}},
         {"closing-line", {dos({"2", "aaaaa"}), dos({"one", "two"})},
          "C.CTL:2: error: the control file ends with this block's template: after the block the run ends with "
          "Input past end of file (error 62); end the file with one more line, such as a comment [closing-line]",

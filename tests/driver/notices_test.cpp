@@ -82,6 +82,11 @@ std::vector<NoticeCase> notice_cases() {
                  "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"empty_last_line_is_silent", "2\r\naaa\r\n\r\n", "one\r\ntwo\r\n", Three, "", 0, B + Done, "",
                  "\"one\"\r\n\"two\"\r\n"});
+    // A stray LF after the last line end (an editor's, an echo >>): a line of no text.
+    c.push_back({"stray_lf_as_the_last_line_is_silent", "2\r\naaa\r\n\n", "one\r\ntwo\r\n", Three, "", 0, B + Done,
+                 "", "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"tab_and_lf_as_the_last_line_are_silent", "2\r\naaa\r\n* end\r\n \t\n", "one\r\ntwo\r\n", Three,
+                 "", 0, B + Done, "", "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"cr_line_ends_are_silent", "2\raaa\r* end\r", "one\rtwo\r", Three, "", 0, B + Done, "",
                  "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"an_lf_after_a_cr_is_silent", "2\r\naaaaaaaa\r\n* end\r\n", "one\r\ntwo\nmore\r\n", Three, "", 0,
