@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/ending.h"
+#include "base/errors.h"
+
 namespace slatefix {
 
 void open_closed_standard_streams() {
@@ -15,6 +18,15 @@ void open_closed_standard_streams() {
             ::dup2(null_fd, fd);
             ::close(null_fd);
         }
+    }
+}
+
+void write_stdout(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(1, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) raise_error(Error::device_io_error);
+        text.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 

@@ -1,12 +1,11 @@
 #include "check/options.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <getopt.h>
 #include <string_view>
-#include <unistd.h>
 
 #include "base/ending.h"
+#include "base/standard_streams.h"
 #include "check/messages.h"
 #include "driver/command_line.h"
 
@@ -45,15 +44,6 @@ const char* const CheckHelpText =
     "Full documentation: man slatefix-check\n";
 
 namespace {
-
-void print(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(1, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) raise_error(Error::device_io_error);
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 int lines_value(std::string_view value) {
     if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string_view::npos)
@@ -116,8 +106,8 @@ CheckOptions read_check_options(int argc, char* const* argv) {
                 refuse_usage("--dates takes serial or iso, not '" + std::string(optarg) + "'");
             dates_given = true;
             break;
-        case 'h': print(CheckHelpText); end_program();
-        case Version: print("slatefix-check " SLATEFIX_VERSION "\n"); end_program();
+        case 'h': write_stdout(CheckHelpText); end_program();
+        case Version: write_stdout("slatefix-check " SLATEFIX_VERSION "\n"); end_program();
         case ':': refuse_usage(std::string("option '") + argv[optind - 1] + "' needs a value");
         default:
             if (optopt != 0) refuse_usage(std::string("unknown option '-") + static_cast<char>(optopt) + "'");

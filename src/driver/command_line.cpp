@@ -1,11 +1,10 @@
 #include "driver/command_line.h"
 
-#include <cerrno>
 #include <getopt.h>
 #include <string_view>
-#include <unistd.h>
 
 #include "base/ending.h"
+#include "base/standard_streams.h"
 #include "base/stderr.h"
 
 #ifndef SLATEFIX_VERSION
@@ -41,16 +40,6 @@ const char* const HelpText =
     "Full documentation: man slatefix\n";
 
 namespace {
-
-// Standard output, for --help and --version: plain text, no screen rules.
-void print(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(1, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) raise_error(Error::device_io_error);
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 [[noreturn]] void refuse(std::string_view message) {
     warn(message);
@@ -91,8 +80,8 @@ CommandLine read_command_line(int argc, char* const* argv) {
                 refuse("--dates takes serial or iso, not '" + std::string(optarg) + "'");
             dates_given = true;
             break;
-        case 'h': print(HelpText); end_program();
-        case Version: print("slatefix " SLATEFIX_VERSION "\n"); end_program();
+        case 'h': write_stdout(HelpText); end_program();
+        case Version: write_stdout("slatefix " SLATEFIX_VERSION "\n"); end_program();
         case ':': refuse(std::string("option '") + argv[optind - 1] + "' needs a value");
         default:
             if (optopt != 0) refuse(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
