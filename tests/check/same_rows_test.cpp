@@ -140,39 +140,45 @@ TEST(CheckSameRows, EndToEndCases) {
     EXPECT_GE(csv, 10);
 }
 
+namespace {
+
+// Text, number, date and text in the columns of ShapesTemplate: the number right-aligned.
+const char* const ShapesTemplate = "aaaaaaaaaa nnnnnnnnnnnn YYYYMMDDHHUUSS aaa";
+std::string shaped_line(std::string a, std::string n, std::string d, const std::string& t) {
+    a.resize(10, ' ');
+    if (n.size() < 12) n.insert(0, 12 - n.size(), ' ');
+    d.resize(14, ' ');
+    std::string l = a + " " + n + " " + d + " " + t;
+    return l.substr(0, l.find_last_not_of(' ') + 1);
+}
+
+} // namespace
+
 TEST(CheckSameRows, TheBundledExample) {
     const fs::path examples = fs::path(SOURCE_DIR) / "examples";
     check_same_rows(Fixture{"examples", files_in(examples), {"SALES.CTL"}, "SALES.CSV", 18});
 }
 
 TEST(CheckSameRows, NumbersDatesAndBytesOfEveryShape) {
-    const std::string tmpl = "aaaaaaaaaa nnnnnnnnnnnn YYYYMMDDHHUUSS aaa";
-    // Text, number, date and text in the template's columns: the number right-aligned.
-    auto line = [](std::string a, std::string n, std::string d, std::string t) {
-        a.resize(10, ' ');
-        if (n.size() < 12) n.insert(0, 12 - n.size(), ' ');
-        d.resize(14, ' ');
-        std::string l = a + " " + n + " " + d + " " + t;
-        return l.substr(0, l.find_last_not_of(' ') + 1);
-    };
+    const std::string tmpl = ShapesTemplate;
     const std::vector<std::string> lines = {
-        line("Smith, J.", "2,508.75", "19920615183000", "x"),
-        line("tab\there", "-12.5", "19920615", "\"q\""),
-        line("", "1 250", "00000000000000", ""),
-        line("", "$ 40", "", ""),
-        line("big", "1E20", "21001301250000", "z"),
-        line("small", "0.07", "      0030", ""),
-        line("hex", "&H1F%", "19000229", ""),
-        line("exp", "1D-2", "", ""),
-        line("", "$-5.5,,", "", "end"),
+        shaped_line("Smith, J.", "2,508.75", "19920615183000", "x"),
+        shaped_line("tab\there", "-12.5", "19920615", "\"q\""),
+        shaped_line("", "1 250", "00000000000000", ""),
+        shaped_line("", "$ 40", "", ""),
+        shaped_line("big", "1E20", "21001301250000", "z"),
+        shaped_line("small", "0.07", "      0030", ""),
+        shaped_line("hex", "&H1F%", "19000229", ""),
+        shaped_line("exp", "1D-2", "", ""),
+        shaped_line("", "$-5.5,,", "", "end"),
         "",
         "    ",
-        line(std::string("nul") + '\0' + "byte", ".5", "", ""), // the NUL is dropped in reading
+        shaped_line(std::string("nul") + '\0' + "byte", ".5", "", ""), // the NUL is dropped in reading
         "lf\nin a line     7",
-        line("quote\"d", "-0", "", ""),
-        line("last", "12 %", "2024", ""),
-        line("", "", "", "tail"),
-        line("long", "123456789012", "19991231235959", "abc"),
+        shaped_line("quote\"d", "-0", "", ""),
+        shaped_line("last", "12 %", "2024", ""),
+        shaped_line("", "", "", "tail"),
+        shaped_line("long", "123456789012", "19991231235959", "abc"),
     };
     std::string report;
     for (const auto& l : lines) report += l + "\r\n";
@@ -190,32 +196,25 @@ TEST(CheckSameRows, NumbersDatesAndBytesOfEveryShape) {
 // serial dates, UTF-8 and other bytes in the columns, line ends of LF alone and CR alone,
 // blank lines and lines of a template without fields, which give no row.
 TEST(CheckSameRows, CsvRowsOfEveryShape) {
-    const std::string tmpl = "aaaaaaaaaa nnnnnnnnnnnn YYYYMMDDHHUUSS aaa";
-    auto line = [](std::string a, std::string n, std::string d, std::string t) {
-        a.resize(10, ' ');
-        if (n.size() < 12) n.insert(0, 12 - n.size(), ' ');
-        d.resize(14, ' ');
-        std::string l = a + " " + n + " " + d + " " + t;
-        return l.substr(0, l.find_last_not_of(' ') + 1);
-    };
+    const std::string tmpl = ShapesTemplate;
     const std::vector<std::string> lines = {
-        line("Smith, J.", "2,508.75", "19920615183000", "x"),
-        line("\"Eagle\"", "150.00-", "19920615", "\"q\""),
-        line("", "5CR", "00000000000000", ""),
-        line("", "(37.90)", "", ""),
-        line("pct", "12.5%", "20050101  30", "z"),
-        line("exp", "1D-2", "00000000", ""),
-        line("amp", "&H1F", "", ""),
-        line("n/a", "n/a", "", ""),
+        shaped_line("Smith, J.", "2,508.75", "19920615183000", "x"),
+        shaped_line("\"Eagle\"", "150.00-", "19920615", "\"q\""),
+        shaped_line("", "5CR", "00000000000000", ""),
+        shaped_line("", "(37.90)", "", ""),
+        shaped_line("pct", "12.5%", "20050101  30", "z"),
+        shaped_line("exp", "1D-2", "00000000", ""),
+        shaped_line("amp", "&H1F", "", ""),
+        shaped_line("n/a", "n/a", "", ""),
         "",
         "    ",
         // Six characters in seven bytes: one byte more before the columns that follow.
-        "M\xc3\xbcller    " + line("", "1 250", "19991231235959", "\xe2\x82\xac").substr(10),
-        line("Ren\xe9", "$ 40", "", ""),
+        "M\xc3\xbcller    " + shaped_line("", "1 250", "19991231235959", "\xe2\x82\xac").substr(10),
+        shaped_line("Ren\xe9", "$ 40", "", ""),
         "lf\nin a line     7",
         "cr\ralone",
-        line("", "", "", "tail"),
-        line("big", "1E20", "21000228", "abc"),
+        shaped_line("", "", "", "tail"),
+        shaped_line("big", "1E20", "21000228", "abc"),
     };
     std::string report;
     for (const auto& l : lines) report += l + "\r\n";
