@@ -7,6 +7,7 @@
 
 #include "convert/date_serial.h"
 #include "numbers/csv_number.h"
+#include "numbers/powers.h"
 
 namespace slatefix {
 
@@ -37,16 +38,6 @@ int days_in_month(std::uint32_t month, std::int64_t year, bool has_year) {
     if (month == 2 && (!has_year || gregorian_leap(year))) return 29;
     return Days[month];
 }
-
-// "00" to "99".
-constexpr std::array<char, 200> DigitPairs = [] {
-    std::array<char, 200> p{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        p[2 * i] = static_cast<char>('0' + i / 10);
-        p[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return p;
-}();
 
 // v below 100, from the table of pairs: 42 instructions a line fewer for --csv on layout 1
 // than by dividing, 58 on layout 2.

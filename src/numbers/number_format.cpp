@@ -186,16 +186,6 @@ NumberText zero_text() {
     return t;
 }
 
-// "00" to "99".
-constexpr std::array<char, 200> DigitPairs = [] {
-    std::array<char, 200> p{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        p[2 * i] = static_cast<char>('0' + i / 10);
-        p[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return p;
-}();
-
 // The 8 digits of v < 10^8, all in one word: the two halves of 4 digits in its 32-bit
 // lanes, their pairs in 16-bit lanes, their digits in bytes, each step a division by a
 // multiplication that stays within its lane (exact for every v, as a test over all of them

@@ -1,4 +1,5 @@
-// The powers of ten (and of five) that the number text works with, worked out once.
+// The powers of ten (and of five) that the number text works with, and its table of digit
+// pairs, worked out once.
 #pragma once
 
 #include <array>
@@ -13,6 +14,16 @@ template <class T, std::size_t N> constexpr std::array<T, N> powers_of(T base) {
     for (std::size_t i = 1; i < N; ++i) p[i] = p[i - 1] * base;
     return p;
 }
+
+// "00" to "99", two digits a number: the text of two digits at once.
+inline constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> p{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        p[2 * i] = static_cast<char>('0' + i / 10);
+        p[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return p;
+}();
 
 // 10^0 to 10^19: every power of ten below 2^64.
 inline constexpr std::array<std::uint64_t, 20> Pow10 = powers_of<std::uint64_t, 20>(10);
