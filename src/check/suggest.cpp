@@ -165,10 +165,19 @@ bool is_number_guess(const ColumnGuess& g) {
 
 bool is_text_guess(const ColumnGuess& g) { return !g.any || (first_layout(g.layouts) < 0 && !is_number_guess(g)); }
 
+// Numbers kept as text for their leading zeros: an account or item number, a field of its own.
+bool is_code_guess(const ColumnGuess& g) { return g.any && first_layout(g.layouts) < 0 && g.numbers && g.leading_zeros; }
+
+// Two texts one blank apart are taken as words of one text, unless one of them is a code.
+bool words_of_one_text(const ColumnGuess& a, const ColumnGuess& b) {
+    return is_text_guess(a) && is_text_guess(b) && !is_code_guess(a) && !is_code_guess(b) &&
+           b.columns.from == a.columns.to + 1;
+}
+
 // A comment line of the fragment for what the letters alone do not say, or "".
 std::string remark_of(const ColumnGuess& g, bool csv) {
     const std::string columns = "* columns " + std::to_string(g.columns.from + 1) + "-" + std::to_string(g.columns.to);
-    if (g.any && first_layout(g.layouts) < 0 && g.numbers && g.leading_zeros)
+    if (is_code_guess(g))
         return columns + " hold numbers with leading zeros: taken as text, so that the zeros are kept\r\n";
     if (!csv && is_number_guess(g) && g.marked)
         return columns + " hold amounts with a trailing sign, CR or parentheses: only slatefix --csv reads their sign\r\n";
@@ -187,10 +196,7 @@ std::string template_of(const std::vector<ColumnGuess>& guesses) {
     std::string t;
     for (std::size_t i = 0; i < guesses.size(); ++i) {
         ColumnGuess g = guesses[i];
-        // Texts one blank apart are words of one text.
-        while (is_text_guess(g) && i + 1 < guesses.size() && is_text_guess(guesses[i + 1]) &&
-               guesses[i + 1].columns.from == g.columns.to + 1)
-            g.columns.to = guesses[++i].columns.to;
+        while (i + 1 < guesses.size() && words_of_one_text(g, guesses[i + 1])) g.columns.to = guesses[++i].columns.to;
         t.resize(static_cast<std::size_t>(g.columns.from), ' ');
         std::string letters = letters_of(g);
         // A date and a time one blank apart are one field, the blank in the date's last part.

@@ -43,7 +43,8 @@ void guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect)
 // The letters of one finished guess: a date layout's, else n or a over its columns.
 std::string letters_of(const ColumnGuess& g);
 // The template line of the finished guesses, in column order: their letters, blanks between.
-// Texts one blank apart are taken as words of one text, and a date followed one blank apart
+// Texts one blank apart are taken as words of one text (but a number kept as text for its
+// leading zeros stands alone), and a date followed one blank apart
 // by a time as one date and time field.
 std::string template_of(const std::vector<ColumnGuess>& guesses);
 

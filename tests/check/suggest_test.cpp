@@ -146,6 +146,13 @@ TEST(CheckSuggest, NumbersThatWouldChange) {
     const auto csv = run_check(dir, {"--csv", "--suggest", "P.PRN"});
     EXPECT_EQ(csv.out.find("trailing sign"), std::string::npos) << csv.out;
     EXPECT_TRUE(has_line(csv.out, " row | \"001001\",\"Baxter, Carl\",-1204.55\\r\\n")) << csv.out;
+
+    // Such a number one blank before a name is a field of its own, not a word of the name.
+    dir.write("E.PRN", dos({"0001 Abbott, Jane  12.50", "0002 Baxter, Carl   7.25", "0003 Cruz, Maria    9.00"}));
+    const auto e = run_check(dir, {"--suggest", "E.PRN"});
+    EXPECT_EQ(fragment_of(e.out), "* suggested by slatefix-check for E.PRN, lines 1-3\r\n3\r\n"
+                                  "aaaa aaaaaaaaaaaa  nnnnn\r\n" + Closing);
+    EXPECT_TRUE(has_line(e.out, " row | \"0001\",\"Abbott, Jane\", 12.5 \\r\\n")) << e.out;
 }
 
 // A range after the first line: the lines before it are passed over by a block of their own,
