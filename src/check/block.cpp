@@ -123,8 +123,9 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
         return;
     }
     check_line_bytes(c);
-    // With --csv a template without fields passes over its lines: no row loses their text.
-    if (!csv || b.tmpl.field_count > 0) s.coverage.add_line(s.cols.image, line_no);
+    // A template without fields is the way to pass over lines (headers, a page's title): their
+    // text is left out on purpose, as slatefix's own end-of-run summary has it too.
+    if (b.tmpl.field_count > 0) s.coverage.add_line(s.cols.image, line_no);
     try {
         convert_for_check(line, b.tmpl, s.dialect, s.row, s.echo, s.place);
     } catch (const ProgramEnd& end) {

@@ -51,6 +51,10 @@ TEST(CheckWarnings, OneRowPerKind) {
         {"uncovered", {block("2", "aaaaa"), dos({"abcde  X", "fghij  Y"})},
          "P.PRN:1:8: warning: column 8 is not blank in most lines of the block (2 of 2), and no field takes it [uncovered]",
          {block("2", "aaaaa  a"), dos({"abcde  X", "fghij  Y"})}},
+        // A template without fields passes over its lines: a title is not text left out.
+        {"uncovered", {block("2", "aaaaa"), dos({"abcde  X", "fghij  Y"})},
+         "P.PRN:1:8: warning: column 8 is not blank in most lines of the block (2 of 2), and no field takes it [uncovered]",
+         {dos({"1", "", "2", "aaaaa  a", "* end"}), dos({"PAYROLL REGISTER", "abcde  X", "fghij  Y"})}},
         {"adjacent-fields", {block("1", "nnnnNNNN"), dos({"12345678"})},
          "C.CTL:2:5: warning: fields 1 and 2 touch: 'nnnnNNNN' is two fields (columns 1-4 and 5-8); put a "
          "blank between them, or write the run in one letter and case [adjacent-fields]",
