@@ -23,6 +23,7 @@ enum class Kind {
     bad_date, // a month or day that ends the run or rolls over (--csv: a date that does not exist)
     blank_date, // a date field without digits, written as 0 (--csv: an empty field, no warning)
     quote_in_text, // a double quote in a text field, written unescaped (--csv: doubled, no warning)
+    control_byte, // a tab, form feed, backspace ... in a text field, written as it is
     multibyte, // UTF-8 characters: columns count bytes (--csv: a byte that is no UTF-8)
     line_ends, // LF-only line ends (--csv: they end lines, no warning)
     ctrl_z, // a Ctrl-Z before the end of the data
@@ -35,7 +36,7 @@ inline constexpr int KindCount = static_cast<int>(Kind::report_length) + 1;
 inline constexpr std::array<std::string_view, KindCount> KindNames = {
     "template",   "header",    "closing-line", "adjacent-fields", "field-cut",     "uncovered",  "not-a-number",
     "number-cut", "run-ends",  "d-exponent",   "two-digit-year",  "bad-date",      "blank-date", "quote-in-text",
-    "multibyte",  "line-ends", "ctrl-z",       "line-too-long",   "report-length",
+    "control-byte", "multibyte", "line-ends", "ctrl-z", "line-too-long", "report-length",
 };
 
 constexpr std::string_view name_of(Kind k) { return KindNames[static_cast<std::size_t>(k)]; }

@@ -1,5 +1,6 @@
 #include "check/line_checks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <initializer_list>
@@ -225,6 +226,31 @@ void check_text(const LineContext& c, int i, const FieldSpec& field, std::string
     add(c, Kind::quote_in_text, Severity::warning, column_of(c.cols, text.substr(quote), field.start_column),
         field_name(c.tmpl, i) + " holds a double quote, which the row has as it is, not doubled: " +
             quoted("\"" + std::string(text) + "\""));
+}
+
+// What a control byte is called: those a printer listing holds most.
+std::string control_byte_name(char b) {
+    switch (b) {
+    case '\t': return "a tab (\\t, one column however wide it shows)";
+    case '\f': return "a form feed (\\x0c, a page break)";
+    case '\b': return "a backspace (\\x08, the printer's overstrike)";
+    case '\x1b': return "an escape (\\x1b, a printer or terminal control)";
+    default: return "a control byte (" + shown(std::string_view(&b, 1)) + ")";
+    }
+}
+
+// Bytes below 32 and 127 in a text field reach the row as they are, in either dialect: a
+// spreadsheet shows them as boxes, or not at all. An LF has a warning of its own.
+void check_control_bytes(const LineContext& c, int i, const FieldSpec& field, std::string_view text) {
+    const auto at = std::find_if(text.begin(), text.end(), [](char b) {
+        const auto u = static_cast<unsigned char>(b);
+        return (u < 32 && b != '\n') || u == 127;
+    });
+    if (at == text.end() || !wanted(c, Kind::control_byte)) return;
+    const auto pos = static_cast<std::size_t>(at - text.begin());
+    add(c, Kind::control_byte, Severity::warning, column_of(c.cols, text.substr(pos), field.start_column),
+        field_name(c.tmpl, i) + " holds " + control_byte_name(*at) + ", which the row has as it is: " +
+            quoted(text));
 }
 
 // The stretch of non-blank bytes around index at.
@@ -478,6 +504,7 @@ void check_fields(const LineContext& c, const RowBuffer& row, const EchoRow& ech
         const FieldSpec& field = c.tmpl.fields[static_cast<std::size_t>(i)];
         const std::string_view text = field_text(c.cols, field);
         const std::string_view item = items.known ? items.item(bytes, i) : std::string_view{};
+        if (field.kind == FieldKind::text) check_control_bytes(c, i, field, text);
         if (c.dialect.csv) {
             // Text fields have their quotes doubled: nothing to tell.
             if (field.kind == FieldKind::number) check_csv_number(c, i, field, text, item);

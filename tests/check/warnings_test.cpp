@@ -109,6 +109,15 @@ TEST(CheckWarnings, OneRowPerKind) {
          "P.PRN:1:1: warning: text field 1 (columns 1-14) holds a double quote, which the row has as it is, not "
          "doubled: '\"\"Eagle\" Supply\"' [quote-in-text]",
          {block("1", "aaaaaaaaaaaaaa"), dos({"Eagle Supply"})}},
+        {"control-byte", {block("2", "aaaaaaaaaa nn"), dos({"\fSmith, J. 12", "Jones   12"})},
+         "P.PRN:1:1: warning: text field 1 (columns 1-10) holds a form feed (\\x0c, a page break), which the row has "
+         "as it is: '\\x0cSmith, J.' [control-byte]",
+         {block("2", "aaaaaaaaaa nn"), dos({"Smith, J.  12", "Jones      12"})}},
+        {"control-byte", {block("1", "aaaaaaaaaa nn"), dos({"Jones\t    12"})},
+         "P.PRN:1:6: warning: text field 1 (columns 1-10) holds a tab (\\t, one column however wide it shows), which "
+         "the row has as it is: 'Jones\\t' [control-byte]",
+         // A tab outside every text field reaches no row.
+         {block("1", "aaaaa    nn"), dos({"Jones\t   12"})}},
         {"multibyte", {block("1", "aaaaaaa nn"), dos({"M\xc3\xbcller 12"})},
          "P.PRN:1:2: warning: 'M\\xc3\\xbcller' holds UTF-8 letters of more than one byte: columns count bytes, "
          "not letters, so what follows stands further right than it looks [multibyte]",
@@ -229,6 +238,10 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
          "P.PRN:1:1: error: date field 1 (columns 1-12) '199206152400' is not a valid date (hour 24 is beyond "
          "23): the run ends with Type mismatch (error 13) [bad-date]",
          {block("1", "YYYYMMDDHHUU"), dos({"199206152359"})}},
+        {"control-byte", {block("1", "aaaaaa nn"), dos({"Ren\x1b   12"})},
+         "P.PRN:1:4: warning: text field 1 (columns 1-6) holds an escape (\\x1b, a printer or terminal control), "
+         "which the row has as it is: 'Ren\\x1b' [control-byte]",
+         {block("1", "aaaaaa nn"), dos({"Ren    12"})}},
         {"multibyte", {block("1", "aaaaaa nn"), dos({"Ren\xe9   12"})},
          "P.PRN:1:4: warning: text field 1 (columns 1-6) holds 'Ren\\xe9', with a byte that is no UTF-8: it takes "
          "one column and is written as it is, and readers that take the file for UTF-8 refuse or misread it "
