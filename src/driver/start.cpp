@@ -20,15 +20,15 @@ void show_line(Runtime& rt, std::string_view text) {
 
 // Opens a file: an existing one as typed, else under the name as obtained, else as the one
 // file of its folder named so in other letter case; the output file always as typed. Messages
-// keep the name as obtained.
+// on standard error name it as typed: on this system the letter case is part of the name.
 void open_named(Runtime& rt, const std::string& name, const std::string& typed, int number) {
     rt.where.opening = true;
     rt.where.opening_number = number;
-    rt.where.opening_name = name;
+    rt.where.opening_name = typed;
     if (number == OutputFile) open_output(rt.files, typed, number);
     else open_input(rt.files, find_existing(typed, name), number);
     if (FileChannel* ch = channel_of(rt.files, number)) {
-        ch->display_name = name;
+        ch->display_name = typed;
         ch->lf_ends_line = rt.command.csv; // CR LF, CR and LF alike end a line
         // A terminal screen shows what it holds before a read that may wait, as before a key.
         if (ch->mode == FileMode::input && !ch->is_regular && rt.screen.is_terminal) {
@@ -103,7 +103,7 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
         show_line(rt, UsageLine);
         note_names_from_standard_input(rt);
     }
-    // A name from the command line is shown and reported in upper case, as the tool always
+    // A name from the command line is shown on the screen in upper case, as the tool always
     // has, and looked up as typed first. Names from elsewhere are used as written.
     std::string typed[3];
     for (std::size_t i = 0; i < words.size() && i < 3; ++i) typed[i] = words[i];

@@ -126,7 +126,7 @@ TEST(TerminalFlush, TheEchoAndTheReportShowWhileTheKeyPauseWaits) {
     o.args = {"c.ctl", "in.prn", "out.csv"};
     o.cwd = dir.path;
     testing_support::start_in_pty(s, slatefix_path(), o);
-    const std::string pause = "\r\nslatefix: IN.PRN line 295, field 2 (columns 12-20) '12.5%': Type mismatch\r\n"
+    const std::string pause = "\r\nslatefix: in.prn line 295, field 2 (columns 12-20) '12.5%': Type mismatch\r\n"
                               "\r\nHit any key to return to system";
     ASSERT_TRUE(testing_support::wait_for_output(s, pause));
     EXPECT_FALSE(testing_support::wait_for_output(s, "\n", 300));

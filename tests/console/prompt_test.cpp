@@ -192,7 +192,7 @@ TEST(KeyPause, AfterAnErrorWhenBothEndsAreTheTerminal) {
     start(s, f, {"none.ctl"});
     ASSERT_TRUE(wait_for_output(s, "\r\nFile not found in module SLATEFIX at address "));
     // Standard error, the same terminal here, names the file between the report and the pause.
-    ASSERT_TRUE(wait_for_output(s, "\r\nslatefix: NONE.CTL: File not found\r\n\r\nHit any key to return to system")) << s.output;
+    ASSERT_TRUE(wait_for_output(s, "\r\nslatefix: none.ctl: File not found\r\n\r\nHit any key to return to system")) << s.output;
     const std::size_t after = s.seen;
     ASSERT_TRUE(wait_for_exit(s, "x"));
     // The key is not echoed: the line end follows the text directly.

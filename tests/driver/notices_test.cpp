@@ -246,7 +246,7 @@ TEST(Notices, LeftOverLinesOfAPipe) {
     o.stdin_data = "one\r\ntwo\r\n";
     const RunResult r = run_program(slatefix_path(), o);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, left_over_warning("/DEV/STDIN", 2));
+    EXPECT_EQ(r.err, left_over_warning("/dev/stdin", 2));
     EXPECT_EQ(dir.read("OUT.CSV"), "\"one\"\r\n");
 }
 

@@ -266,7 +266,7 @@ TEST(ErrorsSayWhere, TheFileOrStreamThatFailedIsNamed) {
         {"standard output full", {"EX.CTL", "EX.PRN", "OUT.CSV"}, "/dev/full", 57,
          "slatefix: standard output: Device I/O error\n"},
         {"report unreadable", {"EX.CTL", "/proc/self/mem", "OUT.CSV"}, "", 57,
-         "slatefix: /PROC/SELF/MEM line 1: Device I/O error\n"},
+         "slatefix: /proc/self/mem line 1: Device I/O error\n"},
         {"standard input ends at a prompt", {"PLAIN.CTL"}, "", 62,
          "slatefix: standard input: Input past end of file\n"},
     };
