@@ -5,6 +5,7 @@
 // in the shortest text that reads back as themselves, dates of their form; the echo is the
 // row without its line end.
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,12 +55,16 @@ bool split_row(std::string_view row, std::vector<std::pair<std::string, bool>>& 
     }
 }
 
+// The shortest digits that read back as the value: in plain notation from 1e-5 up to below
+// 1e16, as std::to_chars gives them beyond.
 bool is_shortest_number(const std::string& text) {
     double v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) return false;
-    char again[64];
-    const auto w = std::to_chars(again, again + sizeof again, v);
+    char again[400];
+    const double a = std::fabs(v);
+    const auto w = a >= 1e-5 && a < 1e16 ? std::to_chars(again, again + sizeof again, v, std::chars_format::fixed)
+                                         : std::to_chars(again, again + sizeof again, v);
     return std::string_view(again, static_cast<std::size_t>(w.ptr - again)) == text;
 }
 
