@@ -263,6 +263,14 @@ int run_suggest(const CheckOptions& o) {
         say("--suggest reads the report three times: give it a file, not " + quoted(typed, 200));
         return 2;
     }
+    // Without --csv a report of LF line ends is one long line: nothing to draw columns from.
+    if (const FileChannel* ch = channel_of(s.files, ReportFile);
+        !s.dialect.csv && !at_end(s.files, ReportFile) && ch->lf_only) {
+        say(quoted(typed, 200) + ": its lines end in LF alone, so without --csv it reads as one line; run "
+            "slatefix-check --csv --suggest for slatefix --csv, or give it CR LF line ends first (sed 's/$/\\r/' "
+            "old > new)");
+        return 2;
+    }
 
     // First pass: the columns in use.
     std::vector<bool> used(static_cast<std::size_t>(MaxStringLength), false);
