@@ -16,6 +16,14 @@ namespace slatefix::check {
 Session::Session(const CheckOptions& o)
     : options(o), dialect{o.csv, o.dates}, block_findings(o.ignored, totals), file_findings(o.ignored, totals) {}
 
+// The check only reads: closing its files cannot fail in a way worth telling.
+Session::~Session() {
+    try {
+        close_all(files);
+    } catch (const ProgramEnd&) {
+    }
+}
+
 std::int64_t lines_wanted(float count) {
     if (!(count >= 1)) return 0;
     if (count > 1e15f) return -1;

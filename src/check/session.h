@@ -29,6 +29,9 @@ struct LineSource {
 
 struct Session {
     explicit Session(const CheckOptions& options);
+    ~Session(); // closes the files, whichever way the check ends
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     const CheckOptions& options;
     Dialect dialect;
