@@ -95,6 +95,36 @@ TEST(ReadLine, ByteCases) {
     }
 }
 
+// A CR, LF or NUL, and bytes below 14 that stop nothing (a tab, a form feed), at every place in
+// a line and at every alignment, the lines running on across the 512-byte buffers: the line
+// end is found wherever it stands, whatever the step the search takes.
+TEST(ReadLine, StopBytesAtEveryOffset) {
+    const std::string nul(1, '\0');
+    for (const std::string& b : {std::string("\r"), std::string("\n"), nul, std::string("\t"), std::string("\f")}) {
+        for (int pad = 0; pad < 16; ++pad) {
+            std::string data = std::string(static_cast<std::size_t>(pad), 'p') + "\r\n";
+            std::vector<std::string> want = {std::string(static_cast<std::size_t>(pad), 'p')};
+            for (int k = 0; k < 48; ++k) {
+                const std::string head(static_cast<std::size_t>(k), 'x');
+                data += head + b + "yyyyy\r\n";
+                if (b == "\r") {
+                    want.push_back(head);
+                    want.push_back("yyyyy");
+                } else if (b == nul) {
+                    want.push_back(head + "yyyyy");
+                } else {
+                    want.push_back(head + b + "yyyyy");
+                }
+            }
+            TempDir dir;
+            dir.write("in.txt", data);
+            const Lines got = read_all(dir.file("in.txt"));
+            EXPECT_EQ(got.lines, want) << "byte " << static_cast<int>(b[0]) << ", pad " << pad;
+            EXPECT_EQ(got.error, 0);
+        }
+    }
+}
+
 TEST(ReadLine, EmptyFileIsAtEndAndReadingIsError62) {
     TempDir dir;
     dir.write("empty.txt", "");
