@@ -40,4 +40,13 @@ std::size_t utf8_length(std::string_view line, std::size_t at) {
     return cont(1, lo, hi) && cont(2) && cont(3) ? 4 : 1;
 }
 
+bool is_utf8(std::string_view text) {
+    for (std::size_t b = 0; b < text.size();) {
+        const std::size_t n = utf8_length(text, b);
+        if (n == 1 && static_cast<unsigned char>(text[b]) >= 0x80) return false;
+        b += n;
+    }
+    return true;
+}
+
 } // namespace slatefix

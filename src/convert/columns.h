@@ -15,6 +15,9 @@ bool has_non_ascii(std::string_view line);
 // well-formed sequence (the shortest form of a code point up to U+10FFFF, no surrogate), else 1.
 std::size_t utf8_length(std::string_view line, std::size_t at);
 
+// True when every byte of text is part of a well-formed UTF-8 sequence.
+bool is_utf8(std::string_view text);
+
 // Byte offsets of columns, walked forward from a start: asked for columns in increasing order
 // it passes over each byte once; a column before the last one asked for walks again from the
 // start.

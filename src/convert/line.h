@@ -56,10 +56,12 @@ struct FieldPlace {
 // columns that no field takes. Found on the way, in the branches that lose it; the run says
 // it on standard error. Each kind's first field on the line is kept, as a view into the line.
 struct LineLosses {
-    enum Kind : unsigned { no_number = 1, number_in_part = 2, outside_fields = 4 };
+    // not_utf8 (--csv only): a text field holds a byte that is part of no UTF-8 character,
+    // written as it is into a file that readers take for UTF-8.
+    enum Kind : unsigned { no_number = 1, number_in_part = 2, outside_fields = 4, not_utf8 = 8 };
     unsigned kinds = 0;
-    int field[2] = {0, 0};        // 1-based: the first field of no_number and of number_in_part
-    std::string_view text[2];     // their texts
+    int field[3] = {0, 0, 0};     // 1-based: the first field of no_number, number_in_part, not_utf8
+    std::string_view text[3];     // their texts
     int outside_first = 0;        // 1-based columns of the first text that no field takes
     int outside_last = 0;
 };

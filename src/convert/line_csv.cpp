@@ -123,9 +123,15 @@ void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, co
                  DateForm dates) {
     char* const item = w.out;
     switch (field.kind) {
-    case FieldKind::text:
-        w.out = write_quoted(w.out, field_text_of(line, columns, field));
+    case FieldKind::text: {
+        const std::string_view text = field_text_of(line, columns, field);
+        if constexpr (Utf8) {
+            if (w.losses != nullptr && !is_utf8(text)) [[unlikely]]
+                w.lost(LineLosses::not_utf8, text);
+        }
+        w.out = write_quoted(w.out, text);
         break;
+    }
     case FieldKind::number: {
         const std::string_view text = field_text_of(line, columns, field);
         bool in_part = false;

@@ -35,11 +35,12 @@ struct RowWriter {
         }
     }
 
-    // Notes that the field being written lost kind (no_number or number_in_part) of text.
+    // Notes that the field being written lost kind (no_number, number_in_part or not_utf8) of
+    // text.
     void lost(unsigned kind, std::string_view text) const {
         if (losses == nullptr || kind == 0 || (losses->kinds & kind) != 0) return;
         losses->kinds |= kind;
-        const std::size_t k = kind == LineLosses::no_number ? 0 : 1;
+        const std::size_t k = kind == LineLosses::no_number ? 0 : kind == LineLosses::number_in_part ? 1 : 2;
         losses->field[k] = field;
         losses->text[k] = text;
     }

@@ -11,8 +11,9 @@
 namespace slatefix {
 
 void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_number) {
-    for (std::size_t k = 0; k < 2; ++k) {
-        if ((losses.kinds & (1u << k)) == 0) continue;
+    static constexpr unsigned FieldKinds[3] = {LineLosses::no_number, LineLosses::number_in_part, LineLosses::not_utf8};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if ((losses.kinds & FieldKinds[k]) == 0) continue;
         if (tally.count[k]++ != 0) continue;
         tally.line[k] = line_number;
         tally.field[k] = losses.field[k];
@@ -21,8 +22,8 @@ void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_
         std::memcpy(tally.text[k].data(), text.data(), tally.text_size[k]);
         tally.text_cut[k] = text.size() > LossTally::QuotedBytes;
     }
-    if ((losses.kinds & LineLosses::outside_fields) != 0 && tally.count[2]++ == 0) {
-        tally.line[2] = line_number;
+    if ((losses.kinds & LineLosses::outside_fields) != 0 && tally.count[3]++ == 0) {
+        tally.line[3] = line_number;
         tally.first_column = losses.outside_first;
         tally.last_column = losses.outside_last;
     }
@@ -47,13 +48,32 @@ void note_losses(Runtime& rt) {
     if (const std::int64_t n = t.count[1]; n > 0)
         warn(name + std::to_string(n) + (n == 1 ? " number was" : " numbers were") +
              " read only in part, the text after the number dropped" + first(n) + place(1) + std::string(see));
-    if (const std::int64_t n = t.count[2]; n > 0) {
+    if (const std::int64_t n = t.count[3]; n > 0) {
         const std::string columns = t.first_column == t.last_column
                                         ? "column " + std::to_string(t.first_column)
                                         : "columns " + std::to_string(t.first_column) + "-" + std::to_string(t.last_column);
         warn(name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
              " text in columns that no field takes, which is not in the rows" + first(n) + "line " +
-             std::to_string(t.line[2]) + ", " + columns + std::string(see));
+             std::to_string(t.line[3]) + ", " + columns + std::string(see));
+    }
+    if (const std::int64_t n = t.count[2]; n > 0) {
+        // The bytes that are no UTF-8 shown as \xNN: as they are they would garble this line too.
+        std::string s = "line " + std::to_string(t.line[2]) + ", field " + std::to_string(t.field[2]) + " '";
+        for (std::size_t b = 0; b < t.text_size[2]; ++b) {
+            const auto c = static_cast<unsigned char>(t.text[2][b]);
+            if (c < 0x80) {
+                s += static_cast<char>(c);
+                continue;
+            }
+            static constexpr char Hex[] = "0123456789abcdef";
+            s += "\\x";
+            s += Hex[c >> 4];
+            s += Hex[c & 15];
+        }
+        if (t.text_cut[2]) s += "...";
+        warn(name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
+             " text that is no UTF-8 (a one-byte code page such as Latin-1?), written as it is: readers that take "
+             "the file for UTF-8 refuse or misread it" + first(n) + s + "'" + std::string(see));
     }
 }
 

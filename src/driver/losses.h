@@ -15,16 +15,17 @@ namespace slatefix {
 struct Runtime;
 
 struct LossTally {
-    // Number fields without a number, numbers read in part, lines with text no field takes.
-    std::array<std::int64_t, 3> count{};
-    std::array<std::int64_t, 3> line{}; // the first one's report line
-    std::array<int, 2> field{};         // and, for the numbers, its field
+    // Number fields without a number, numbers read in part, text fields that are no UTF-8 (the
+    // three of LineLosses' field and text), lines with text no field takes (index 3).
+    std::array<std::int64_t, 4> count{};
+    std::array<std::int64_t, 4> line{}; // the first one's report line
+    std::array<int, 3> field{};         // and, for the fields, its field
     int first_column = 0, last_column = 0;
-    // The first numbers' texts, at most QuotedBytes of each; cut: it went on.
+    // The first fields' texts, at most QuotedBytes of each; cut: it went on.
     static constexpr std::size_t QuotedBytes = 60;
-    std::array<std::array<char, QuotedBytes>, 2> text{};
-    std::array<std::size_t, 2> text_size{};
-    std::array<bool, 2> text_cut{};
+    std::array<std::array<char, QuotedBytes>, 3> text{};
+    std::array<std::size_t, 3> text_size{};
+    std::array<bool, 3> text_cut{};
 };
 
 // Counts what a line lost; line_number is its report line.

@@ -189,6 +189,20 @@ std::vector<NoticeCase> notice_cases() {
                  "one  150.00-\r\ntwo  (37.90)\r\nsix  5CR\r\nten  n/a\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0,
                  B + Done, "slatefix: EX.PRN: 1 number field held no number and was written empty: line 4, field 2 'n/a'" + Seen,
                  "\"one\",-150\r\n\"two\",-37.9\r\n\"six\",-5\r\n\"ten\",\r\n"});
+    // With --csv, text that is no UTF-8 (Latin-1 here) is said, once, with its bytes shown; UTF-8
+    // text is not, nor are the classic rows, which keep the report's code page as they always have.
+    c.push_back({"csv_text_that_is_no_utf8", "3\r\naaaaaa nn\r\n* end\r\n",
+                 "M\xfcller 12\r\nM\xc3\xbcller 12\r\nSch\xf6n  7\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0,
+                 B + Done,
+                 "slatefix: EX.PRN: 2 lines hold text that is no UTF-8 (a one-byte code page such as Latin-1?), "
+                 "written as it is: readers that take the file for UTF-8 refuse or misread it, the first at line 1, "
+                 "field 1 'M\\xfcller'" + Seen,
+                 "\"M\xfcller\",12\r\n\"M\xc3\xbcller\",12\r\n\"Sch\xf6n\",7\r\n"});
+    c.push_back({"csv_utf8_text_is_silent", "2\r\naaaaaa nn\r\n* end\r\n", "M\xc3\xbcller 12\r\n\xe2\x82\xac 100  7\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, "",
+                 "\"M\xc3\xbcller\",12\r\n\"\xe2\x82\xac 100\",7\r\n"});
+    c.push_back({"classic_rows_keep_their_code_page", "1\r\naaaaaa nn\r\n* end\r\n", "M\xfcller 12\r\n", Three, "",
+                 0, B + Done, "", "\"M\xfcller\", 12 \r\n"});
     // Unchanged: a name that is there but names no file.
     c.push_back({"a_missing_file_is_named", "1\r\naaa\r\n* end\r\n", "one\r\n", {"EX.CTL", "NONE.PRN", "OUT.CSV"},
                  "", 53, B + report("File not found"), "slatefix: NONE.PRN: File not found\n", "-"});
