@@ -67,6 +67,17 @@ inline void write_file(const std::string& path, std::string_view bytes) {
     ::close(fd);
 }
 
+// The input of the whole-program targets, split at its first "#####": the control file before
+// it and the report after it (none: an empty report), written into the temporary folder as
+// "ctl" and "in".
+inline void write_control_and_report(std::string_view input) {
+    constexpr std::string_view Separator = "#####";
+    const std::size_t cut = input.find(Separator);
+    const TempFolder& folder = temp_folder();
+    write_file(folder.file("ctl"), input.substr(0, cut));
+    write_file(folder.file("in"), cut == std::string_view::npos ? std::string_view{} : input.substr(cut + Separator.size()));
+}
+
 inline std::string read_file(const std::string& path) {
     std::string bytes;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

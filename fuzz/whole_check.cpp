@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::string_view Separator = "#####";
-
 int open_descriptors() {
     int n = 0;
     if (DIR* d = ::opendir("/proc/self/fd")) {
@@ -52,16 +50,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 64 * 1024) return -1;
-    const std::string_view input = fuzz::as_text(data, size);
-    const std::size_t cut = input.find(Separator);
-    const std::string_view control = input.substr(0, cut);
-    const std::string_view report =
-        cut == std::string_view::npos ? std::string_view{} : input.substr(cut + Separator.size());
-
+    fuzz::write_control_and_report(fuzz::as_text(data, size));
     const fuzz::TempFolder& folder = fuzz::temp_folder();
     const std::string ctl = folder.file("ctl"), in = folder.file("in");
-    fuzz::write_file(ctl, control);
-    fuzz::write_file(in, report);
 
     for (const bool csv : {false, true}) {
         auto with = [&](std::initializer_list<std::string> rest) {

@@ -14,12 +14,6 @@
 #include "driver/runtime.h"
 #include "files/files.h"
 
-namespace {
-
-constexpr std::string_view Separator = "#####";
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Nothing may wait for a key: standard input is /dev/null for the whole process.
     ::dup2(fuzz::null_fd(), 0);
@@ -29,16 +23,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 256 * 1024) return -1;
-    const std::string_view input = fuzz::as_text(data, size);
-    const std::size_t cut = input.find(Separator);
-    const std::string_view control = input.substr(0, cut);
-    const std::string_view report =
-        cut == std::string_view::npos ? std::string_view{} : input.substr(cut + Separator.size());
-
+    fuzz::write_control_and_report(fuzz::as_text(data, size));
     const fuzz::TempFolder& folder = fuzz::temp_folder();
     const std::string ctl = folder.file("ctl"), in = folder.file("in"), out = folder.file("out");
-    fuzz::write_file(ctl, control);
-    fuzz::write_file(in, report);
 
     // The classic rows, then the same files with --csv.
     for (const bool csv : {false, true}) {

@@ -155,7 +155,7 @@ void convert_fields(std::string_view line, const LineTemplate& tmpl, DateForm da
                     FieldPlace& place) {
     Columns<Utf8> columns(line);
     // The column of a byte, for a note of text outside the fields: counted again, once a line.
-    const auto column_of = [&line](std::size_t byte) {
+    const auto column_of = [&](std::size_t byte) {
         if constexpr (!Utf8) {
             return static_cast<int>(byte) + 1;
         } else {
