@@ -1,5 +1,7 @@
 #include "driver/notices.h"
 
+#include <sys/stat.h>
+
 #include "base/ending.h"
 #include "base/stderr.h"
 #include "base/strings.h"
@@ -44,6 +46,17 @@ void note_line_ends(Runtime& rt, int number) {
     notice(rt, ch->display_name +
          ": its lines end in LF alone, so it reads as one line; give it CR LF line ends first "
          "(sed 's/$/\\r/' old > new) or run with --csv");
+}
+
+void note_output_shared(Runtime& rt) {
+    const FileChannel* out = channel_of(rt.files, OutputFile);
+    struct stat s {};
+    if (out == nullptr || out->is_regular || out->is_device || ::fstat(1, &s) != 0 || !S_ISFIFO(s.st_mode) ||
+        s.st_dev != out->device || s.st_ino != out->inode)
+        return;
+    notice(rt, out->display_name +
+                   " is standard output, where the screen goes too: the rows and the screen's lines are mixed in it; "
+                   "name a file of its own");
 }
 
 void note_names_from_standard_input(Runtime& rt) {

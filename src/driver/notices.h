@@ -19,6 +19,11 @@ void note_line_ends(Runtime& rt, int number);
 // read from it, which is seldom what was meant.
 void note_names_from_standard_input(Runtime& rt);
 
+// Once the output file is open: a pipe or FIFO that is standard output too (/dev/stdout named
+// with the output piped on) gets the screen's lines mixed with the rows. (Standard output in
+// the output file itself is refused when it is opened.)
+void note_output_shared(Runtime& rt);
+
 // At the normal end, before the files are closed: a last control line that would have made a
 // block (it is never read), and report lines that no block took.
 void note_control_end(Runtime& rt, std::string_view last_line);

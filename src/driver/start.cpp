@@ -37,6 +37,7 @@ void open_named(Runtime& rt, const std::string& name, const std::string& typed, 
         }
     }
     rt.where.opening = false;
+    if (number == OutputFile) note_output_shared(rt);
 }
 
 std::string prompt(Runtime& rt, std::string_view text) { return prompt_line(rt.screen, rt.console, text); }

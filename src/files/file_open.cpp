@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,6 +149,18 @@ void open_output(FileTable& files, std::string_view name, int number) {
         if (equal_ignoring_case(other->path, path)) raise_error(Error::file_already_open);
         if (exists && other->device == existing.st_dev && other->inode == existing.st_ino)
             raise_error(Error::file_already_open);
+    }
+    // Standard output or error redirected into this very file (`> out.csv`, or /dev/stdout
+    // named): the screen and the messages write there at their own place, over the rows.
+    if (exists && S_ISREG(existing.st_mode)) {
+        for (const int stream : {1, 2}) {
+            struct stat s {};
+            if (::fstat(stream, &s) == 0 && S_ISREG(s.st_mode) && s.st_dev == existing.st_dev &&
+                s.st_ino == existing.st_ino)
+                raise_error(Error::file_already_open,
+                            {.reason = stream == 1 ? "the file standard output (the screen) goes to"
+                                                   : "the file standard error goes to"});
+        }
     }
     if (exists && S_ISDIR(existing.st_mode)) raise_error(Error::path_file_access_error);
     int fd;

@@ -693,6 +693,44 @@ TEST_F(BlockedWrite, ToStandardOutputEndsAtTheFirstSignalWithTheRowsKept) {
                                   << got.substr(got.size() > 60 ? got.size() - 60 : 0);
 }
 
+// Standard output or error redirected into the output file itself: the screen and the
+// messages would write over the rows at their own place. Refused with 55 before anything is
+// written; a pipe that is standard output too is only said to be one.
+TEST(OpenFaults, TheOutputFileIsWhereStandardOutputOrErrorGoes) {
+    const std::string screen_is = "the file standard output (the screen) goes to: File already open\n";
+    for (const std::string name : {"SCREEN.TXT", "/dev/stdout"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        dir.write("JOB.CTL", "2\r\naaa\r\n* end\r\n");
+        dir.write("JOB.PRN", "one\r\ntwo\r\n");
+        RunOptions o;
+        o.stdout_file = dir.file("SCREEN.TXT");
+        const RunResult r = run_in(dir, {"JOB.CTL", "JOB.PRN", name}, o);
+        EXPECT_EQ(r.status, 55) << r.err;
+        EXPECT_EQ(r.err, "slatefix: " + name + ", " + screen_is);
+        const std::string file = dir.read("SCREEN.TXT");
+        EXPECT_TRUE(starts_with(file, Banner)) << file;
+        EXPECT_NE(file.find("File already open in module SLATEFIX"), std::string::npos) << file;
+        EXPECT_EQ(file.find("one"), std::string::npos) << file;
+    }
+    TempDir dir;
+    dir.write("JOB.CTL", "2\r\naaa\r\n* end\r\n");
+    dir.write("JOB.PRN", "one\r\ntwo\r\n");
+    const std::string command = "cd '" + dir.path + "' && '" + slatefix_path() + "' JOB.CTL JOB.PRN ERR.TXT 2>ERR.TXT";
+    RunOptions o;
+    o.args = {"-c", command};
+    RunResult r = run_program("/bin/sh", o);
+    EXPECT_EQ(r.status, 55);
+    EXPECT_EQ(dir.read("ERR.TXT"), "slatefix: ERR.TXT, the file standard error goes to: File already open\n");
+
+    o.args = {"-c", "cd '" + dir.path + "' && '" + slatefix_path() + "' JOB.CTL JOB.PRN /dev/stdout | cat"};
+    r = run_program("/bin/sh", o);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "slatefix: /dev/stdout is standard output, where the screen goes too: the rows and the screen's "
+                     "lines are mixed in it; name a file of its own\n");
+    EXPECT_NE(r.out.find("\"one\"\r\n\"two\"\r\n"), std::string::npos) << r.out;
+}
+
 // Out of file numbers: error 67, for whichever file the limit meets.
 TEST(OpenFaults, TooManyOpenFilesIsError67) {
     for (const auto& [limit, name] : {std::pair{rlim_t{4}, "JOB.PRN"}, std::pair{rlim_t{5}, "OUT.CSV"}}) {
