@@ -231,7 +231,7 @@ void check_text(const LineContext& c, int i, const FieldSpec& field, std::string
 // What a control byte is called: those a printer listing holds most.
 std::string control_byte_name(char b) {
     switch (b) {
-    case '\t': return "a tab (\\t, one column however wide it shows)";
+    case '\t': return "a tab (\\t, one column however wide it shows; expand(1) turns tabs into blanks)";
     case '\f': return "a form feed (\\x0c, a page break)";
     case '\b': return "a backspace (\\x08, the printer's overstrike)";
     case '\x1b': return "an escape (\\x1b, a printer or terminal control)";

@@ -331,8 +331,8 @@ int run_suggest(const CheckOptions& o) {
     // block of their own, whose template has no fields, so that the fragment works as it is.
     int count_line = 2;
     if (from > 1) {
-        s.out.text("* report lines 1-" + std::to_string(from - 1) +
-                   " are passed over: the empty line below is a template without fields\r\n");
+        s.out.text((from == 2 ? std::string("* report line 1 is") : "* report lines 1-" + std::to_string(from - 1) + " are") +
+                   " passed over: the empty line below is a template without fields\r\n");
         s.out.text(std::to_string(from - 1) + "\r\n\r\n");
         count_line = 5;
     }

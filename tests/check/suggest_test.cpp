@@ -172,6 +172,9 @@ TEST(CheckSuggest, ARangeAfterTheFirstLineWorksAsItIs) {
     o.cwd = dir.path;
     EXPECT_EQ(testing_support::run_program(testing_support::slatefix_path(), o).status, 0);
     EXPECT_EQ(dir.read("R.CSV"), "\r\n\r\n\"A\", 12 \r\n\"B\", 7 \r\n");
+    // One line passed over is one line.
+    EXPECT_TRUE(has_line(run_check(dir, {"--suggest", "R.PRN", "2-4"}).out,
+                         "* report line 1 is passed over: the empty line below is a template without fields\r"));
 }
 
 TEST(CheckSuggest, WhatCannotBeSuggested) {

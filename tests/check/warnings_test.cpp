@@ -114,7 +114,7 @@ TEST(CheckWarnings, OneRowPerKind) {
          "as it is: '\\x0cSmith, J.' [control-byte]",
          {block("2", "aaaaaaaaaa nn"), dos({"Smith, J.  12", "Jones      12"})}},
         {"control-byte", {block("1", "aaaaaaaaaa nn"), dos({"Jones\t    12"})},
-         "P.PRN:1:6: warning: text field 1 (columns 1-10) holds a tab (\\t, one column however wide it shows), which "
+         "P.PRN:1:6: warning: text field 1 (columns 1-10) holds a tab (\\t, one column however wide it shows; expand(1) turns tabs into blanks), which "
          "the row has as it is: 'Jones\\t' [control-byte]",
          // A tab outside every text field reaches no row.
          {block("1", "aaaaa    nn"), dos({"Jones\t   12"})}},
