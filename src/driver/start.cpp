@@ -1,8 +1,10 @@
 #include "driver/start.h"
 
+#include <sys/stat.h>
 #include <vector>
 
 #include "base/ending.h"
+#include "base/errors.h"
 #include "base/strings.h"
 #include "console/keyboard.h"
 #include "driver/items.h"
@@ -18,6 +20,22 @@ void show_line(Runtime& rt, std::string_view text) {
     write_item(rt, ScreenChannel, text, Separator::line_end);
 }
 
+// A report that is not found from the current folder but stands beside the control file (the
+// usual slip: `slatefix examples/SALES.CTL`, whose header line names SALES.PRN): rt.where.hint
+// says where it is and why it was not taken.
+bool beside_control_file(Runtime& rt, const std::string& typed, const std::string& name) {
+    const FileChannel* ctl = channel_of(rt.files, ControlFile);
+    if (ctl == nullptr || typed.empty() || typed.front() == '/') return false;
+    const auto slash = ctl->path.rfind('/');
+    if (slash == std::string::npos) return false;
+    const std::string folder = ctl->path.substr(0, slash == 0 ? 1 : slash);
+    struct stat st {};
+    const std::string there = find_existing(folder + "/" + typed, folder + "/" + name);
+    if (::stat(there.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    rt.where.hint = "it is in " + folder + ", the control file's folder, but names are taken from the current folder";
+    return true;
+}
+
 // Opens a file: an existing one as typed, else under the name as obtained, else as the one
 // file of its folder named so in other letter case; the output file always as typed. Messages
 // on standard error name it as typed: on this system the letter case is part of the name.
@@ -25,8 +43,20 @@ void open_named(Runtime& rt, const std::string& name, const std::string& typed, 
     rt.where.opening = true;
     rt.where.opening_number = number;
     rt.where.opening_name = typed;
-    if (number == OutputFile) open_output(rt.files, typed, number);
-    else open_input(rt.files, find_existing(typed, name), number);
+    if (number == OutputFile) {
+        open_output(rt.files, typed, number);
+    } else {
+        try {
+            open_input(rt.files, find_existing(typed, name), number);
+        } catch (ProgramEnd& end) {
+            if (number == InputFile && end.kind == EndKind::error && end.reason.empty() &&
+                (end.error_number == number_of(Error::file_not_found) ||
+                 end.error_number == number_of(Error::path_not_found)) &&
+                beside_control_file(rt, typed, name))
+                end.reason = rt.where.hint;
+            throw;
+        }
+    }
     if (FileChannel* ch = channel_of(rt.files, number)) {
         ch->display_name = typed;
         ch->lf_ends_line = rt.command.csv; // CR LF, CR and LF alike end a line

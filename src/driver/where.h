@@ -16,6 +16,7 @@ struct Where {
     bool opening = false;     // a file is being opened: opening_name is the place
     int opening_number = 0;   // the number it is opened under
     std::string opening_name; // that file's name as the user gave it
+    std::string hint;         // more about a failed open, for standard error (the error's reason)
 };
 
 } // namespace slatefix

@@ -731,6 +731,25 @@ TEST(OpenFaults, TheOutputFileIsWhereStandardOutputOrErrorGoes) {
     EXPECT_NE(r.out.find("\"one\"\r\n\"two\"\r\n"), std::string::npos) << r.out;
 }
 
+// A report named by a header line is opened from the current folder; when it is not there but
+// beside the control file, standard error says so (the screen and the status are as before).
+TEST(OpenFaults, AReportBesideTheControlFileIsPointedTo) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+    dir.write("sub/JOB.CTL", "INPUT FILE          JOB.PRN\r\nOUTPUT FILE         JOB.CSV\r\n2\r\naaa\r\n* end\r\n");
+    dir.write("sub/JOB.PRN", "one\r\ntwo\r\n");
+    RunResult r = run_in(dir, {"sub/JOB.CTL"});
+    EXPECT_EQ(r.status, 53);
+    EXPECT_EQ(r.err, "slatefix: JOB.PRN, it is in " + dir.file("sub") +
+                         ", the control file's folder, but names are taken from the current folder: File not found\n");
+    EXPECT_EQ(r.out, std::string(Banner) + "\r\nFile not found in module SLATEFIX at address " +
+                         r.out.substr(r.out.rfind(' ') + 1));
+    // Not there either: the plain message.
+    r = run_in(dir, {"sub/JOB.CTL", "NONE.PRN", "OUT.CSV"});
+    EXPECT_EQ(r.status, 53);
+    EXPECT_EQ(r.err, "slatefix: NONE.PRN: File not found\n");
+}
+
 // Out of file numbers: error 67, for whichever file the limit meets.
 TEST(OpenFaults, TooManyOpenFilesIsError67) {
     for (const auto& [limit, name] : {std::pair{rlim_t{4}, "JOB.PRN"}, std::pair{rlim_t{5}, "OUT.CSV"}}) {
