@@ -14,74 +14,6 @@ namespace slatefix {
 
 namespace {
 
-// The field's text without its "," and its first "$", one byte at a time.
-struct Cleaned {
-    const char* p;
-    const char* end;
-    bool dollar_passed = false;
-
-    bool at_end() {
-        while (p < end && (*p == ',' || (*p == '$' && !dollar_passed))) {
-            dollar_passed = dollar_passed || *p == '$';
-            ++p;
-        }
-        return p == end;
-    }
-    // The next byte, or 0 at the end (a NUL never stands in a line).
-    char peek() { return at_end() ? '\0' : *p; }
-    void take() { ++p; }
-    void skip_blanks() {
-        while (peek() == ' ') take();
-    }
-};
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The amount's characters for parse_number, which reads at most the first 255 of them: the
-// rest are passed over without being kept.
-struct Amount {
-    char bytes[264];
-    std::size_t size = 0;
-    void put(char c) {
-        if (size < sizeof bytes) bytes[size++] = c;
-    }
-};
-
-// digit* at the cleaned text, into amount; the count taken.
-std::size_t take_digits(Cleaned& in, Amount& amount) {
-    std::size_t n = 0;
-    for (char c; is_digit(c = in.peek()); ++n) {
-        amount.put(c);
-        in.take();
-    }
-    return n;
-}
-
-// A mark after the amount: the letters or sign, then a blank or the end. Sets negative for
-// "-" and "CR".
-void take_mark(Cleaned& in, bool& negative) {
-    Cleaned at = in;
-    const char first = upper(at.peek());
-    if (first == '-' || first == '%') {
-        at.take();
-    } else if (first == 'C' || first == 'D') {
-        at.take();
-        const char second = upper(at.peek());
-        if (first == 'C' ? second != 'R' : second != 'B' && second != 'R') return;
-        at.take();
-    } else {
-        return;
-    }
-    const char after = at.peek();
-    if (after != ' ' && after != '\0') return;
-    if (first == '-' || first == 'C') negative = true;
-}
-
-} // namespace
-
-namespace {
-
 // The usual text: digits with at most one point among them, a "-" in front, any "," and one
 // "$" among them, at most 15 digits. The value is worked out as parse_number works out a
 // short decimal, n / 10^k, one correct rounding. False for any other text.
@@ -137,50 +69,13 @@ bool read_csv_number(std::string_view text, double& value) {
     return detail::read_csv_number_general(text, value);
 }
 
-bool detail::read_csv_number_general(std::string_view text, double& value) {
-    Cleaned in{text.data(), text.data() + text.size()};
-    Amount amount;
-    in.skip_blanks();
-    const bool parenthesised = in.peek() == '(';
-    if (parenthesised) {
-        in.take();
-        in.skip_blanks();
-    }
-    bool negative = parenthesised;
-    if (const char sign = in.peek(); sign == '+' || sign == '-') {
-        amount.put(sign);
-        in.take();
-    }
-    std::size_t digits = take_digits(in, amount);
-    if (in.peek() == '.') {
-        amount.put('.');
-        in.take();
-        digits += take_digits(in, amount);
-    }
-    if (digits == 0) return false;
-    if (const char e = in.peek(); e == 'E' || e == 'e') {
-        // Taken only when digits follow, sign or not.
-        Cleaned at = in;
-        at.take();
-        const char sign = at.peek();
-        if (sign == '+' || sign == '-') at.take();
-        if (is_digit(at.peek())) {
-            amount.put('E');
-            if (sign == '+' || sign == '-') amount.put(sign);
-            in = at;
-            take_digits(in, amount);
-        }
-    }
-    in.skip_blanks();
-    if (parenthesised) {
-        if (in.peek() != ')') return false;
-        in.take();
-        in.skip_blanks();
-    }
-    take_mark(in, negative);
-
-    const double v = parse_number(std::string_view(amount.bytes, amount.size));
-    value = negative && v > 0 ? -v : v;
+bool detail::read_csv_number_general(std::string_view text, double& value, std::size_t* length) {
+    CsvAmount amount;
+    const std::size_t taken = scan_csv_number(text, amount);
+    if (taken == 0) return false;
+    if (length != nullptr) *length = taken;
+    const double v = parse_number(amount.text());
+    value = amount.negative && v > 0 ? -v : v;
     if (value == 0) value = 0; // never -0
     return true;
 }
@@ -373,9 +268,10 @@ std::size_t write_csv_number(std::string_view text, char* out, bool* in_part) {
     // (callgrind, as above); written as read, 95 more on layout 1, 400 on layout 2.
     if (std::size_t size = 0; write_plain_amount(text, out, size)) return size;
     double value;
-    if (!detail::read_csv_number_general(text, value)) return 0;
+    std::size_t length = 0;
+    if (!detail::read_csv_number_general(text, value, &length)) return 0;
     // A plain amount is the whole text; only the general reading may stop short of it.
-    if (in_part != nullptr) *in_part = csv_number_length(text) < text.size();
+    if (in_part != nullptr) *in_part = length < text.size();
     return write_shortest_number(out, value);
 }
 

@@ -10,6 +10,7 @@
 namespace slatefix::detail {
 
 std::size_t write_shortest_general(char* out, double value);
-bool read_csv_number_general(std::string_view text, double& value);
+// length, when given, is set to how much of text the reading takes (see scan_csv_number).
+bool read_csv_number_general(std::string_view text, double& value, std::size_t* length = nullptr);
 
 } // namespace slatefix::detail

@@ -1,5 +1,4 @@
-// The extent of a csv number in a field's text, step for step along the reading in
-// csv_number.cpp (read_csv_number_general).
+// The grammar of a csv number's text, walked once for its amount and its extent.
 #include "numbers/csv_number_scan.h"
 
 namespace slatefix {
@@ -12,6 +11,7 @@ struct Walk {
     const char* end;
     bool dollar_passed = false;
 
+    // The next byte, or 0 at the end (a NUL never stands in a line).
     char peek() {
         while (p < end && (*p == ',' || (*p == '$' && !dollar_passed))) {
             dollar_passed = dollar_passed || *p == '$';
@@ -23,17 +23,22 @@ struct Walk {
     void skip_blanks() {
         while (peek() == ' ') take();
     }
-    std::size_t take_digits() {
+    // digit* into amount; the count taken.
+    std::size_t take_digits(CsvAmount& amount) {
         std::size_t n = 0;
-        for (char c; (c = peek()) >= '0' && c <= '9'; ++n) take();
+        for (char c; (c = peek()) >= '0' && c <= '9'; ++n) {
+            amount.put(c);
+            take();
+        }
         return n;
     }
 };
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// A mark after the amount, taken when a blank or the end follows it.
-void take_mark(Walk& in) {
+// A mark after the amount, taken when a blank or the end follows it: "-" and "CR" make the
+// amount negative.
+void take_mark(Walk& in, CsvAmount& amount) {
     Walk at = in;
     const char first = upper(at.peek());
     if (first == '-' || first == '%') {
@@ -48,12 +53,13 @@ void take_mark(Walk& in) {
     }
     const char after = at.peek();
     if (after != ' ' && after != '\0') return;
+    if (first == '-' || first == 'C') amount.negative = true;
     in = at;
 }
 
 } // namespace
 
-std::size_t csv_number_length(std::string_view text) {
+std::size_t scan_csv_number(std::string_view text, CsvAmount& amount) {
     Walk in{text.data(), text.data() + text.size()};
     in.skip_blanks();
     const bool parenthesised = in.peek() == '(';
@@ -61,19 +67,30 @@ std::size_t csv_number_length(std::string_view text) {
         in.take();
         in.skip_blanks();
     }
-    if (const char sign = in.peek(); sign == '+' || sign == '-') in.take();
-    std::size_t digits = in.take_digits();
-    if (in.peek() == '.') {
+    amount.negative = parenthesised;
+    if (const char sign = in.peek(); sign == '+' || sign == '-') {
+        amount.put(sign);
         in.take();
-        digits += in.take_digits();
+    }
+    std::size_t digits = in.take_digits(amount);
+    if (in.peek() == '.') {
+        amount.put('.');
+        in.take();
+        digits += in.take_digits(amount);
     }
     if (digits == 0) return 0;
     if (const char e = in.peek(); e == 'E' || e == 'e') {
         // Taken only when digits follow, sign or not.
         Walk at = in;
         at.take();
-        if (const char sign = at.peek(); sign == '+' || sign == '-') at.take();
-        if (at.take_digits() > 0) in = at;
+        const char sign = at.peek();
+        if (sign == '+' || sign == '-') at.take();
+        if (const char d = at.peek(); d >= '0' && d <= '9') {
+            amount.put('E');
+            if (sign == '+' || sign == '-') amount.put(sign);
+            in = at;
+            in.take_digits(amount);
+        }
     }
     in.skip_blanks();
     if (parenthesised) {
@@ -81,7 +98,7 @@ std::size_t csv_number_length(std::string_view text) {
         in.take();
         in.skip_blanks();
     }
-    take_mark(in);
+    take_mark(in, amount);
     return static_cast<std::size_t>(in.p - text.data());
 }
 
