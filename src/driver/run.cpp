@@ -87,11 +87,11 @@ void run_conversion(Runtime& rt, const FileNames& names) {
         if (const auto refusal = parse_template(*tmpl_text, block.line_template))
             refuse_template(rt, *tmpl_text, *refusal);
 
-        // A whole-number counter: a 4-byte one would stop counting at 2^24 and never reach
-        // a larger bound.
         // The two files of every line, looked up once: they stay open until the run ends.
         FileChannel& input = *channel_of(rt.files, InputFile);
         FileChannel& output = *channel_of(rt.files, OutputFile);
+        // A whole-number counter: a 4-byte one would stop counting at 2^24 and never reach
+        // a larger bound.
         for (std::int64_t n = 1; static_cast<double>(n) <= static_cast<double>(block.line_count); ++n) {
             check_break();
             if (at_end(input)) {
