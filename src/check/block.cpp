@@ -4,6 +4,7 @@
 
 #include "base/ending.h"
 #include "base/errors.h"
+#include "base/strings.h"
 #include "check/line_checks.h"
 #include "check/preview.h"
 #include "check/session.h"
@@ -43,8 +44,6 @@ bool next_line(Session& s, LineSource& source, std::string& line) {
 }
 
 namespace {
-
-bool is_blank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
 
 std::string refusal_message(const Block& b, const TemplateRefusal& r) {
     const std::string col = std::to_string(r.column);

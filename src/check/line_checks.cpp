@@ -29,7 +29,6 @@ std::string_view kind_word(FieldKind k) {
     return "text";
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool has_digit(std::string_view s) {
     for (const char c : s)

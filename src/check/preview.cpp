@@ -247,7 +247,7 @@ void write_report_line(Out& out, int gutter, std::int64_t line_no, const LineCol
     if (part.size() < line.size())
         out.styled(sgr::dim, " ... (" + std::to_string(line.size() - part.size()) + " more bytes)");
     out.text("\n");
-    const bool blank = line.find_first_not_of(' ') == std::string_view::npos;
+    const bool blank = is_blank(line);
     if (!out.color && tmpl != nullptr && tmpl->field_count > 0 && !blank) {
         const std::string marks = markers_under(markers_of(*tmpl), cols, columns);
         out.text(label(gutter, ""));

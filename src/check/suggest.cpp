@@ -45,7 +45,6 @@ constexpr std::array<Layout, 16> Layouts = {{
     {"99/99/99-99:99", "MMMDDDYYYHHHUU", false},
 }};
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The text follows the layout, and each part lies in its range.
 bool follows(std::string_view text, const Layout& l) {
@@ -302,7 +301,7 @@ int run_suggest(const CheckOptions& o) {
     reopen(s, name);
     while (s.report.lines < last) {
         next_line(s, s.report, s.line);
-        if (s.report.lines < from || s.line.find_first_not_of(' ') == std::string::npos) continue;
+        if (s.report.lines < from || is_blank(s.line)) continue;
         s.cols.set(s.line, s.dialect.csv);
         for (ColumnGuess& g : guesses) guess_line(g, s.cols, s.dialect);
     }

@@ -8,6 +8,7 @@
 
 #include "base/bytes.h"
 #include "base/ending.h"
+#include "base/strings.h"
 #include "control/template.h"
 #include "convert/date_serial_detail.h"
 #include "numbers/numbers.h"
@@ -20,7 +21,6 @@ namespace {
 // here (what comes before it is all blanks); the buffer holds that much and a little more.
 constexpr std::size_t PartBuffer = 264;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The part's columns; shorter, or empty, where the line ends earlier. (A template gives
 // start >= 1 and width >= 1.)

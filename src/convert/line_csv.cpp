@@ -6,6 +6,7 @@
 
 #include "base/bytes.h"
 #include "base/ending.h"
+#include "base/strings.h"
 #include "convert/columns.h"
 #include "convert/csv_date.h"
 #include "convert/date_serial.h"
@@ -201,7 +202,7 @@ void convert_line_csv(std::string_view line, const LineTemplate& tmpl, DateForm 
     echo.size = 0;
     echo.shown = false;
     // A blank line, or a template without fields (the way to pass over headers): no row.
-    if (tmpl.field_count == 0 || line.find_first_not_of(' ') == std::string_view::npos) return;
+    if (tmpl.field_count == 0 || is_blank(line)) return;
     echo.shown = echoed;
     char* const begin = row.bytes.data();
     RowWriter w{begin, echoed ? &echo : nullptr, losses};

@@ -6,6 +6,7 @@
 #include "base/ending.h"
 #include "base/standard_streams.h"
 #include "base/stderr.h"
+#include "base/strings.h"
 
 #ifndef SLATEFIX_VERSION
 #define SLATEFIX_VERSION "0.0.0"
@@ -46,8 +47,6 @@ namespace {
     warn("try 'slatefix --help' for more information");
     usage_end();
 }
-
-bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // The grammar of a csv number's text, walked once for its amount and its extent.
 #include "numbers/csv_number_scan.h"
 
+#include "base/strings.h"
+
 namespace slatefix {
 
 namespace {
@@ -34,18 +36,16 @@ struct Walk {
     }
 };
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A mark after the amount, taken when a blank or the end follows it: "-" and "CR" make the
 // amount negative.
 void take_mark(Walk& in, CsvAmount& amount) {
     Walk at = in;
-    const char first = upper(at.peek());
+    const char first = upper_ascii(at.peek());
     if (first == '-' || first == '%') {
         at.take();
     } else if (first == 'C' || first == 'D') {
         at.take();
-        const char second = upper(at.peek());
+        const char second = upper_ascii(at.peek());
         if (first == 'C' ? second != 'R' : second != 'B' && second != 'R') return;
         at.take();
     } else {

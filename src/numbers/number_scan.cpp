@@ -1,12 +1,13 @@
 // The extent of a number in a text, step for step along the reading in number_parse.cpp.
 #include "numbers/number_scan.h"
 
+#include "base/strings.h"
+
 namespace slatefix {
 
 namespace {
 
 bool is_skipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_suffix(char c) { return c == '#' || c == '!' || c == '%' || c == '&'; }
 
 // The "&H", "&O" and "&" forms, p just after the "&": no character is skipped in them.
