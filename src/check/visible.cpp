@@ -1,10 +1,10 @@
 #include "check/visible.h"
 
+#include "base/escape.h"
+
 namespace slatefix::check {
 
 namespace {
-
-constexpr char Hex[] = "0123456789abcdef";
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -32,9 +32,9 @@ void append_shown(std::string& out, std::string_view bytes) {
             if (c >= 32 && c <= 126) {
                 out += ch;
             } else {
-                out += "\\x";
-                out += Hex[c >> 4];
-                out += Hex[c & 15];
+                char e[4];
+                escape_byte(c, e);
+                out.append(e, 4);
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/escape.h"
 #include "base/stderr.h"
 #include "driver/runtime.h"
 #include "driver/start.h"
@@ -65,10 +66,9 @@ void note_losses(Runtime& rt) {
                 s += static_cast<char>(c);
                 continue;
             }
-            static constexpr char Hex[] = "0123456789abcdef";
-            s += "\\x";
-            s += Hex[c >> 4];
-            s += Hex[c & 15];
+            char e[4];
+            escape_byte(c, e);
+            s.append(e, 4);
         }
         if (t.text_cut[2]) s += "...";
         warn(name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
