@@ -35,9 +35,20 @@ void note_losses(Runtime& rt) {
     const FileChannel* in = channel_of(rt.files, InputFile);
     if (in == nullptr) return;
     const std::string name = in->display_name + ": ";
-    auto place = [&](std::size_t k) {
+    // The first place of kind k. bytes_above_127: shown as \xNN, for text that is no UTF-8,
+    // which would garble the message too (warn escapes the control bytes itself).
+    auto place = [&](std::size_t k, bool bytes_above_127 = false) {
         std::string s = "line " + std::to_string(t.line[k]) + ", field " + std::to_string(t.field[k]) + " '";
-        s.append(t.text[k].data(), t.text_size[k]);
+        for (std::size_t b = 0; b < t.text_size[k]; ++b) {
+            const auto c = static_cast<unsigned char>(t.text[k][b]);
+            if (c < 0x80 || !bytes_above_127) {
+                s += static_cast<char>(c);
+                continue;
+            }
+            char e[4];
+            escape_byte(c, e);
+            s.append(e, 4);
+        }
         if (t.text_cut[k]) s += "...";
         return s + "'";
     };
@@ -57,24 +68,10 @@ void note_losses(Runtime& rt) {
              " text in columns that no field takes, which is not in the rows" + first(n) + "line " +
              std::to_string(t.line[3]) + ", " + columns + std::string(see));
     }
-    if (const std::int64_t n = t.count[2]; n > 0) {
-        // The bytes that are no UTF-8 shown as \xNN: as they are they would garble this line too.
-        std::string s = "line " + std::to_string(t.line[2]) + ", field " + std::to_string(t.field[2]) + " '";
-        for (std::size_t b = 0; b < t.text_size[2]; ++b) {
-            const auto c = static_cast<unsigned char>(t.text[2][b]);
-            if (c < 0x80) {
-                s += static_cast<char>(c);
-                continue;
-            }
-            char e[4];
-            escape_byte(c, e);
-            s.append(e, 4);
-        }
-        if (t.text_cut[2]) s += "...";
+    if (const std::int64_t n = t.count[2]; n > 0)
         warn(name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
              " text that is no UTF-8 (a one-byte code page such as Latin-1?), written as it is: readers that take "
-             "the file for UTF-8 refuse or misread it" + first(n) + s + "'" + std::string(see));
-    }
+             "the file for UTF-8 refuse or misread it" + first(n) + place(2, true) + std::string(see));
 }
 
 } // namespace slatefix
