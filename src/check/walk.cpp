@@ -276,7 +276,7 @@ int run_check(const CheckOptions& o) {
         read_control(pending);
         pending_no = s.control.lines;
     }
-    if (!ended_by_template && !is_comment_line(pending) && !holds_no_text(pending)) {
+    if (!ended_by_template && last_line_loses_a_block(pending)) {
         const bool is_count = [&] {
             try {
                 return line_count_of(pending).is_count;

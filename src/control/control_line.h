@@ -5,9 +5,16 @@
 
 #include <string_view>
 
+#include "base/strings.h"
+
 namespace slatefix {
 
 inline bool is_comment_line(std::string_view line) { return !line.empty() && line.front() == '*'; }
+
+// Whether a control file's last line, which is never read, would have made a block had it been
+// read: a count or template line with text in it. A comment loses nothing, nor does a line of
+// nothing but blanks and control bytes (a stray LF at the file's end).
+inline bool last_line_loses_a_block(std::string_view line) { return !is_comment_line(line) && !holds_no_text(line); }
 
 struct LineCount {
     bool is_count = false; // the line is a count line

@@ -4,7 +4,7 @@
 
 #include "base/ending.h"
 #include "base/stderr.h"
-#include "base/strings.h"
+#include "control/control_line.h"
 #include "driver/runtime.h"
 #include "driver/start.h"
 
@@ -67,7 +67,7 @@ void note_names_from_standard_input(Runtime& rt) {
 
 void note_control_end(Runtime& rt, std::string_view last_line) {
     if (const FileChannel* ctl = channel_of(rt.files, ControlFile);
-        ctl != nullptr && !holds_no_text(last_line) && last_line.front() != '*') {
+        ctl != nullptr && last_line_loses_a_block(last_line)) {
         notice(rt, ctl->display_name + " line " + std::to_string(ctl->lines_read) +
              " is the last line, which is never read: its block was not converted; end the control file "
              "with a comment line such as '* end'");
