@@ -45,15 +45,17 @@ Result convert(std::string_view tmpl, std::string_view line, DateForm form) {
 
 constexpr CsvDate W = CsvDate::written, E = CsvDate::empty, X = CsvDate::invalid;
 
+// A date field's template, the report's text in its columns, and what the field becomes.
+struct Case {
+    const char* tmpl;
+    const char* line;
+    CsvDate outcome;
+    const char* text;
+};
+
 } // namespace
 
 TEST(CsvDate, IsoTextTable) {
-    struct Case {
-        const char* tmpl;
-        const char* line;
-        CsvDate outcome;
-        const char* text;
-    };
     const Case cases[] = {
         // The parts the template has, from the largest down.
         {"MMMDDDYY", "06/15/92", W, "1992-06-15"},
@@ -130,12 +132,6 @@ TEST(CsvDate, IsoTextTable) {
 }
 
 TEST(CsvDate, SerialTable) {
-    struct Case {
-        const char* tmpl;
-        const char* line;
-        CsvDate outcome;
-        const char* text;
-    };
     const Case cases[] = {
         {"MMMDDDYY", "06/15/92", W, "33770"},
         {"MMMDDDYY", "01/03/91", W, "33241"},
