@@ -12,6 +12,7 @@
 #include "control/template.h"
 #include "base/ending.h"
 #include "convert/date_serial_detail.h"
+#include "support/random.h"
 
 using namespace slatefix;
 
@@ -127,11 +128,7 @@ Outcome serial_outcome(auto&& serial) {
     return o;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int Rounds = 20'000;
-#else
-constexpr int Rounds = 300'000;
-#endif
+constexpr int Rounds = testing_support::value_count(300'000, 20'000);
 
 } // namespace
 

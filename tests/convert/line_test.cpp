@@ -120,11 +120,7 @@ using testing_support::next_random;
 // decimals, bytes that end the quick path). The echo is the text cleaned: commas and the
 // first "$" left out, cut after the first space; "" where the row has "".
 TEST(ConvertLine, QuickNumbersAgreeWithTheGeneralPath) {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int Count = 100'000;
-#else
-    constexpr int Count = 1'000'000;
-#endif
+    constexpr int Count = testing_support::value_count(1'000'000, 100'000);
     LineTemplate tmpl;
     ASSERT_FALSE(parse_template("nnnnnnnnnnnnnnnnnnnnnnnn", tmpl));
     std::uint64_t state = 20261221;

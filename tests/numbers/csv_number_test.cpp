@@ -134,11 +134,7 @@ TEST(CsvNumber, ShortestTextTable) {
 // The quick text of short decimals against the library's, over amounts, whole numbers, small
 // and large values and any bit pattern.
 TEST(CsvNumber, QuickTextAgreesWithTheLibrary) {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int Count = 300'000;
-#else
-    constexpr int Count = 3'000'000;
-#endif
+    constexpr int Count = testing_support::value_count(3'000'000, 300'000);
     std::uint64_t state = 20261221;
     auto uniform = [&](std::uint64_t n) { return next_random(state) % n; };
     static constexpr double Scale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
@@ -180,11 +176,7 @@ TEST(CsvNumber, QuickTextAgreesWithTheLibrary) {
 
 // The quick reading of plain amounts against the general one, bit for bit.
 TEST(CsvNumber, QuickReadingAgreesWithTheGeneralOne) {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int Count = 300'000;
-#else
-    constexpr int Count = 2'000'000;
-#endif
+    constexpr int Count = testing_support::value_count(2'000'000, 300'000);
     std::uint64_t state = 20261222;
     auto uniform = [&](std::uint64_t n) { return next_random(state) % n; };
     static constexpr char Bytes[] = "0123456789012345678901234567890123456789.,,$$--+ CRDB%()eE&x";
@@ -212,11 +204,7 @@ TEST(CsvNumber, QuickReadingAgreesWithTheGeneralOne) {
 
 // The item in one step is the value read, in its shortest text; nothing for no number.
 TEST(CsvNumber, ItemIsTheShortestTextOfTheValueRead) {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int Count = 300'000;
-#else
-    constexpr int Count = 2'000'000;
-#endif
+    constexpr int Count = testing_support::value_count(2'000'000, 300'000);
     std::uint64_t state = 20261223;
     auto uniform = [&](std::uint64_t n) { return next_random(state) % n; };
     static constexpr char Bytes[] = "0000000123456789.,$- CR%()eE";

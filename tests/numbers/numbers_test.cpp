@@ -370,11 +370,7 @@ double value_of(const Digits& g) {
 // nearest 16 digits (or, in the near-half band, the shorter neighbour), the form the digits call
 // for, and reads back as the double nearest to those digits.
 TEST(NumberText, RoundTripProperty) {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int Count = 200'000;
-#else
-    constexpr int Count = 2'000'000;
-#endif
+    constexpr int Count = testing_support::value_count(2'000'000, 200'000);
     std::uint64_t state = 20240611;
     int failures = 0, shorter = 0;
     for (int i = 0; i < Count && failures < 10; ++i) {
@@ -438,11 +434,7 @@ TEST(NumberText, RoundTripProperty) {
 // doubles of its whole range and just beyond, amounts, serials with minutes and seconds, exact
 // ties of the 17th and 21st digits, and values at and around the edges of the near-half band.
 TEST(NumberText, ExactPathAgreesWithTheGeneralOne) {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int Count = 200'000;
-#else
-    constexpr int Count = 1'600'000;
-#endif
+    constexpr int Count = testing_support::value_count(1'600'000, 200'000);
     std::uint64_t state = 20240612;
     auto uniform = [&](std::uint64_t n) { return next_random(state) % n; };
     int failures = 0, in_band = 0;
@@ -513,11 +505,7 @@ TEST(NumberText, ExactPathAgreesWithTheGeneralOne) {
 // The quick reading of plain short decimals against the general one, bit for bit (a negative
 // zero included), over texts on both sides of what the quick one takes.
 TEST(NumberText, QuickReadingAgreesWithTheGeneralOne) {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int Count = 300'000;
-#else
-    constexpr int Count = 3'000'000;
-#endif
+    constexpr int Count = testing_support::value_count(3'000'000, 300'000);
     std::uint64_t state = 20261220;
     auto uniform = [&](std::uint64_t n) { return next_random(state) % n; };
     int failures = 0;
@@ -564,11 +552,7 @@ TEST(NumberText, QuickReadingAgreesWithTheGeneralOne) {
 // so, the text is the digits as they stand; and of the amounts of a few decimals that do print
 // so, it misses next to none.
 TEST(NumberText, DecimalsPrintAsReadWhereSaid) {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int Count = 100'000;
-#else
-    constexpr int Count = 1'000'000;
-#endif
+    constexpr int Count = testing_support::value_count(1'000'000, 100'000);
     std::uint64_t state = 20261222;
     auto uniform = [&](std::uint64_t n) { return next_random(state) % n; };
     int failures = 0, vouched = 0, few = 0, few_missed = 0;

@@ -13,4 +13,16 @@ inline std::uint64_t next_random(std::uint64_t& state) {
     return z ^ (z >> 31);
 }
 
+// How many values a many-value test takes: fewer under AddressSanitizer, which runs it many
+// times slower.
+constexpr int value_count(int normal, int sanitized) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)normal;
+    return sanitized;
+#else
+    (void)sanitized;
+    return normal;
+#endif
+}
+
 } // namespace testing_support
