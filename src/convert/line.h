@@ -58,7 +58,9 @@ struct FieldPlace {
 struct LineLosses {
     // not_utf8 (--csv only): a text field holds a byte that is part of no UTF-8 character,
     // written as it is into a file that readers take for UTF-8.
-    enum Kind : unsigned { no_number = 1, number_in_part = 2, outside_fields = 4, not_utf8 = 8 };
+    // The kinds of a field are its first three bits, so that a kind's bit number is the index
+    // of its field and text.
+    enum Kind : unsigned { no_number = 1, number_in_part = 2, not_utf8 = 4, outside_fields = 8 };
     unsigned kinds = 0;
     int field[3] = {0, 0, 0};     // 1-based: the first field of no_number, number_in_part, not_utf8
     std::string_view text[3];     // their texts

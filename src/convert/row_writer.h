@@ -1,6 +1,7 @@
 // The row being written, and the echo when the line is echoed: shared by both dialects.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -40,7 +41,7 @@ struct RowWriter {
     void lost(unsigned kind, std::string_view text) const {
         if (losses == nullptr || kind == 0 || (losses->kinds & kind) != 0) return;
         losses->kinds |= kind;
-        const std::size_t k = kind == LineLosses::no_number ? 0 : kind == LineLosses::number_in_part ? 1 : 2;
+        const auto k = static_cast<std::size_t>(std::countr_zero(kind));
         losses->field[k] = field;
         losses->text[k] = text;
     }

@@ -12,9 +12,8 @@
 namespace slatefix {
 
 void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_number) {
-    static constexpr unsigned FieldKinds[3] = {LineLosses::no_number, LineLosses::number_in_part, LineLosses::not_utf8};
     for (std::size_t k = 0; k < 3; ++k) {
-        if ((losses.kinds & FieldKinds[k]) == 0) continue;
+        if ((losses.kinds & (1u << k)) == 0) continue;
         if (tally.count[k]++ != 0) continue;
         tally.line[k] = line_number;
         tally.field[k] = losses.field[k];

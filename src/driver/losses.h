@@ -15,8 +15,8 @@ namespace slatefix {
 struct Runtime;
 
 struct LossTally {
-    // Number fields without a number, numbers read in part, text fields that are no UTF-8 (the
-    // three of LineLosses' field and text), lines with text no field takes (index 3).
+    // Indexed by the bit number of a LineLosses kind: number fields without a number, numbers
+    // read in part, text fields that are no UTF-8, lines with text no field takes.
     std::array<std::int64_t, 4> count{};
     std::array<std::int64_t, 4> line{}; // the first one's report line
     std::array<int, 3> field{};         // and, for the fields, its field
