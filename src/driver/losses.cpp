@@ -34,6 +34,10 @@ void note_losses(Runtime& rt) {
     const FileChannel* in = channel_of(rt.files, InputFile);
     if (in == nullptr) return;
     const std::string name = in->display_name + ": ";
+    // Standard error may be the terminal the screen shows on: the echo of the lines before
+    // goes first.
+    if (rt.screen.is_terminal && std::any_of(t.count.begin(), t.count.end(), [](std::int64_t n) { return n > 0; }))
+        screen_flush(rt.screen);
     // The first place of kind k. bytes_above_127: shown as \xNN, for text that is no UTF-8,
     // which would garble the message too (warn escapes the control bytes itself).
     auto place = [&](std::size_t k, bool bytes_above_127 = false) {

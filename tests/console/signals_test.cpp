@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -101,11 +103,31 @@ struct FedRun {
         o.cwd = dir.path;
         testing_support::start_in_pty(s, slatefix_path(), o);
     }
-    // Feeds n lines and waits for the echo of the twentieth.
+    // Feeds n lines, waits for the echo of the twentieth and then until the program waits
+    // in a read of the FIFO for more: the echo may reach the terminal before the lines after
+    // it are converted.
     bool give(PtySession& s, int n) {
         const std::string bytes = lines(n);
         return ::write(feed, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-               testing_support::wait_for_output(s, "Name000019");
+               testing_support::wait_for_output(s, "Name000019") && waits_for_more(s.pid);
+    }
+    // Whether the program's main thread sits in a read of FEED.PRN (its system call as
+    // /proc shows it), within 10 seconds.
+    bool waits_for_more(pid_t pid) const {
+        const std::string fifo = dir.file("FEED.PRN");
+        for (int tries = 0; tries < 1000; ++tries) {
+            std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+            long number = -1;
+            std::string fd;
+            if (call >> number >> fd && number == SYS_read) {
+                char target[4096];
+                const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(std::stol(fd, nullptr, 16));
+                const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+                if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == fifo) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
 };
 
