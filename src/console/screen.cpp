@@ -250,9 +250,11 @@ namespace {
     raise_error(Error::device_io_error, {.stream = Stream::standard_output});
 }
 
-// Until the writer has written its last job, which may have failed.
-void wait_for(Screen& s, ScreenWriter& w) {
-    if (!wait_for_writer(w)) end_waiting_write(s);
+static_assert(std::tuple_size_v<decltype(Screen::buffer)> <= ScreenWriterSlotSize);
+
+// Until at most at_most of the writer's jobs are unwritten; one of them may have failed.
+void wait_for(Screen& s, ScreenWriter& w, int at_most) {
+    if (!wait_for_writer(w, at_most)) end_waiting_write(s);
     if (w.failed.load(std::memory_order_acquire)) end_failed_write(s);
 }
 
@@ -266,7 +268,7 @@ void send(Screen& s) {
         s.fill = 0;
         return;
     }
-    wait_for(s, *s.writer);
+    wait_for(s, *s.writer, ScreenWriterSlots - 1);
     if (s.fill > 0) hand_to_writer(*s.writer, s.buffer.data(), s.fill);
     s.fill = 0;
     s.flush_due_ns = now_ns() + ScreenFlushInterval;
@@ -275,13 +277,14 @@ void send(Screen& s) {
 } // namespace
 
 void start_screen_writer(Screen& screen) {
-    if (screen.is_terminal && screen.writer == nullptr) screen.writer = start_writer_thread(screen.fd);
+    if (screen.is_terminal && screen.writer == nullptr && writer_thread_pays())
+        screen.writer = start_writer_thread(screen.fd);
 }
 
 void screen_flush(Screen& screen) {
     if (ScreenWriter* const w = screen.writer) {
         send(screen);
-        if (!screen.broken) wait_for(screen, *w);
+        if (!screen.broken) wait_for(screen, *w, 0);
         return;
     }
     while (!screen.broken && screen.fill > 0) {

@@ -40,8 +40,9 @@ inline constexpr std::int64_t ScreenFlushInterval = 40'000'000;
 // Looks at fd: a terminal gives its column count as the width.
 void init_screen(Screen& screen, int fd);
 void screen_read_width(Screen& screen);
-// A terminal screen's buffers are written from now on by a thread of their own, when one can
-// be started: for a run, whose echo would otherwise wait for the terminal at every flush.
+// A terminal screen's buffers are written from now on by a thread of their own, when the
+// process may run on more than one processor and the thread can be started: for a run, whose
+// echo would otherwise wait for the terminal at every flush.
 void start_screen_writer(Screen& screen);
 // Reads the terminal's width again when its size has changed since it was read.
 inline void screen_follow_width(Screen& screen) {

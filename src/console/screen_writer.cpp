@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include "base/signals.h"
@@ -21,21 +22,20 @@ void send_byte(int fd) {
 
 void* write_jobs(void* arg) {
     ScreenWriter& w = *static_cast<ScreenWriter*>(arg);
-    for (;;) {
+    for (int slot = 0;; slot = (slot + 1) % ScreenWriterSlots) {
         char c = 0;
-        const ssize_t r = ::read(w.job_in, &c, 1);
-        if (r < 0 && errno == EINTR) continue;
+        ssize_t r;
+        while ((r = ::read(w.job_in, &c, 1)) < 0 && errno == EINTR) {
+        }
         if (r <= 0) return nullptr;
-        const int size = w.size.load(std::memory_order_acquire);
-        bool failed = false;
-        for (int done = 0; done < size;) {
-            const ssize_t n = ::write(w.fd, w.bytes.data() + done, static_cast<std::size_t>(size - done));
+        const int size = w.size[static_cast<std::size_t>(slot)].load(std::memory_order_acquire);
+        const char* const bytes = w.bytes[static_cast<std::size_t>(slot)].data();
+        bool failed = w.failed.load(std::memory_order_relaxed);
+        for (int done = 0; done < size && !failed;) {
+            const ssize_t n = ::write(w.fd, bytes + done, static_cast<std::size_t>(size - done));
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                failed = true;
-                break;
-            }
-            done += static_cast<int>(n);
+            if (n <= 0) failed = true;
+            else done += static_cast<int>(n);
         }
         w.failed.store(failed, std::memory_order_release);
         send_byte(w.done_out);
@@ -48,6 +48,11 @@ void close_pipe(int (&ends)[2]) {
 }
 
 } // namespace
+
+bool writer_thread_pays() {
+    cpu_set_t cpus;
+    return sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) >= 2;
+}
 
 ScreenWriter* start_writer_thread(int fd) {
     // Lives as long as the process: at its end the thread may still wait on it.
@@ -87,29 +92,32 @@ ScreenWriter* start_writer_thread(int fd) {
     return &writer;
 }
 
-bool wait_for_writer(ScreenWriter& w) {
-    while (w.busy) {
-        char c = 0;
-        const ssize_t r = ::read(w.done_in, &c, 1);
-        if (r == 1) {
-            w.busy = false;
-            break;
+bool wait_for_writer(ScreenWriter& w, int at_most) {
+    while (w.unwritten > at_most) {
+        // Every end that has come, in one read.
+        char ends[ScreenWriterSlots];
+        const ssize_t r = ::read(w.done_in, ends, static_cast<std::size_t>(w.unwritten));
+        if (r > 0) {
+            w.unwritten -= static_cast<int>(r);
+            continue;
         }
         if (r < 0 && errno == EINTR) {
             if (pending_signal != 0) return false;
             continue;
         }
-        // The pipe itself failed: the write cannot be vouched for.
-        w.busy = false;
+        // The pipe itself failed: the writes cannot be vouched for.
+        w.unwritten = 0;
         w.failed.store(true, std::memory_order_relaxed);
     }
     return true;
 }
 
 void hand_to_writer(ScreenWriter& w, const char* bytes, int size) {
-    std::memcpy(w.bytes.data(), bytes, static_cast<std::size_t>(size));
-    w.size.store(size, std::memory_order_release);
-    w.busy = true;
+    const auto slot = static_cast<std::size_t>(w.next);
+    std::memcpy(w.bytes[slot].data(), bytes, static_cast<std::size_t>(size));
+    w.size[slot].store(size, std::memory_order_release);
+    w.next = (w.next + 1) % ScreenWriterSlots;
+    ++w.unwritten;
     send_byte(w.job_out);
 }
 

@@ -92,7 +92,8 @@ struct WrittenTerminal {
         tcsetattr(writer, TCSANOW, &t);
         fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) | O_NONBLOCK);
         slatefix::init_screen(screen, writer);
-        slatefix::start_screen_writer(screen);
+        // The thread itself, on as many processors as the test has.
+        screen.writer = slatefix::start_writer_thread(writer);
     }
     ~WrittenTerminal() {
         if (reader >= 0) close(reader);
