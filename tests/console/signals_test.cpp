@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -39,6 +40,16 @@ char process_state(pid_t pid) {
     std::getline(in, stat);
     const auto paren = stat.rfind(')');
     return paren == std::string::npos || paren + 2 >= stat.size() ? 0 : stat[paren + 2];
+}
+
+// Whether the process has the file at path open.
+bool holds_open(pid_t pid, const std::string& path) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(fds, std::filesystem::directory_options::skip_permission_denied)) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(entry.path(), ec) == path) return true;
+    }
+    return false;
 }
 
 // Waits (at most ten seconds) for what the test asks of the terminal or the process.
@@ -163,6 +174,56 @@ TEST(SignalsOnATerminal, BreakWithoutTheKeyPauseEndsItsLine) {
         EXPECT_EQ(s.output.substr(s.output.size() - 9), "*Break*\r\n");
         EXPECT_EQ(run.dir.read("OUT.CSV"), FedRun::rows(25));
     }
+}
+
+// Nobody reads the terminal (the user has stopped its output): the screen's writes wait. A
+// signal still ends the run, and in the ending steps a second one gives the wait up; the rows
+// written so far stay, each whole.
+TEST(SignalsOnATerminal, AStalledTerminalHoldsNoBreakUp) {
+    TempDir dir;
+    dir.write("JOB.CTL", "200000\r\naaaaaaaaaa nnnnnnnnn\r\n* end\r\n");
+    dir.write("BIG.PRN", FedRun::lines(200000));
+    PtySession s;
+    PtyOptions o;
+    o.args = {"JOB.CTL", "BIG.PRN", "OUT.CSV"};
+    o.cwd = dir.path;
+    testing_support::start_in_pty(s, slatefix_path(), o);
+    // Asleep for a tenth of a second on end: waiting for the terminal.
+    const auto asleep = [&] {
+        for (int i = 0; i < 10; ++i) {
+            if (process_state(s.pid) != 'S') return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    };
+    bool waits = false;
+    for (int tries = 0; tries < 100 && !waits; ++tries) {
+        waits = asleep();
+        if (!waits) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(waits);
+    // The signal ends the run while the terminal is still not read: the ending steps close
+    // the output file first, then wait for the terminal too.
+    const std::string out = dir.file("OUT.CSV");
+    ASSERT_TRUE(holds_open(s.pid, out));
+    kill(s.pid, SIGTERM);
+    bool closed = false;
+    for (int tries = 0; tries < 500 && !closed; ++tries) {
+        closed = !holds_open(s.pid, out);
+        if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(closed) << "the run went on waiting for the terminal";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(process_state(s.pid), 'S');
+    kill(s.pid, SIGTERM);
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_FALSE(s.signaled);
+    EXPECT_EQ(s.status, 128 + SIGTERM);
+    const std::string rows = dir.read("OUT.CSV");
+    EXPECT_GT(rows.size(), 0u);
+    EXPECT_LT(rows.size(), FedRun::rows(200000).size());
+    EXPECT_EQ(rows, FedRun::rows(200000).substr(0, rows.size()));
+    EXPECT_EQ(rows.substr(rows.size() - 2), "\r\n");
 }
 
 TEST(SignalsOnATerminal, SigquitFromOutsideAtAPromptIsTheBreakEnd) {
