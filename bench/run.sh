@@ -12,8 +12,7 @@
 #
 # options: --runs N (the table's runs, default 5)  --keep (keep generated 1G files)
 #          --no-build  --no-blocks (the table without the many-block control file)
-#          --core C (the CPU of --pairs and --pty, default 2; everything runs under taskset -c C;
-#                    a list such as 2,4 gives the terminal's writer thread a CPU of its own)
+#          --core C (the CPU of --pairs and --pty, default 2; everything runs under taskset -c C)
 #          --reader-core C (--pty: move the reader of the terminal to CPU C)
 #          --args "WORDS" (program arguments before the three file names: --args "--csv")
 #          --cmd PATH (time PATH with the same arguments instead of the release build; no build)
@@ -248,7 +247,7 @@ if [ "$table" = 1 ]; then
     echo "$runs runs each"
     printf '%-16s %-9s %9s %9s %9s %7s %8s\n' report command lines seconds MB/s "x dd" "RSS KiB"
 else
-    echo "pinned to CPU$(case $core in *,*|*-*) echo s ;; esac) $core$([ -n "$reader_core" ] && [ "$pty" != 0 ] && echo ", the terminal's reader on CPU $reader_core")"
+    echo "pinned to CPU $core$([ -n "$reader_core" ] && [ "$pty" != 0 ] && echo ", the terminal's reader on CPU $reader_core")"
 fi
 
 IFS=',' read -r -a layout_list <<< "$layouts"

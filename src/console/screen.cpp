@@ -8,14 +8,11 @@
 #include "base/bytes.h"
 #include "base/ending.h"
 #include "base/signals.h"
-#include "console/screen_writer.h"
 #include "console/terminal.h"
 
 namespace slatefix {
 
 namespace {
-
-void send(Screen& s);
 
 void put_raw(Screen& s, std::string_view bytes) {
     if (s.broken) return;
@@ -23,7 +20,7 @@ void put_raw(Screen& s, std::string_view bytes) {
     std::size_t left = bytes.size();
     while (left > 0) {
         // Flushed only when full and more is to come, as byte by byte.
-        if (s.fill == static_cast<int>(s.buffer.size())) send(s);
+        if (s.fill == static_cast<int>(s.buffer.size())) screen_flush(s);
         const std::size_t room = s.buffer.size() - static_cast<std::size_t>(s.fill);
         const std::size_t n = left < room ? left : room;
         std::memcpy(s.buffer.data() + s.fill, p, n);
@@ -50,7 +47,7 @@ void new_line(Screen& s) {
     s.column = 0;
     if (s.is_terminal) {
         // A clock read a line (a few nanoseconds), not a write a line.
-        if (now_ns() >= s.flush_due_ns) send(s);
+        if (now_ns() >= s.flush_due_ns) screen_flush(s);
         // A new size of the window counts from the next line on.
         screen_follow_width(s);
     }
@@ -233,67 +230,23 @@ void screen_write_items(Screen& screen, std::string_view bytes, const std::uint3
     }
 }
 
-namespace {
-
-// A signal while a write waits (a pipe nobody reads, a stopped terminal): during the run the
-// break end, the bytes kept for the ending steps; in them the wait is given up.
-[[noreturn]] void end_waiting_write(Screen& s) {
-    if (!in_ending_steps()) break_for_pending_signal();
-    s.broken = true;
-    s.fill = 0;
-    break_end(static_cast<int>(pending_signal), Stream::standard_output, 0);
-}
-
-[[noreturn]] void end_failed_write(Screen& s) {
-    s.broken = true;
-    s.fill = 0;
-    raise_error(Error::device_io_error, {.stream = Stream::standard_output});
-}
-
-static_assert(std::tuple_size_v<decltype(Screen::buffer)> <= ScreenWriterSlotSize);
-
-// Until at most at_most of the writer's jobs are unwritten; one of them may have failed.
-void wait_for(Screen& s, ScreenWriter& w, int at_most) {
-    if (!wait_for_writer(w, at_most)) end_waiting_write(s);
-    if (w.failed.load(std::memory_order_acquire)) end_failed_write(s);
-}
-
-// The buffer to the writer, which writes it while the run goes on; without one, written here.
-void send(Screen& s) {
-    if (s.writer == nullptr) {
-        screen_flush(s);
-        return;
-    }
-    if (s.broken) {
-        s.fill = 0;
-        return;
-    }
-    wait_for(s, *s.writer, ScreenWriterSlots - 1);
-    if (s.fill > 0) hand_to_writer(*s.writer, s.buffer.data(), s.fill);
-    s.fill = 0;
-    s.flush_due_ns = now_ns() + ScreenFlushInterval;
-}
-
-} // namespace
-
-void start_screen_writer(Screen& screen) {
-    if (screen.is_terminal && screen.writer == nullptr && writer_thread_pays())
-        screen.writer = start_writer_thread(screen.fd);
-}
-
 void screen_flush(Screen& screen) {
-    if (ScreenWriter* const w = screen.writer) {
-        send(screen);
-        if (!screen.broken) wait_for(screen, *w, 0);
-        return;
-    }
     while (!screen.broken && screen.fill > 0) {
         const ssize_t n = ::write(screen.fd, screen.buffer.data(), static_cast<std::size_t>(screen.fill));
         if (n < 0 && errno == EINTR) {
             if (pending_signal == 0) continue;
-            end_waiting_write(screen);
+            // A write that waits (a pipe nobody reads) and a signal: during the run the break
+            // end, the bytes kept for the ending steps; in them the wait is given up.
+            if (!in_ending_steps()) break_for_pending_signal();
+            screen.broken = true;
+            screen.fill = 0;
+            break_end(static_cast<int>(pending_signal), Stream::standard_output, 0);
         }
-        if (n <= 0) end_failed_write(screen);
+        if (n <= 0) {
+            screen.broken = true;
+            screen.fill = 0;
+            raise_error(Error::device_io_error, {.stream = Stream::standard_output});
+        }
         // What was not taken moves to the front.
         screen.fill -= static_cast<int>(n);
         if (screen.fill > 0)

@@ -12,8 +12,6 @@
 
 namespace slatefix {
 
-struct ScreenWriter;
-
 struct Screen {
     int fd = 1;
     bool is_terminal = false;
@@ -29,8 +27,6 @@ struct Screen {
     // flushes; 0 until the first flush, so that the first line end flushes.
     std::int64_t flush_due_ns = 0;
     int window_changes_seen = 0; // the terminal's width was read after this many changes
-    // On a terminal during a run: the thread that writes the full buffers (screen_writer.h).
-    ScreenWriter* writer = nullptr;
 };
 
 // A person watching cannot tell a flush per line from one every 40 ms; a write per line of
@@ -40,10 +36,6 @@ inline constexpr std::int64_t ScreenFlushInterval = 40'000'000;
 // Looks at fd: a terminal gives its column count as the width.
 void init_screen(Screen& screen, int fd);
 void screen_read_width(Screen& screen);
-// A terminal screen's buffers are written from now on by a thread of their own, when the
-// process may run on more than one processor and the thread can be started: for a run, whose
-// echo would otherwise wait for the terminal at every flush.
-void start_screen_writer(Screen& screen);
 // Reads the terminal's width again when its size has changed since it was read.
 inline void screen_follow_width(Screen& screen) {
     if (screen.is_terminal && screen.window_changes_seen != window_changes) [[unlikely]]

@@ -70,8 +70,6 @@ void run_conversion(Runtime& rt, const FileNames& names) {
     ControlBlock block;
     Lines& lines = rt.lines;
     const Dialect dialect{rt.command.csv, rt.command.dates};
-    // The echo on a terminal no longer waits for the terminal to take it.
-    start_screen_writer(rt.screen);
 
     // The control file is read one line ahead: the line read last is never interpreted.
     while (!at_end(rt.files, ControlFile)) {

@@ -11,10 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/ending.h"
-#include "base/errors.h"
 #include "console/screen.h"
-#include "console/screen_writer.h"
 #include "driver/start.h"
 #include "support/pty.h"
 #include "support/run_program.h"
@@ -78,72 +75,6 @@ TEST(TerminalFlush, ALineEndFlushesOnceTheIntervalHasPassed) {
     EXPECT_EQ(first + arrived(reader), sent);
     close(reader);
     close(writer);
-}
-
-// A terminal of the test's own, raw, with a screen on it whose buffers the writer thread takes.
-struct WrittenTerminal {
-    int reader = -1, writer = -1;
-    slatefix::Screen screen;
-    WrittenTerminal() {
-        EXPECT_EQ(openpty(&reader, &writer, nullptr, nullptr, nullptr), 0);
-        termios t{};
-        tcgetattr(writer, &t);
-        cfmakeraw(&t);
-        tcsetattr(writer, TCSANOW, &t);
-        fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) | O_NONBLOCK);
-        slatefix::init_screen(screen, writer);
-        // The thread itself, on as many processors as the test has.
-        screen.writer = slatefix::start_writer_thread(writer);
-    }
-    ~WrittenTerminal() {
-        if (reader >= 0) close(reader);
-        close(writer);
-    }
-};
-
-TEST(TerminalFlush, TheWriterThreadSendsEveryByteInOrderAndAFlushWaitsForIt) {
-    WrittenTerminal t;
-    ASSERT_NE(t.screen.writer, nullptr);
-    // Lines of many lengths, each line end handing the buffer over, and a full buffer handed
-    // over in the middle of a line: less in all than the terminal holds unread.
-    std::string sent;
-    for (int i = 0; i < 40; ++i) {
-        const std::string line(static_cast<std::size_t>(i * 7 % 61), static_cast<char>('a' + i % 26));
-        slatefix::screen_write_text(t.screen, line);
-        t.screen.flush_due_ns = i % 3 == 0 ? 0 : LLONG_MAX;
-        slatefix::screen_line_end(t.screen);
-        sent += line + "\r\n";
-    }
-    const std::string big(5000, 'z');
-    slatefix::screen_write_text(t.screen, big);
-    sent += big;
-    // Once the flush is back, all of it is there: nothing is still on its way.
-    slatefix::screen_flush(t.screen);
-    EXPECT_EQ(t.screen.fill, 0);
-    EXPECT_EQ(arrived(t.reader), sent);
-    // And the screen goes on the same way after a flush.
-    slatefix::screen_write_item(t.screen, "after", slatefix::Separator::line_end);
-    slatefix::screen_flush(t.screen);
-    EXPECT_EQ(arrived(t.reader), "after\r\n");
-}
-
-TEST(TerminalFlush, AWriteTheWriterThreadCouldNotMakeIsError57) {
-    WrittenTerminal t;
-    ASSERT_NE(t.screen.writer, nullptr);
-    close(t.reader); // the terminal is gone: its writes fail
-    t.reader = -1;
-    slatefix::screen_write_item(t.screen, "lost", slatefix::Separator::line_end);
-    try {
-        slatefix::screen_flush(t.screen);
-        FAIL() << "the failed write went unnoticed";
-    } catch (const slatefix::ProgramEnd& end) {
-        EXPECT_EQ(end.error_number, slatefix::number_of(slatefix::Error::device_io_error));
-    }
-    EXPECT_TRUE(t.screen.broken);
-    // From then on the screen drops what it is given, without waiting or failing again.
-    slatefix::screen_write_item(t.screen, "dropped", slatefix::Separator::line_end);
-    slatefix::screen_flush(t.screen);
-    EXPECT_EQ(t.screen.fill, 0);
 }
 
 // The program waits for a key: everything it has shown so far is on the terminal, and no
