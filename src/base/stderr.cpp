@@ -59,6 +59,8 @@ void write_stderr(std::string_view text) {
         if (n < 0 && errno == EINTR && pending_signal == 0) continue;
         if (n <= 0) return;
         text.remove_prefix(static_cast<std::size_t>(n));
+        // A terminal's write cut short by a signal: the rest would wait again.
+        if (!text.empty() && pending_signal != 0) return;
     }
 }
 

@@ -230,17 +230,25 @@ void screen_write_items(Screen& screen, std::string_view bytes, const std::uint3
     }
 }
 
+namespace {
+
+// A signal while a write waits (a pipe nobody reads, a terminal nobody reads): during the run
+// the break end, the bytes kept for the ending steps; in them the wait is given up.
+[[noreturn]] void end_waiting_write(Screen& s) {
+    if (!in_ending_steps()) break_for_pending_signal();
+    s.broken = true;
+    s.fill = 0;
+    break_end(static_cast<int>(pending_signal), Stream::standard_output, 0);
+}
+
+} // namespace
+
 void screen_flush(Screen& screen) {
     while (!screen.broken && screen.fill > 0) {
         const ssize_t n = ::write(screen.fd, screen.buffer.data(), static_cast<std::size_t>(screen.fill));
         if (n < 0 && errno == EINTR) {
             if (pending_signal == 0) continue;
-            // A write that waits (a pipe nobody reads) and a signal: during the run the break
-            // end, the bytes kept for the ending steps; in them the wait is given up.
-            if (!in_ending_steps()) break_for_pending_signal();
-            screen.broken = true;
-            screen.fill = 0;
-            break_end(static_cast<int>(pending_signal), Stream::standard_output, 0);
+            end_waiting_write(screen);
         }
         if (n <= 0) {
             screen.broken = true;
@@ -251,6 +259,9 @@ void screen_flush(Screen& screen) {
         screen.fill -= static_cast<int>(n);
         if (screen.fill > 0)
             std::memmove(screen.buffer.data(), screen.buffer.data() + n, static_cast<std::size_t>(screen.fill));
+        // A terminal's write cut short by a signal returns what it took: the rest would wait
+        // again, the signal already taken, until someone reads the terminal.
+        if (screen.fill > 0 && pending_signal != 0) end_waiting_write(screen);
     }
     screen.fill = 0;
     if (screen.is_terminal) screen.flush_due_ns = now_ns() + ScreenFlushInterval;

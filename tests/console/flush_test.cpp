@@ -9,8 +9,15 @@
 #include <pty.h>
 #include <string>
 #include <sys/stat.h>
+#include <atomic>
+#include <chrono>
+#include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
+#include "base/ending.h"
+#include "base/signals.h"
+#include "base/stderr.h"
 #include "console/screen.h"
 #include "driver/start.h"
 #include "support/pty.h"
@@ -75,6 +82,101 @@ TEST(TerminalFlush, ALineEndFlushesOnceTheIntervalHasPassed) {
     EXPECT_EQ(first + arrived(reader), sent);
     close(reader);
     close(writer);
+}
+
+// A terminal nobody reads, full but for some room: a write of more than that takes part and
+// waits for the rest. A signal then cuts it short, and it returns what was taken.
+struct NearlyFullTerminal {
+    int reader = -1, writer = -1;
+    NearlyFullTerminal() {
+        char name[256] = {};
+        EXPECT_EQ(openpty(&reader, &writer, name, nullptr, nullptr), 0);
+        termios t{};
+        tcgetattr(writer, &t);
+        cfmakeraw(&t);
+        tcsetattr(writer, TCSANOW, &t);
+        fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) | O_NONBLOCK);
+        // Full: a handle of its own that does not wait writes until nothing more fits.
+        const int filler = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+        EXPECT_GE(filler, 0);
+        const std::string block(4096, 'x');
+        for (bool took = true; took;) {
+            took = false;
+            while (write(filler, block.data(), block.size()) > 0) took = true;
+            // The terminal moves what it holds on in its own time, and then takes more.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        close(filler);
+        // Some room (3.5 KiB here), less than the writes below.
+        char some[1024];
+        EXPECT_GT(read(reader, some, sizeof some), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~NearlyFullTerminal() {
+        close(reader);
+        close(writer);
+    }
+    // Runs write, which waits on the terminal, and gives it a signal (the handler notes it as
+    // the run's own do) after 0.3 s. True when write came back by itself; after 1.5 s more
+    // the terminal is read until it does, so that the test ends.
+    template <class F> bool ends_at_the_signal(F&& write) {
+        struct sigaction sa {};
+        sa.sa_handler = [](int) { slatefix::pending_signal = SIGINT; };
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGUSR1, &sa, nullptr);
+        std::atomic<bool> back{false}, drained{false};
+        const pthread_t waiting = pthread_self();
+        std::thread other([&] {
+            using namespace std::chrono_literals;
+            std::this_thread::sleep_for(300ms);
+            pthread_kill(waiting, SIGUSR1);
+            for (int i = 0; i < 150 && !back; ++i) std::this_thread::sleep_for(10ms);
+            while (!back) {
+                drained = true;
+                char all[65536];
+                while (read(reader, all, sizeof all) > 0) {
+                }
+                std::this_thread::sleep_for(5ms);
+            }
+        });
+        write();
+        back = true;
+        other.join();
+        slatefix::pending_signal = 0;
+        return !drained;
+    }
+};
+
+// The screen must not wait once more with the signal already taken, but end as when the
+// signal fails the write: the break end, the bytes not taken kept for the ending steps.
+TEST(TerminalFlush, ASignalEndsAScreenWriteTheTerminalTookInPart) {
+    NearlyFullTerminal t;
+    slatefix::Screen screen;
+    slatefix::init_screen(screen, t.writer);
+    slatefix::screen_write_raw(screen, std::string(screen.buffer.size(), 'y'));
+    ASSERT_EQ(screen.fill, static_cast<int>(screen.buffer.size()));
+    bool brk = false;
+    EXPECT_TRUE(t.ends_at_the_signal([&] {
+        try {
+            slatefix::screen_flush(screen);
+        } catch (const slatefix::ProgramEnd& end) {
+            brk = end.kind == slatefix::EndKind::brk;
+        }
+    })) << "the write waited again until the terminal was read";
+    EXPECT_TRUE(brk);
+    EXPECT_GT(screen.fill, 0);
+    EXPECT_LT(screen.fill, static_cast<int>(screen.buffer.size()));
+}
+
+// A message on standard error, when that is such a terminal: given up at the signal.
+TEST(TerminalFlush, ASignalEndsAMessageTheTerminalTookInPart) {
+    NearlyFullTerminal t;
+    const int saved = dup(2);
+    ASSERT_EQ(dup2(t.writer, 2), 2);
+    const bool ended = t.ends_at_the_signal([] { slatefix::write_stderr(std::string(8000, 'm')); });
+    dup2(saved, 2);
+    close(saved);
+    EXPECT_TRUE(ended) << "the message waited again until the terminal was read";
 }
 
 // The program waits for a key: everything it has shown so far is on the terminal, and no

@@ -203,9 +203,14 @@ TEST(SignalsOnATerminal, AStalledTerminalHoldsNoBreakUp) {
     }
     ASSERT_TRUE(waits);
     // The signal ends the run while the terminal is still not read: the ending steps close
-    // the output file first, then wait for the terminal too.
+    // the output file first.
     const std::string out = dir.file("OUT.CSV");
     ASSERT_TRUE(holds_open(s.pid, out));
+    // A little room, so that the waiting write takes some bytes and waits again: a signal
+    // then cuts it short rather than making it fail.
+    char some[1024];
+    ASSERT_GT(::read(s.master, some, sizeof some), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     kill(s.pid, SIGTERM);
     bool closed = false;
     for (int tries = 0; tries < 500 && !closed; ++tries) {
@@ -213,8 +218,7 @@ TEST(SignalsOnATerminal, AStalledTerminalHoldsNoBreakUp) {
         if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(closed) << "the run went on waiting for the terminal";
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(process_state(s.pid), 'S');
+    // Whatever the ending steps still wait for, a second signal gives it up.
     kill(s.pid, SIGTERM);
     ASSERT_TRUE(wait_for_exit(s));
     EXPECT_FALSE(s.signaled);
