@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/escape.h"
-#include "base/stderr.h"
+#include "driver/notices.h"
 #include "driver/runtime.h"
 #include "driver/start.h"
 
@@ -34,12 +34,8 @@ void note_losses(Runtime& rt) {
     const FileChannel* in = channel_of(rt.files, InputFile);
     if (in == nullptr) return;
     const std::string name = in->display_name + ": ";
-    // Standard error may be the terminal the screen shows on: the echo of the lines before
-    // goes first.
-    if (rt.screen.is_terminal && std::any_of(t.count.begin(), t.count.end(), [](std::int64_t n) { return n > 0; }))
-        screen_flush(rt.screen);
     // The first place of kind k. bytes_above_127: shown as \xNN, for text that is no UTF-8,
-    // which would garble the message too (warn escapes the control bytes itself).
+    // which would garble the message too (notice escapes the control bytes itself).
     auto place = [&](std::size_t k, bool bytes_above_127 = false) {
         std::string s = "line " + std::to_string(t.line[k]) + ", field " + std::to_string(t.field[k]) + " '";
         for (std::size_t b = 0; b < t.text_size[k]; ++b) {
@@ -58,21 +54,21 @@ void note_losses(Runtime& rt) {
     auto first = [](std::int64_t n) { return n == 1 ? std::string(": ") : std::string(", the first at "); };
     const std::string_view see = " (slatefix-check shows every one)";
     if (const std::int64_t n = t.count[0]; n > 0)
-        warn(name + std::to_string(n) + (n == 1 ? " number field held no number and was written " : " number fields held no number and were written ") +
+        notice(rt, name + std::to_string(n) + (n == 1 ? " number field held no number and was written " : " number fields held no number and were written ") +
              (rt.command.csv ? "empty" : "as \"\"") + first(n) + place(0) + std::string(see));
     if (const std::int64_t n = t.count[1]; n > 0)
-        warn(name + std::to_string(n) + (n == 1 ? " number was" : " numbers were") +
+        notice(rt, name + std::to_string(n) + (n == 1 ? " number was" : " numbers were") +
              " read only in part, the text after the number dropped" + first(n) + place(1) + std::string(see));
     if (const std::int64_t n = t.count[3]; n > 0) {
         const std::string columns = t.first_column == t.last_column
                                         ? "column " + std::to_string(t.first_column)
                                         : "columns " + std::to_string(t.first_column) + "-" + std::to_string(t.last_column);
-        warn(name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
+        notice(rt, name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
              " text in columns that no field takes, which is not in the rows" + first(n) + "line " +
              std::to_string(t.line[3]) + ", " + columns + std::string(see));
     }
     if (const std::int64_t n = t.count[2]; n > 0)
-        warn(name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
+        notice(rt, name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
              " text that is no UTF-8 (a one-byte code page such as Latin-1?), written as it is: readers that take "
              "the file for UTF-8 refuse or misread it" + first(n) + place(2, true) + std::string(see));
 }

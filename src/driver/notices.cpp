@@ -10,13 +10,14 @@
 
 namespace slatefix {
 
-namespace {
-
 // Standard error may be the terminal the screen shows on: what the screen holds goes first.
 void notice(Runtime& rt, std::string_view message) {
     if (rt.screen.is_terminal) screen_flush(rt.screen);
     warn(message);
 }
+
+namespace {
+
 
 // Whether the report has bytes left. A disk file is asked (one more buffer at most); a pipe or
 // a terminal only by what is buffered already, so that the end of a run never waits on it. A

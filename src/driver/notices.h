@@ -11,6 +11,10 @@ namespace slatefix {
 
 struct Runtime;
 
+// One warning: "slatefix: " and the message on standard error, the screen flushed first on a
+// terminal.
+void notice(Runtime& rt, std::string_view message);
+
 // Before the first line of an input file is read: a file whose first buffer holds LFs and no
 // CR reads as one line. Not said with --csv, which reads such files by their lines.
 void note_line_ends(Runtime& rt, int number);
