@@ -6,7 +6,6 @@
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
-#include <pty.h>
 #include <string>
 #include <sys/stat.h>
 #include <atomic>
@@ -31,24 +30,13 @@ using testing_support::slatefix_path;
 using testing_support::TempDir;
 
 // What has reached the other end of a terminal, without flushing the screen.
-std::string arrived(int reader) {
-    std::string out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(reader, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-    return out;
-}
+std::string arrived(int reader) { return testing_support::read_available(reader); }
 
 TEST(TerminalFlush, ALineEndFlushesOnceTheIntervalHasPassed) {
-    int reader = -1, writer = -1;
-    ASSERT_EQ(openpty(&reader, &writer, nullptr, nullptr, nullptr), 0);
-    termios t{};
-    tcgetattr(writer, &t);
-    cfmakeraw(&t);
-    tcsetattr(writer, TCSANOW, &t);
-    fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) | O_NONBLOCK);
+    testing_support::RawPty pty;
+    const int reader = pty.reader;
     slatefix::Screen screen;
-    slatefix::init_screen(screen, writer);
+    slatefix::init_screen(screen, pty.writer);
     ASSERT_TRUE(screen.is_terminal);
 
     // The first line end flushes: nothing has gone out yet.
@@ -80,24 +68,16 @@ TEST(TerminalFlush, ALineEndFlushesOnceTheIntervalHasPassed) {
     EXPECT_EQ(first, sent.substr(0, screen.buffer.size()));
     slatefix::screen_flush(screen);
     EXPECT_EQ(first + arrived(reader), sent);
-    close(reader);
-    close(writer);
 }
 
 // A terminal nobody reads, full but for some room: a write of more than that takes part and
 // waits for the rest. A signal then cuts it short, and it returns what was taken.
 struct NearlyFullTerminal {
-    int reader = -1, writer = -1;
+    testing_support::RawPty pty;
+    const int reader = pty.reader, writer = pty.writer;
     NearlyFullTerminal() {
-        char name[256] = {};
-        EXPECT_EQ(openpty(&reader, &writer, name, nullptr, nullptr), 0);
-        termios t{};
-        tcgetattr(writer, &t);
-        cfmakeraw(&t);
-        tcsetattr(writer, TCSANOW, &t);
-        fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) | O_NONBLOCK);
         // Full: a handle of its own that does not wait writes until nothing more fits.
-        const int filler = open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+        const int filler = open(pty.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
         EXPECT_GE(filler, 0);
         const std::string block(4096, 'x');
         for (bool took = true; took;) {
@@ -111,10 +91,6 @@ struct NearlyFullTerminal {
         char some[1024];
         EXPECT_GT(read(reader, some, sizeof some), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ~NearlyFullTerminal() {
-        close(reader);
-        close(writer);
     }
     // Runs write, which waits on the terminal, and gives it a signal (the handler notes it as
     // the run's own do) after 0.3 s. True when write came back by itself; after 1.5 s more
@@ -133,9 +109,7 @@ struct NearlyFullTerminal {
             for (int i = 0; i < 150 && !back; ++i) std::this_thread::sleep_for(10ms);
             while (!back) {
                 drained = true;
-                char all[65536];
-                while (read(reader, all, sizeof all) > 0) {
-                }
+                testing_support::read_available(reader);
                 std::this_thread::sleep_for(5ms);
             }
         });

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <pty.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "support/pty.h"
 
 namespace {
 
@@ -19,38 +20,31 @@ using slatefix::Separator;
 // A screen on the write end of a pipe or on a pseudo-terminal, and what reached the other end.
 struct ScreenEnd {
     Screen screen;
+    std::optional<testing_support::RawPty> pty;
     int reader = -1;
     int writer = -1;
     explicit ScreenEnd(bool terminal, int columns = 80) {
         if (terminal) {
-            winsize ws{};
-            ws.ws_row = 24;
-            ws.ws_col = static_cast<unsigned short>(columns);
-            EXPECT_EQ(openpty(&reader, &writer, nullptr, nullptr, &ws), 0);
-            termios t{};
-            tcgetattr(writer, &t);
-            cfmakeraw(&t);
-            tcsetattr(writer, TCSANOW, &t);
+            pty.emplace(columns);
+            reader = pty->reader;
+            writer = pty->writer;
         } else {
             int p[2];
             EXPECT_EQ(pipe(p), 0);
             reader = p[0];
             writer = p[1];
+            fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) | O_NONBLOCK);
         }
-        fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) | O_NONBLOCK);
         slatefix::init_screen(screen, writer);
     }
     ~ScreenEnd() {
+        if (pty) return;
         close(reader);
         close(writer);
     }
     std::string bytes() {
         slatefix::screen_flush(screen);
-        std::string out;
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(reader, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-        return out;
+        return testing_support::read_available(reader);
     }
 };
 

@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "support/pty.h"
 #include "support/run_program.h"
 #include "base/ending.h"
 
@@ -425,18 +424,12 @@ TEST(Files, AccessDeniedIsError75) {
 
 // A terminal is a device: Ctrl-Z is data when read and is not sent when written.
 TEST(Files, TerminalIsADevice) {
-    int master = -1, slave = -1;
-    char name[256];
-    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-    termios raw{};
-    ASSERT_EQ(tcgetattr(slave, &raw), 0);
-    cfmakeraw(&raw);
-    ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
-    ASSERT_EQ(write(master, "a\x1a" "b\r\n", 5), 5);
+    testing_support::RawPty pty;
+    ASSERT_EQ(write(pty.reader, "a\x1a" "b\r\n", 5), 5);
     {
         Table t;
-        open_input(t.files, name, 1);
-        open_output(t.files, name, 3);
+        open_input(t.files, pty.name, 1);
+        open_output(t.files, pty.name, 3);
         EXPECT_TRUE(channel_of(t.files, 1)->is_device);
         std::string line;
         read_line(t.files, 1, line);
@@ -444,10 +437,5 @@ TEST(Files, TerminalIsADevice) {
         file_write_item(t.files, 3, "x\x1ay", Separator::line_end);
         close_all(t.files);
     }
-    fcntl(master, F_SETFL, O_NONBLOCK);
-    char got[16] = {};
-    EXPECT_EQ(read(master, got, sizeof got), 4);
-    EXPECT_EQ(std::string(got, 4), "xy\r\n");
-    close(slave);
-    close(master);
+    EXPECT_EQ(testing_support::read_available(pty.reader), "xy\r\n");
 }

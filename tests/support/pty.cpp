@@ -186,4 +186,31 @@ void set_columns(PtySession& s, int columns) {
     ::ioctl(s.master, TIOCSWINSZ, &ws);
 }
 
+RawPty::RawPty(int columns) {
+    winsize ws{};
+    ws.ws_row = 24;
+    ws.ws_col = static_cast<unsigned short>(columns);
+    char path[256] = {};
+    if (::openpty(&reader, &writer, path, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+    name = path;
+    termios t{};
+    ::tcgetattr(writer, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(writer, TCSANOW, &t);
+    ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) | O_NONBLOCK);
+}
+
+RawPty::~RawPty() {
+    if (reader >= 0) ::close(reader);
+    ::close(writer);
+}
+
+std::string read_available(int fd) {
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    return out;
+}
+
 } // namespace testing_support

@@ -64,4 +64,19 @@ pid_t program_pid(const PtySession& s);
 // Sets the terminal's size (the program gets SIGWINCH).
 void set_columns(PtySession& s, int columns);
 
+// A pseudo-terminal of the test's own for code run in the test itself: the writer raw (bytes go
+// through as they are), the reader never waiting; both closed at the end.
+struct RawPty {
+    int reader = -1;
+    int writer = -1;
+    std::string name; // the terminal's path
+    explicit RawPty(int columns = 80);
+    ~RawPty();
+    RawPty(const RawPty&) = delete;
+    RawPty& operator=(const RawPty&) = delete;
+};
+
+// What can be read from fd now, without waiting.
+std::string read_available(int fd);
+
 } // namespace testing_support
