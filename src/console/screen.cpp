@@ -196,7 +196,7 @@ bool has_control_bytes(std::string_view text) {
         if ((bytes::any_below(w, 32) | bytes::any_below(w ^ (127 * bytes::Ones), 1)) != 0) return true;
     }
     for (; p < end; ++p)
-        if (static_cast<unsigned char>(*p) < 32 || *p == 127) return true;
+        if (!shown_as_is(*p)) return true;
     return false;
 }
 

@@ -21,7 +21,6 @@ namespace {
 // here (what comes before it is all blanks); the buffer holds that much and a little more.
 constexpr std::size_t PartBuffer = 264;
 
-
 // The part's columns; shorter, or empty, where the line ends earlier. (A template gives
 // start >= 1 and width >= 1.)
 std::string_view part_text(std::string_view line, const PartSpan& span) {
@@ -82,40 +81,52 @@ DateParts read_date_parts(std::string_view line, const FieldSpec& field) {
 
 namespace {
 
+// The days before 1 January of 1900 + y, for y below 256: every year divisible by 4 a leap
+// year.
+constexpr std::array<std::int32_t, 256> YearStarts = [] {
+    std::array<std::int32_t, 256> t{};
+    for (std::size_t y = 0; y < t.size(); ++y) t[y] = static_cast<std::int32_t>(y * 365 + y / 4);
+    return t;
+}();
+// The days before each month of a year that is not a leap year and of one that is, whose
+// leap day counts from March on: one day less in January and February.
+constexpr std::array<std::array<std::int32_t, 14>, 2> MonthStartsOf = [] {
+    std::array<std::array<std::int32_t, 14>, 2> t{};
+    for (std::size_t m = 0; m < 14; ++m) {
+        t[0][m] = static_cast<std::int32_t>(MonthStartDays[m]);
+        t[1][m] = static_cast<std::int32_t>(MonthStartDays[m]) - (m <= 2 ? 1 : 0);
+    }
+    return t;
+}();
+
 // Whole parts below 10^7 with a month from 0 to 13: every step but the seconds' and the last
 // is a whole number of minutes well below 2^53, exact in any precision, so integers give the
-// same minutes. The two steps that round are done as in the general path. Against the general
-// path for every date: 192 instructions a line fewer on layout 1 (a third less user time),
-// 195 on layout 2, when the row's dates came here; now the fields quick_serial leaves.
-bool serial_of_whole_parts(const std::array<std::uint32_t, 6>& v, float seconds, double& serial) {
-    std::int64_t y = v[0], m = v[1], d = v[2];
-    if (m > 13) return false;
+// same minutes. The two steps that round are done as in the general path. days: a whole
+// number of days (no time of day), exact in any precision; fraction: the serial; none for a
+// month above 13. Against the general path: 192 instructions a line fewer on layout 1 (a third
+// less user time), 195 on layout 2, when every date of the row came here; the year starts
+// from the table, 3 and 19 more. Now for quick_serial's fields and the dates it leaves.
+inline QuickSerial serial_of_whole_parts(const std::array<std::uint32_t, 6>& v, float seconds, std::int64_t& days,
+                                         double& serial) {
+    std::uint32_t y = v[0], m = v[1], d = v[2];
+    if (m > 13) return QuickSerial::none;
     if (y != 0) {
         d += d == 0;
         m += m == 0;
     }
     if (y < 1900) y += 1900;
-    const std::int64_t years = y - 1900;
+    const std::uint32_t years = y - 1900;
     const bool leap = y % 4 == 0;
-    // The leap day counts from March on: one day less in January and February.
-    const std::int64_t days = years / 4 + years * 365 + 2 +
-                              static_cast<std::int64_t>(MonthStartDays[static_cast<std::size_t>(m)]) + (d - 1) -
-                              (leap && m <= 2);
-    const std::int64_t minutes_of_day = std::int64_t{v[3]} * 60 + v[4];
-    if (v[5] == 0 && minutes_of_day == 0) {
-        // A whole number of days (no time of day): exact in any precision.
-        serial = static_cast<double>(days);
-        return true;
-    }
+    const std::int64_t year_start =
+        years < YearStarts.size() ? YearStarts[years] : std::int64_t{years} * 365 + years / 4;
+    days = year_start + 1 + MonthStartsOf[leap][m] + d;
+    const std::uint32_t minutes_of_day = v[3] * 60 + v[4];
+    if (v[5] == 0 && minutes_of_day == 0) return QuickSerial::days;
     double minutes = static_cast<double>(days * 1440 + minutes_of_day);
     if (v[5] != 0) add(minutes, static_cast<long double>(seconds) / 60.0);
     serial = static_cast<double>(static_cast<long double>(minutes) / 1440.0);
-    return true;
+    return QuickSerial::fraction;
 }
-
-} // namespace
-
-namespace {
 
 // Where the digits of a part of at most 7 columns start and how many stand together there,
 // for each set of its columns that are digits (bit i: column i); Apart where they do not
@@ -166,28 +177,6 @@ unsigned digit_bits(std::uint64_t word) {
     return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ULL) >> 56);
 }
 
-// The days before 1 January of 1900 + y, for y below 256: every year divisible by 4 a leap
-// year.
-constexpr std::array<std::int32_t, 256> YearStarts = [] {
-    std::array<std::int32_t, 256> t{};
-    for (std::size_t y = 0; y < t.size(); ++y) t[y] = static_cast<std::int32_t>(y * 365 + y / 4);
-    return t;
-}();
-// The days before each month of a year that is not a leap year and of one that is, whose
-// leap day counts from March on: one day less in January and February.
-constexpr std::array<std::array<std::int32_t, 14>, 2> MonthStartsOf = [] {
-    std::array<std::array<std::int32_t, 14>, 2> t{};
-    for (std::size_t m = 0; m < 14; ++m) {
-        t[0][m] = static_cast<std::int32_t>(MonthStartDays[m]);
-        t[1][m] = static_cast<std::int32_t>(MonthStartDays[m]) - (m <= 2 ? 1 : 0);
-    }
-    return t;
-}();
-
-} // namespace
-
-namespace {
-
 // read_compact_parts, inline for the quick serial.
 inline bool compact_parts(std::string_view line, const FieldSpec& field, CompactParts& parts) {
     const auto first = static_cast<std::size_t>(field.start_column - 1);
@@ -220,31 +209,11 @@ bool read_compact_parts(std::string_view line, const FieldSpec& field, CompactPa
 }
 
 // Against read_date_parts and serial_from_parts: 68 instructions a line fewer on layout 1 (a
-// sixth less user time), 82 on layout 2 (5 %); the year starts from the table, 3 and 19 of them.
+// sixth less user time), 82 on layout 2 (5 %).
 QuickSerial quick_serial(std::string_view line, const FieldSpec& field, std::int64_t& days, double& serial) {
     CompactParts parts;
     if (!compact_parts(line, field, parts)) return QuickSerial::none;
-    const auto& v = parts.value;
-    // The steps of serial_of_whole_parts.
-    std::uint32_t y = v[0], m = v[1], d = v[2];
-    if (m > 13) return QuickSerial::none;
-    if (y != 0) {
-        d += d == 0;
-        m += m == 0;
-    }
-    if (y < 1900) y += 1900;
-    const std::uint32_t years = y - 1900;
-    // The days before the year from a table for the years of reports, the leap day (from
-    // March on) in the table of month starts.
-    const bool leap = y % 4 == 0;
-    const std::int64_t year_start = years < YearStarts.size() ? YearStarts[years] : std::int64_t{years} * 365 + years / 4;
-    days = year_start + 1 + MonthStartsOf[leap][m] + d;
-    const std::uint32_t minutes_of_day = v[3] * 60 + v[4];
-    if (v[5] == 0 && minutes_of_day == 0) return QuickSerial::days;
-    double minutes = static_cast<double>(days * 1440 + minutes_of_day);
-    if (v[5] != 0) add(minutes, static_cast<long double>(static_cast<float>(v[5])) / 60.0);
-    serial = static_cast<double>(static_cast<long double>(minutes) / 1440.0);
-    return QuickSerial::fraction;
+    return serial_of_whole_parts(parts.value, static_cast<float>(parts.value[5]), days, serial);
 }
 
 double detail::serial_from_parts_general(const DateParts& parts) {
@@ -281,7 +250,14 @@ double detail::serial_from_parts_general(const DateParts& parts) {
 
 double serial_from_parts(const DateParts& parts) {
     double serial;
-    if (parts.short_parts && serial_of_whole_parts(parts.whole, parts.part[5], serial)) return serial;
+    if (parts.short_parts) {
+        std::int64_t days = 0;
+        switch (serial_of_whole_parts(parts.whole, parts.part[5], days, serial)) {
+        case QuickSerial::days: return static_cast<double>(days);
+        case QuickSerial::fraction: return serial;
+        case QuickSerial::none: break;
+        }
+    }
     return detail::serial_from_parts_general(parts);
 }
 

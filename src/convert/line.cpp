@@ -263,12 +263,8 @@ void convert_classic(std::string_view line, const LineTemplate& tmpl, bool echoe
             w.both(",");
         }
     } catch (const ProgramEnd&) {
-        // The field that ended the run, for its report: set here, not for every field.
         const FieldSpec& field = tmpl.fields[static_cast<std::size_t>(i)];
-        place.field = i + 1;
-        place.first_column = field.start_column;
-        place.last_column = field.start_column + field.width - 1;
-        place.text = field_text(line, field);
+        note_failing_field(place, i, field, field_text(line, field));
         throw;
     }
     place.field = 0;

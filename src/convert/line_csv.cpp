@@ -182,13 +182,9 @@ void convert_fields(std::string_view line, const LineTemplate& tmpl, DateForm da
         }
         if (w.losses != nullptr) w.outside(line, taken, line.size(), column_of);
     } catch (const ProgramEnd&) {
-        // The field that ended the run, for its report: set here, not for every field.
         const FieldSpec& field = tmpl.fields[static_cast<std::size_t>(i)];
         Columns<Utf8> again(line);
-        place.field = i + 1;
-        place.first_column = field.start_column;
-        place.last_column = field.start_column + field.width - 1;
-        place.text = field_text_of(line, again, field);
+        note_failing_field(place, i, field, field_text_of(line, again, field));
         throw;
     }
 }

@@ -10,6 +10,15 @@
 
 namespace slatefix {
 
+// The field that ends the run, for its report: set by the dialects where a field throws, not
+// for every field. index is 0-based; text is the field's text, a view into the line.
+inline void note_failing_field(FieldPlace& place, int index, const FieldSpec& field, std::string_view text) {
+    place.field = index + 1;
+    place.first_column = field.start_column;
+    place.last_column = field.start_column + field.width - 1;
+    place.text = text;
+}
+
 struct RowWriter {
     char* out;     // the next byte of the row
     EchoRow* echo; // nullptr: not echoed

@@ -154,17 +154,12 @@ struct StringLine {
     std::string& s;
     std::string_view view() const { return s; }
     void clear() { s.clear(); }
-    void set(const char* p, std::size_t n) { s.assign(p, n); }
     void add(const char* p, std::size_t n) { s.append(p, n); }
 };
 struct BufferLine {
     LineBuffer& b;
     std::string_view view() const { return b.view(); }
     void clear() { b.size = 0; }
-    void set(const char* p, std::size_t n) {
-        bytes::copy_short(b.bytes.data(), p, n);
-        b.size = n;
-    }
     void add(const char* p, std::size_t n) {
         std::memcpy(b.bytes.data() + b.size, p, n);
         b.size += n;
@@ -191,10 +186,10 @@ const char* stop_in_word(const char* p, std::uint64_t w) {
 
 // The first CR, LF or NUL in [p, end), or end, in one pass. Where the processor has SSE2 (every
 // x86-64), sixteen bytes a step: 37 instructions a line fewer on layout 1, 43 on layout 2, than
-// the word steps below, which take the rest. Those rest on all three being below 14, while a
-// report line rarely holds any other byte below 14: whole words without one are passed over,
-// two at a step on a quicker test. Against a loop per byte: 85 instructions a line fewer on
-// layout 1 (11 % less user time), 283 on layout 2.
+// two words a step. Without it, words: they rest on all three being below 14, while a report
+// line rarely holds any other byte below 14, so whole words without one are passed over, two
+// at a step on a quicker test. The last few bytes, a word and then bytes. Against a loop per
+// byte: 85 instructions a line fewer on layout 1 (11 % less user time), 283 on layout 2.
 const char* first_line_stop(const char* p, const char* end) {
 #if defined(__SSE2__)
     // Sixteen bytes a step, each compared with the three at once.
@@ -204,13 +199,14 @@ const char* first_line_stop(const char* p, const char* end) {
         const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
         if (const auto m = static_cast<unsigned>(_mm_movemask_epi8(hit)); m != 0) return p + std::countr_zero(m);
     }
-#endif
+#else
     for (; end - p >= 16; p += 16) {
         const std::uint64_t w0 = bytes::load8(p), w1 = bytes::load8(p + 8);
         if ((bytes::any_below(w0, 14) | bytes::any_below(w1, 14)) == 0) continue;
         if (const char* q = stop_in_word(p, w0)) return q;
         if (const char* q = stop_in_word(p + 8, w1)) return q;
     }
+#endif
     for (; end - p >= 8; p += 8) {
         const std::uint64_t w = bytes::load8(p);
         if (bytes::any_below(w, 14) == 0) continue;
@@ -310,9 +306,6 @@ template <class Line> void read_line_into(FileChannel& ch, Line line) {
 
 void read_line(FileTable& files, int number, std::string& line) {
     read_line_into(checked(files, number), StringLine{line});
-}
-void read_line(FileTable& files, int number, LineBuffer& line) {
-    read_line_into(checked(files, number), BufferLine{line});
 }
 void read_line(FileChannel& ch, LineBuffer& line) { read_line_into(ch, BufferLine{line}); }
 

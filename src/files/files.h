@@ -81,7 +81,6 @@ void open_output(FileTable& files, std::string_view name, int number);
 // The next line without its line end, into a buffer the caller reuses. A line ends at CR or
 // CR LF; with the channel's lf_ends_line at an LF alone too.
 void read_line(FileTable& files, int number, std::string& line);
-void read_line(FileTable& files, int number, LineBuffer& line);
 bool at_end(FileTable& files, int number);
 void file_write_item(FileTable& files, int number, std::string_view text, Separator sep);
 // A complete row, its line end included: the bytes go to the file as they are, and the row
