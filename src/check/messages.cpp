@@ -3,13 +3,14 @@
 #include <string>
 
 #include "base/ending.h"
+#include "base/escape.h"
 #include "base/stderr.h"
 
 namespace slatefix::check {
 
 void say(std::string_view message) {
     std::string line = "slatefix-check: ";
-    line += message;
+    line += escaped(message); // a name or option as typed may hold control bytes
     line += '\n';
     write_stderr(line);
 }

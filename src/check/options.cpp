@@ -109,9 +109,7 @@ CheckOptions read_check_options(int argc, char* const* argv) {
         case 'h': write_stdout(CheckHelpText); end_program();
         case Version: write_stdout("slatefix-check " SLATEFIX_VERSION "\n"); end_program();
         case ':': refuse_usage(std::string("option '") + argv[optind - 1] + "' needs a value");
-        default:
-            if (optopt != 0) refuse_usage(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-            refuse_usage(std::string("unknown option '") + argv[optind - 1] + "'");
+        default: refuse_usage(option_refusal(argv, optind, optopt, long_options));
         }
     }
     if (all && suggest) refuse_usage("--all and --suggest do not go together");

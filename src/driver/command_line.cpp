@@ -50,6 +50,19 @@ namespace {
 
 } // namespace
 
+std::string option_refusal(char* const* argv, int next, int option_value, const option* long_options) {
+    // An unknown or ambiguous long option: optopt is 0 and the argument is behind optind.
+    if (option_value == 0) return "unknown option '" + std::string(argv[next - 1]) + "'";
+    // A long option given a value it does not take: optopt is that option's value (its short
+    // letter or a number past them), no name to show, so take the name as typed.
+    for (const option* o = long_options; o->name != nullptr; ++o) {
+        if (o->val != option_value) continue;
+        const std::string_view argument = argv[next - 1];
+        return "option '" + std::string(argument.substr(0, argument.find('='))) + "' takes no value";
+    }
+    return std::string("unknown option '-") + static_cast<char>(option_value) + "'";
+}
+
 bool read_date_form(std::string_view value, DateForm& form) {
     if (value == "serial") form = DateForm::serial;
     else if (value == "iso") form = DateForm::iso;
@@ -82,9 +95,7 @@ CommandLine read_command_line(int argc, char* const* argv) {
         case 'h': write_stdout(HelpText); end_program();
         case Version: write_stdout("slatefix " SLATEFIX_VERSION "\n"); end_program();
         case ':': refuse(std::string("option '") + argv[optind - 1] + "' needs a value");
-        default:
-            if (optopt != 0) refuse(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-            refuse(std::string("unknown option '") + argv[optind - 1] + "'");
+        default: refuse(option_refusal(argv, optind, optopt, long_options));
         }
     }
     if (dates_given && !cl.csv) refuse("--dates goes with --csv");

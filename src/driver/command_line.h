@@ -2,6 +2,7 @@
 // input file and output file, each argument one name as typed.
 #pragma once
 
+#include <getopt.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,11 @@ struct CommandLine {
 // is not known, or a missing or wrong value, is said on standard error and ends the run with
 // status 2 before anything is opened. Names after the third are warned about and ignored.
 CommandLine read_command_line(int argc, char* const* argv);
+
+// What to say of an argument getopt_long refused ('?'): next and option_value are its optind
+// and optopt, long_options the table it was given. An unknown long option as typed, a long
+// option given a value it does not take, or an unknown short letter.
+std::string option_refusal(char* const* argv, int next, int option_value, const option* long_options);
 
 // The value of --dates: "serial" or "iso"; false for anything else.
 bool read_date_form(std::string_view value, DateForm& form);
