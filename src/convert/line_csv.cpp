@@ -119,9 +119,11 @@ std::string_view field_text_of(std::string_view line, Columns<Utf8>& columns, co
     return trimmed_bytes(line, from, to);
 }
 
+// lone: the template's only field, whose empty value would make the row an empty line, which
+// readers take for no row at all: it is written as "", an empty text.
 template <bool Utf8>
 void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, const FieldSpec& field,
-                 DateForm dates) {
+                 DateForm dates, bool lone) {
     char* const item = w.out;
     switch (field.kind) {
     case FieldKind::text: {
@@ -148,6 +150,8 @@ void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, co
         break;
     }
     }
+    if (lone && w.out == item) [[unlikely]]
+        w.out = write_quoted(w.out, {});
     w.echo_written(item);
 }
 
@@ -178,7 +182,7 @@ void convert_fields(std::string_view line, const LineTemplate& tmpl, DateForm da
                 taken = columns.byte_of(first + static_cast<std::size_t>(field.width));
             }
             if (i > 0) w.both(",");
-            write_field(w, line, columns, tmpl.fields[static_cast<std::size_t>(i)], dates);
+            write_field(w, line, columns, tmpl.fields[static_cast<std::size_t>(i)], dates, tmpl.field_count == 1);
         }
         if (w.losses != nullptr) w.outside(line, taken, line.size(), column_of);
     } catch (const ProgramEnd&) {

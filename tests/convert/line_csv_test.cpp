@@ -61,6 +61,10 @@ TEST(ConvertLineCsv, RowsTable) {
         // Every field, also where the line ends before it.
         {Sales, "x", {"\"x\"", "", ""}},
         {"   aaa nnn", "x", {"\"\"", ""}},
+        // A row of one empty field is "", not an empty line, which readers take for no row.
+        {"nnnnnn", "n/a", {"\"\""}},
+        {"MMMDDDYY", "00/00/00", {"\"\""}},
+        {"  aaa", "x", {"\"\""}},
         // Quotes doubled; commas and quotes stay inside the quotes.
         {"aaaaaaaaaa", "\"Eagle\", x", {"\"\"\"Eagle\"\", x\""}},
         {"aaaaa", "\"\"\"\"\"", {"\"\"\"\"\"\"\"\"\"\"\"\""}},
