@@ -46,16 +46,26 @@ char* two_digits(char* out, std::uint32_t v) {
     return out + 2;
 }
 
-// The classic serial of whole parts, the same steps in integers, for any year from 1: every
-// year divisible by 4 a leap year (1900 too), years before 1900 counted back from it.
+// Days from 1 January 1970 to a date of the Gregorian calendar, for any year from 1.
+std::int64_t days_from_civil(std::int64_t y, std::int64_t m, std::int64_t d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t year_of_era = y - era * 400;
+    const std::int64_t day_of_year = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    return era * 146097 + day_of_era - 719468;
+}
+
+// The spreadsheet's serial: the days of the Gregorian calendar since 31 December 1899, and one
+// more from 1 March 1900 on, for the 29 February 1900 that spreadsheets count (the classic
+// rows count every fourth year as a leap year, which parts from this from March 2100 on).
+// The time as the classic serial rounds it.
 double serial_of(std::int64_t y, std::int64_t m, std::int64_t d, bool has_date, std::uint32_t h,
                  std::uint32_t u, std::uint32_t s) {
     std::int64_t days = 0;
     if (has_date) {
-        const std::int64_t years = y - 1900;
-        const std::int64_t four = years >= 0 ? years / 4 : -((-years + 3) / 4); // floor
-        days = four + years * 365 + 2 + static_cast<std::int64_t>(MonthStartDays[static_cast<std::size_t>(m)]) +
-               (d - 1) - (y % 4 == 0 && m <= 2);
+        constexpr std::int64_t Day0 = -25568; // 31 December 1899
+        days = days_from_civil(y, m, d) - Day0 + (y > 1900 || (y == 1900 && m > 2) ? 1 : 0);
     }
     const std::int64_t minutes_of_day = std::int64_t{h} * 60 + u;
     if (s == 0 && minutes_of_day == 0) return static_cast<double>(days);

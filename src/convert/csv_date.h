@@ -42,12 +42,13 @@ inline constexpr std::size_t MaxCsvDate = 24;
 //   "07:30:15". A part missing in between is written as 01 (month, day) or 00 (hour,
 //   minute); time parts always start at the hour ("00:30" for minutes alone). Without a
 //   year: "--06-15", "---15" (the truncated forms of ISO 8601).
-// - Serial (DateForm::serial): the serial day number of the first moment the text names
-//   (1 January 1900 is day 1, 1900 counted as a leap year as spreadsheets do, the time a
-//   fraction; a missing month or day is 1, a missing year 1900, a time alone only its
-//   fraction), in the shortest number form. From 1900 on it is the number the classic rows
-//   write for the same date given with a four-digit year; before 1900 it counts back from
-//   there (the classic rows would move such a year up by 1900).
+// - Serial (DateForm::serial): the serial day number of the first moment the text names, as
+//   spreadsheets number days (1 January 1900 is day 1, 1900 counted as a leap year, the
+//   Gregorian calendar otherwise, the time a fraction; a missing month or day is 1, a missing
+//   year 1900, a time alone only its fraction), in the shortest number form. From 1900 to
+//   February 2100 it is the number the classic rows write for the same date given with a
+//   four-digit year (they count 2100 as a leap year); before 1900 it counts back from 0,
+//   31 December 1899 (the classic rows would move such a year up by 1900).
 // out has room for MaxCsvDate bytes; size is set when written.
 CsvDate write_csv_date(const DatePartTexts& parts, DateForm form, char* out, std::size_t& size);
 

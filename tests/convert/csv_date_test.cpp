@@ -1,9 +1,10 @@
 // Date and time fields of the csv dialect: ISO 8601 text, empty fields, dates that do not
-// exist, and serial day numbers against the classic serial.
+// exist, and serial day numbers against the Gregorian calendar and the classic serial.
 #include "convert/csv_date.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -144,6 +145,13 @@ TEST(CsvDate, SerialTable) {
         {"MMMDDDYYYY", "03/01/1900", W, "61"},
         {"MMMDDDYYYY", "12/31/1899", W, "0"},
         {"MMMDDDYYYY", "12/30/1899", W, "-1"},
+        // The Gregorian calendar beyond the classic rows' range: 2100 is no leap year.
+        {"MMMDDDYYYY", "02/28/2100", W, "73109"},
+        {"MMMDDDYYYY", "03/01/2100", W, "73110"},
+        {"MMMDDDYYYY", "12/31/9999", W, "2958465"},
+        {"MMMDDDYYYY", "02/28/1800", W, "-36465"},
+        {"MMMDDDYYYY", "01/01/0001", W, "-693594"},
+        {"MMMDDDYYYY", "02/29/2100", X, ""},
         {"MMMDDDYY", "00/00/00", E, ""},
         {"MMMDDDYY", "02/30/92", X, ""},
         {"HHHUU", "00:00", W, "0"},
@@ -156,11 +164,14 @@ TEST(CsvDate, SerialTable) {
     }
 }
 
-// From 1900 on, a date with a four-digit year has the serial the classic rows write.
-TEST(CsvDate, SerialIsTheClassicOneFrom1900On) {
+// A date with a four-digit year has the spreadsheet's serial: the Gregorian days since
+// 31 December 1899 (and 29 February 1900), the time a fraction; from 1900 to February 2100 it
+// is the serial the classic rows write.
+TEST(CsvDate, SerialIsTheSpreadsheetsAndTheClassicOneFrom1900To2100) {
+    using namespace std::chrono;
     static constexpr int Days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int checked = 0;
-    for (int y = 1900; y <= 2200; y += (y < 2001 ? 1 : 7)) {
+    for (int y = 1600; y <= 2800; y += (y >= 1900 && y < 2001 ? 1 : 7)) {
         const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
         for (int m = 1; m <= 12; ++m) {
             const int last = m == 2 && leap ? 29 : Days[m];
@@ -171,11 +182,18 @@ TEST(CsvDate, SerialIsTheClassicOneFrom1900On) {
                 std::snprintf(line, sizeof line, "%04d%02d%02d%02u%02u%02u", y, m, d, h, u, s);
                 const Result r = convert("YYYYMMDDHHUUSS", line, DateForm::serial);
                 ASSERT_EQ(r.outcome, W) << line;
-                DateParts p;
-                p.part = {static_cast<float>(y), static_cast<float>(m), static_cast<float>(d),
-                          static_cast<float>(h), static_cast<float>(u), static_cast<float>(s)};
-                const double classic = serial_from_parts(p);
-                EXPECT_EQ(std::stod(r.text), classic) << line;
+                const double value = std::stod(r.text);
+                const year_month_day date{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
+                const bool after_february_1900 = y > 1900 || (y == 1900 && m > 2);
+                const double days = static_cast<double>((sys_days{date} - sys_days{1899y / December / 31}).count() +
+                                                        (after_february_1900 ? 1 : 0));
+                EXPECT_NEAR(value, days + (h * 3600.0 + u * 60.0 + s) / 86400.0, 1e-9) << line;
+                if (y >= 1900 && (y < 2100 || (y == 2100 && m <= 2))) {
+                    DateParts p;
+                    p.part = {static_cast<float>(y), static_cast<float>(m), static_cast<float>(d),
+                              static_cast<float>(h), static_cast<float>(u), static_cast<float>(s)};
+                    EXPECT_EQ(value, serial_from_parts(p)) << line;
+                }
                 ++checked;
             }
         }
