@@ -502,7 +502,9 @@ void check_fields(const LineContext& c, const RowBuffer& row, const EchoRow& ech
     for (int i = 0; i < items.written; ++i) {
         const FieldSpec& field = c.tmpl.fields[static_cast<std::size_t>(i)];
         const std::string_view text = field_text(c.cols, field);
-        const std::string_view item = items.known ? items.item(bytes, i) : std::string_view{};
+        std::string_view item = items.known ? items.item(bytes, i) : std::string_view{};
+        // With --csv the empty value of a row's only field is written "" (see convert_line).
+        if (c.dialect.csv && field.kind != FieldKind::text && item == "\"\"") item = {};
         if (field.kind == FieldKind::text) check_control_bytes(c, i, field, text);
         if (c.dialect.csv) {
             // Text fields have their quotes doubled: nothing to tell.

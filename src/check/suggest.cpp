@@ -130,8 +130,9 @@ void guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect)
     }
     const std::string_view item = echo_of(echo, 0);
     if (dialect.csv) {
-        // An item is there when the text holds a number, which has a digit.
-        if (item.empty() || csv_number_length(text) != text.size()) g.numbers = false;
+        // An item is there when the text holds a number, which has a digit ("" is the empty
+        // item of a row of one field).
+        if (item.empty() || item == "\"\"" || csv_number_length(text) != text.size()) g.numbers = false;
         return;
     }
     const std::string_view cleaned = item;
