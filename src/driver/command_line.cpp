@@ -63,6 +63,22 @@ std::string option_refusal(char* const* argv, int next, int option_value, const 
     return std::string("unknown option '-") + static_cast<char>(option_value) + "'";
 }
 
+namespace {
+
+// Whether arg is an option as getopt_long would take it before the names: "-h", or "--" and
+// the start of a long option's name (up to an "=").
+bool names_an_option(std::string_view arg, const option* long_options) {
+    if (arg == "-h") return true;
+    if (!arg.starts_with("--") || arg.size() == 2) return false;
+    const std::string_view name = arg.substr(2, arg.find('=') - 2);
+    if (name.empty()) return false;
+    for (const option* o = long_options; o->name != nullptr; ++o)
+        if (std::string_view(o->name).starts_with(name)) return true;
+    return false;
+}
+
+} // namespace
+
 bool read_date_form(std::string_view value, DateForm& form) {
     if (value == "serial") form = DateForm::serial;
     else if (value == "iso") form = DateForm::iso;
@@ -99,14 +115,22 @@ CommandLine read_command_line(int argc, char* const* argv) {
         }
     }
     if (dates_given && !cl.csv) refuse("--dates goes with --csv");
+    // After "--" a name may look like an option on purpose.
+    const bool ended = optind > 0 && std::string_view(argv[optind - 1]) == "--";
+    auto after_names = [](const char* arg) {
+        warn(std::string("'") + arg +
+             "' came after the names, so it is no option: options go before them (slatefix --csv CONTROL INPUT OUTPUT)");
+    };
     for (int i = optind; i < argc; ++i) {
         if (is_blank(argv[i])) continue;
+        // Taken as a file name, an option the user meant would go unnoticed (a classic
+        // file named "--csv"): said, and used as the name it is.
+        if (!ended && cl.names.size() < 3 && names_an_option(argv[i], long_options)) after_names(argv[i]);
         if (cl.names.size() == 3) {
             warn(std::string("more than three names: '") + argv[i] + "' and any after it are ignored");
             // An option written after the names did not take effect: say so, it changes the output.
             for (int j = i; j < argc; ++j)
-                if (argv[j][0] == '-' && argv[j][1] != '\0')
-                    warn(std::string("'") + argv[j] + "' came after the names, so it is no option: options go before them (slatefix --csv CONTROL INPUT OUTPUT)");
+                if (argv[j][0] == '-' && argv[j][1] != '\0') after_names(argv[j]);
             break;
         }
         cl.names.emplace_back(argv[i]);
