@@ -10,6 +10,7 @@
 #include "convert/field_text.h"
 #include "convert/line_csv.h"
 #include "convert/row_writer.h"
+#include "numbers/number_digits.h"
 #include "numbers/number_scan.h"
 #include "numbers/numbers.h"
 
@@ -213,10 +214,18 @@ std::size_t detail::number_item_general(std::string_view text, char* out, unsign
     }
     // The text is cut at its first blank (it has no blank at its end), and the reading may
     // stop before the end of what is left.
-    if (lost != nullptr && !cleaned.empty() &&
-        (cleaned.back() == ' ' || number_length(cleaned) < cleaned.size()))
+    const std::size_t length = number_length(cleaned);
+    if (lost != nullptr && !cleaned.empty() && (cleaned.back() == ' ' || length < cleaned.size()))
         *lost = LineLosses::number_in_part;
-    return write_number_item(out, parse_number(cleaned));
+    const double value = parse_number(cleaned);
+    // The number as read, kept for the comparison: the item is written over it.
+    char read[64];
+    const std::size_t kept = length < sizeof read ? length : sizeof read;
+    std::memcpy(read, cleaned.data(), kept);
+    const std::size_t size = write_number_item(out, value);
+    if (lost != nullptr && !digits_kept(std::string_view(read, kept), std::string_view(out, size)))
+        *lost |= LineLosses::digits_lost;
+    return size;
 }
 
 namespace {

@@ -60,10 +60,12 @@ struct LineLosses {
     // written as it is into a file that readers take for UTF-8.
     // The kinds of a field are its first three bits, so that a kind's bit number is the index
     // of its field and text.
-    enum Kind : unsigned { no_number = 1, number_in_part = 2, not_utf8 = 4, outside_fields = 8 };
+    // digits_lost: a number with more significant digits than its item keeps, written rounded.
+    enum Kind : unsigned { no_number = 1, number_in_part = 2, not_utf8 = 4, digits_lost = 8, outside_fields = 16 };
+    static constexpr int FieldKinds = 4;
     unsigned kinds = 0;
-    int field[3] = {0, 0, 0};     // 1-based: the first field of no_number, number_in_part, not_utf8
-    std::string_view text[3];     // their texts
+    int field[FieldKinds] = {};      // 1-based: the first field of each kind of a field
+    std::string_view text[FieldKinds]; // their texts
     int outside_first = 0;        // 1-based columns of the first text that no field takes
     int outside_last = 0;
 };
@@ -91,7 +93,8 @@ namespace detail {
 // The row item of a classic number field by the general steps, from its text without the
 // blanks around it: the row's quick path is held against it. Written at out, which has room
 // for the text and 32 bytes more; returns its length.
-// lost, when given, gets LineLosses::no_number or ::number_in_part where the text loses so.
+// lost, when given, gets LineLosses::no_number, ::number_in_part or ::digits_lost where the
+// text loses so.
 std::size_t number_item_general(std::string_view text, char* out, unsigned* lost = nullptr);
 
 } // namespace detail

@@ -137,10 +137,12 @@ void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, co
     }
     case FieldKind::number: {
         const std::string_view text = field_text_of(line, columns, field);
-        bool in_part = false;
-        const std::size_t size = write_csv_number(text, w.out, &in_part);
-        if ((size == 0 && !text.empty()) || in_part) [[unlikely]]
-            w.lost(size == 0 ? LineLosses::no_number : LineLosses::number_in_part, text);
+        bool in_part = false, rounded = false;
+        const std::size_t size = write_csv_number(text, w.out, &in_part, &rounded);
+        if ((size == 0 && !text.empty()) || in_part || rounded) [[unlikely]]
+            w.lost((size == 0 ? unsigned{LineLosses::no_number} : 0u) | (in_part ? unsigned{LineLosses::number_in_part} : 0u) |
+                       (rounded ? unsigned{LineLosses::digits_lost} : 0u),
+                   text);
         w.out += size;
         break;
     }

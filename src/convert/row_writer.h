@@ -45,14 +45,16 @@ struct RowWriter {
         }
     }
 
-    // Notes that the field being written lost kind (no_number, number_in_part or not_utf8) of
-    // text.
-    void lost(unsigned kind, std::string_view text) const {
-        if (losses == nullptr || kind == 0 || (losses->kinds & kind) != 0) return;
-        losses->kinds |= kind;
-        const auto k = static_cast<std::size_t>(std::countr_zero(kind));
-        losses->field[k] = field;
-        losses->text[k] = text;
+    // Notes that the field being written lost text in the ways of kinds (the bits of
+    // no_number, number_in_part, not_utf8 and digits_lost).
+    void lost(unsigned kinds, std::string_view text) const {
+        if (losses == nullptr) return;
+        for (unsigned rest = kinds & ~losses->kinds; rest != 0; rest &= rest - 1) {
+            const auto k = static_cast<std::size_t>(std::countr_zero(rest));
+            losses->field[k] = field;
+            losses->text[k] = text;
+        }
+        losses->kinds |= kinds;
     }
 
     void echo_item(std::string_view item) const {

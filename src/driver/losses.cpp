@@ -12,7 +12,7 @@
 namespace slatefix {
 
 void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_number) {
-    for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < LossTally::Fields; ++k) {
         if ((losses.kinds & (1u << k)) == 0) continue;
         if (tally.count[k]++ != 0) continue;
         tally.line[k] = line_number;
@@ -22,8 +22,9 @@ void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_
         std::memcpy(tally.text[k].data(), text.data(), tally.text_size[k]);
         tally.text_cut[k] = text.size() > LossTally::QuotedBytes;
     }
-    if ((losses.kinds & LineLosses::outside_fields) != 0 && tally.count[3]++ == 0) {
-        tally.line[3] = line_number;
+    constexpr std::size_t Outside = LossTally::Fields;
+    if ((losses.kinds & LineLosses::outside_fields) != 0 && tally.count[Outside]++ == 0) {
+        tally.line[Outside] = line_number;
         tally.first_column = losses.outside_first;
         tally.last_column = losses.outside_last;
     }
@@ -59,13 +60,17 @@ void note_losses(Runtime& rt) {
     if (const std::int64_t n = t.count[1]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " number was" : " numbers were") +
              " read only in part, the text after the number dropped" + first(n) + place(1) + std::string(see));
-    if (const std::int64_t n = t.count[3]; n > 0) {
+    if (const std::int64_t n = t.count[3]; n > 0)
+        notice(rt, name + std::to_string(n) + (n == 1 ? " number has" : " numbers have") +
+             " more significant digits than " + (rt.command.csv ? "an 8-byte number holds (15 to 17)" : "the rows keep (16)") +
+             (n == 1 ? " and was" : " and were") + " written rounded" + first(n) + place(3));
+    if (const std::int64_t n = t.count[LossTally::Fields]; n > 0) {
         const std::string columns = t.first_column == t.last_column
                                         ? "column " + std::to_string(t.first_column)
                                         : "columns " + std::to_string(t.first_column) + "-" + std::to_string(t.last_column);
         notice(rt, name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
              " text in columns that no field takes, which is not in the rows" + first(n) + "line " +
-             std::to_string(t.line[3]) + ", " + columns + std::string(see));
+             std::to_string(t.line[LossTally::Fields]) + ", " + columns + std::string(see));
     }
     if (const std::int64_t n = t.count[2]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +

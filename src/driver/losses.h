@@ -16,16 +16,18 @@ struct Runtime;
 
 struct LossTally {
     // Indexed by the bit number of a LineLosses kind: number fields without a number, numbers
-    // read in part, text fields that are no UTF-8, lines with text no field takes.
-    std::array<std::int64_t, 4> count{};
-    std::array<std::int64_t, 4> line{}; // the first one's report line
-    std::array<int, 3> field{};         // and, for the fields, its field
+    // read in part, text fields that are no UTF-8, numbers written rounded, lines with text no
+    // field takes.
+    static constexpr std::size_t Fields = LineLosses::FieldKinds;
+    std::array<std::int64_t, Fields + 1> count{};
+    std::array<std::int64_t, Fields + 1> line{}; // the first one's report line
+    std::array<int, Fields> field{};             // and, for the fields, its field
     int first_column = 0, last_column = 0;
     // The first fields' texts, at most QuotedBytes of each; cut: it went on.
     static constexpr std::size_t QuotedBytes = 60;
-    std::array<std::array<char, QuotedBytes>, 3> text{};
-    std::array<std::size_t, 3> text_size{};
-    std::array<bool, 3> text_cut{};
+    std::array<std::array<char, QuotedBytes>, Fields> text{};
+    std::array<std::size_t, Fields> text_size{};
+    std::array<bool, Fields> text_cut{};
 };
 
 // Counts what a line lost; line_number is its report line.

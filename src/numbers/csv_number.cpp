@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "numbers/csv_number_detail.h"
+#include "numbers/number_digits.h"
 #include "numbers/numbers.h"
 #include "numbers/powers.h"
 
@@ -261,7 +262,7 @@ bool write_plain_amount(std::string_view text, char* const out, std::size_t& siz
 
 } // namespace
 
-std::size_t write_csv_number(std::string_view text, char* out, bool* in_part) {
+std::size_t write_csv_number(std::string_view text, char* out, bool* in_part, bool* rounded) {
     // A plain amount's digits are its shortest text already (see short_decimal): no value
     // and no division on the way, and written as they are read. Against the general reading
     // and write_shortest_number: 329 instructions a line fewer for --csv on layout 1
@@ -272,7 +273,10 @@ std::size_t write_csv_number(std::string_view text, char* out, bool* in_part) {
     if (!detail::read_csv_number_general(text, value, &length)) return 0;
     // A plain amount is the whole text; only the general reading may stop short of it.
     if (in_part != nullptr) *in_part = length < text.size();
-    return write_shortest_number(out, value);
+    const std::size_t size = write_shortest_number(out, value);
+    // Only here: a plain amount has at most 15 digits, which its text keeps.
+    if (rounded != nullptr) *rounded = !digits_kept(text.substr(0, length), std::string_view(out, size));
+    return size;
 }
 
 } // namespace slatefix

@@ -46,7 +46,8 @@ std::size_t write_shortest_number(char* out, double value);
 // The item of a number field: read_csv_number's value in write_shortest_number's text at out
 // (room for MaxShortestNumber bytes), in one step; 0 when the text holds no number (the field
 // is then empty). in_part, when given, is set when the reading stops before the text's end
-// (what follows is dropped: "1 250" is 1).
-std::size_t write_csv_number(std::string_view text, char* out, bool* in_part = nullptr);
+// (what follows is dropped: "1 250" is 1). rounded, when given, is set when the number read
+// has more significant digits than its text keeps (see digits_kept).
+std::size_t write_csv_number(std::string_view text, char* out, bool* in_part = nullptr, bool* rounded = nullptr);
 
 } // namespace slatefix

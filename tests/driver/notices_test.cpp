@@ -203,6 +203,20 @@ std::vector<NoticeCase> notice_cases() {
                  "\"M\xc3\xbcller\",12\r\n\"\xe2\x82\xac 100\",7\r\n"});
     c.push_back({"classic_rows_keep_their_code_page", "1\r\naaaaaa nn\r\n* end\r\n", "M\xfcller 12\r\n", Three, "",
                  0, B + Done, "", "\"M\xfcller\", 12 \r\n"});
+    // A number of more significant digits than the rows keep is written rounded: said, in
+    // both dialects; 15 digits, and zeros at the end, are kept.
+    c.push_back({"digits_past_the_sixteenth_rounded", "4\r\nnnnnnnnnnnnnnnnnnnnnnn\r\n* end\r\n",
+                 "12345678901234567890\r\n123456789012345\r\n100000000000000000000\r\n0.12345678901234567\r\n", Three,
+                 "", 0, B + Done,
+                 "slatefix: EX.PRN: 2 numbers have more significant digits than the rows keep (16) and were written "
+                 "rounded, the first at line 1, field 1 '12345678901234567890'\n",
+                 " 1.234567890123457D+19 \r\n 123456789012345 \r\n 1D+20 \r\n .1234567890123457 \r\n"});
+    c.push_back({"csv_digits_past_an_8_byte_number_rounded", "3\r\nnnnnnnnnnnnnnnnnnnnnnn\r\n* end\r\n",
+                 "$9,007,199,254,740,993\r\n9007199254740992\r\n0.1234567890123456789\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
+                 "slatefix: EX.PRN: 2 numbers have more significant digits than an 8-byte number holds (15 to 17) and "
+                 "were written rounded, the first at line 1, field 1 '$9,007,199,254,740,993'\n",
+                 "9007199254740992\r\n9007199254740992\r\n0.12345678901234568\r\n"});
     // Unchanged: a name that is there but names no file.
     c.push_back({"a_missing_file_is_named", "1\r\naaa\r\n* end\r\n", "one\r\n", {"EX.CTL", "NONE.PRN", "OUT.CSV"},
                  "", 53, B + report("File not found"), "slatefix: NONE.PRN: File not found\n", "-"});

@@ -1,0 +1,74 @@
+#include "numbers/number_digits.h"
+
+#include <cstddef>
+
+namespace slatefix {
+
+namespace {
+
+// A decimal as its significant digits (no zeros at either end) and the power of ten of the
+// first. More than Room digits: too many for any number written to hold.
+struct Significant {
+    static constexpr int Room = 40;
+    char digits[Room];
+    int count = 0;  // all of them, also past Room
+    int exponent = 0;
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+Significant significant_of(std::string_view text) {
+    Significant s;
+    int whole = 0; // digits before the point, once the leading zeros are passed
+    bool point = false, started = false;
+    int zeros = 0; // zeros after the last digit that is not one, not yet taken
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            point = true;
+            continue;
+        }
+        if (c == 'E' || c == 'e' || c == 'D' || c == 'd') break;
+        if (!is_digit(c)) continue;
+        if (c == '0' && !started) {
+            if (point) --whole; // 0.00xy: the first digit is further down
+            continue;
+        }
+        started = true;
+        if (!point) ++whole;
+        if (c == '0') {
+            ++zeros;
+            continue;
+        }
+        for (; zeros > 0; --zeros, ++s.count)
+            if (s.count < Significant::Room) s.digits[s.count] = '0';
+        if (s.count < Significant::Room) s.digits[s.count] = c;
+        ++s.count;
+    }
+    int power = 0;
+    if (i < text.size()) { // the exponent
+        bool negative = false;
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+        for (; i < text.size() && is_digit(text[i]); ++i)
+            if (power < 100000) power = power * 10 + (text[i] - '0');
+        if (negative) power = -power;
+    }
+    s.exponent = whole - 1 + power;
+    return s;
+}
+
+} // namespace
+
+bool digits_kept(std::string_view read, std::string_view written) {
+    if (read.find('&') != std::string_view::npos) return true;
+    const Significant r = significant_of(read);
+    if (r.count <= 15) return true;
+    const Significant w = significant_of(written);
+    if (r.count != w.count || r.count > Significant::Room || r.exponent != w.exponent) return false;
+    return std::string_view(r.digits, static_cast<std::size_t>(r.count)) ==
+           std::string_view(w.digits, static_cast<std::size_t>(w.count));
+}
+
+} // namespace slatefix

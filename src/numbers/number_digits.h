@@ -1,0 +1,17 @@
+// Whether a number written to the rows keeps the digits the report gave it. A number of up
+// to 15 significant digits always does (an 8-byte value holds that many); one of more may be
+// written with other digits, which the user is told of.
+#pragma once
+
+#include <string_view>
+
+namespace slatefix {
+
+// read: the text of a decimal number as it was read (signs, "$", "," and other marks among
+// the digits are passed over; an exponent "E" or "D" counts); written: the text written for
+// it. True when read has at most 15 significant digits, or written stands for the same
+// decimal (the same significant digits at the same power of ten); always true for the "&"
+// forms, which are no decimal.
+bool digits_kept(std::string_view read, std::string_view written);
+
+} // namespace slatefix

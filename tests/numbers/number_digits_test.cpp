@@ -1,0 +1,37 @@
+#include "numbers/number_digits.h"
+
+#include <gtest/gtest.h>
+
+namespace slatefix {
+namespace {
+
+TEST(NumberDigits, KeptTable) {
+    struct Case {
+        const char* read;
+        const char* written;
+        bool kept;
+    };
+    const Case cases[] = {
+        // Up to 15 significant digits an 8-byte number holds: kept, whatever the text.
+        {"123456789012345", " 1.23456789012345D+14 ", true},
+        {"0.07", " 7.000000000000001D-02 ", true},
+        {"100000000000000000000", " 1D+20 ", true},
+        // More: kept where the text written stands for the same decimal.
+        {"1234567890123456", " 1234567890123456 ", true},
+        {"$9,007,199,254,740,992.00", "9007199254740992", true},
+        {"0.0012345678901234567", "1.2345678901234567e-03", true},
+        {"12345678901234567890", " 1.234567890123457D+19 ", false},
+        {"12345678901234567890", "12345678901234567168", false},
+        {"-9,007,199,254,740,993", "-9007199254740992", false},
+        {"0.0012345678901234567", "0.012345678901234567", false},
+        {"(1234567890123456.7)", "-1234567890123456.8", false},
+        {"12345678901234567D3", " 1.234567890123457D+19 ", false},
+        {"1234567890123456D-3", " 1234567890123.456 ", true},
+        // The "&" forms are no decimal.
+        {"&H123456789012345678", " 0 ", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(digits_kept(c.read, c.written), c.kept) << c.read << " as " << c.written;
+}
+
+} // namespace
+} // namespace slatefix
