@@ -6,33 +6,51 @@
 
 namespace slatefix::check {
 
+void Findings::close_line(Slot& s, KindTotal& t) {
+    if (!s.open) return;
+    s.open = false;
+    ++t.lines;
+    if (s.last_error) {
+        ++t.error_lines;
+        if (!s.had_error) ++t.error_blocks;
+        s.had_error = true;
+    } else {
+        if (!s.had_warning) ++t.warning_blocks;
+        s.had_warning = true;
+    }
+    if (s.quoting) return;
+    if (s.unquoted++ == 0) {
+        s.first_unquoted = s.last_line;
+        s.unquoted_file = s.open_file;
+    }
+    s.last_unquoted = s.last_line;
+    if (s.last_error) ++s.unquoted_errors;
+}
+
 bool Findings::note(Kind kind, Severity severity, std::string_view file, std::int64_t line) {
     const auto k = static_cast<std::size_t>(index_of(kind));
-    if (ignored_[k]) return false;
+    const bool error = severity == Severity::error;
+    if (ignored_[k] && !error) return false;
     Slot& s = slots_[k];
-    KindTotal& t = totals_[k];
-    if (line != s.last_line || line == 0) {
+    if (!s.open || line != s.last_line || line == 0) {
         // A new line of this kind.
-        if (s.lines == 0) ++t.blocks;
-        ++s.lines;
-        ++t.lines;
+        close_line(s, totals_[k]);
+        s.open = true;
         s.last_line = line;
-        s.last_error = severity == Severity::error;
-        if (s.last_error) ++t.error_lines;
-        s.quoting = s.quoted_lines < QuotedLines;
-        if (s.quoting) {
-            ++s.quoted_lines;
-        } else {
-            if (s.lines == s.quoted_lines + 1) {
-                s.first_unquoted = line;
-                s.unquoted_file = file;
-            }
-            s.last_unquoted = line;
-        }
-    } else if (severity == Severity::error && !s.last_error) {
-        // The same line again, now with an error: the line counts as an error line.
+        s.last_error = error;
+        int& quoted = error ? s.quoted_errors : s.quoted_warnings;
+        s.quoting = quoted < QuotedLines;
+        if (s.quoting) ++quoted;
+        else s.open_file = file;
+    } else if (error && !s.last_error) {
+        // The same line again, now with an error: it is an error line, quoted as one while
+        // the block has fewer than three.
         s.last_error = true;
-        ++t.error_lines;
+        if (s.quoting) --s.quoted_warnings;
+        if (s.quoting || s.quoted_errors < QuotedLines) {
+            s.quoting = true;
+            ++s.quoted_errors;
+        }
     }
     return s.quoting;
 }
@@ -65,8 +83,9 @@ void Findings::write(Out& out, int block) {
     for (int k = 0; k < KindCount; ++k) {
         for (; i < quoted_.size() && index_of(quoted_[i].kind) == k; ++i) write_finding(out, quoted_[i]);
         Slot& s = slots_[static_cast<std::size_t>(k)];
-        if (s.lines > s.quoted_lines) {
-            const std::int64_t more = s.lines - s.quoted_lines;
+        close_line(s, totals_[static_cast<std::size_t>(k)]);
+        if (s.unquoted > 0) {
+            const std::int64_t more = s.unquoted;
             std::string where = shown(s.unquoted_file);
             if (s.first_unquoted > 0) where += ":" + std::to_string(s.first_unquoted);
             where += ":";
@@ -76,6 +95,10 @@ void Findings::write(Out& out, int block) {
             if (more > 1)
                 text +=
                     ", from line " + std::to_string(s.first_unquoted) + " to line " + std::to_string(s.last_unquoted);
+            // Errors among them are said: the run stops at the first.
+            const std::int64_t errors = s.unquoted_errors;
+            if (errors == more) text += more == 1 ? ", an error" : ", all of them errors";
+            else if (errors > 0) text += ", " + std::to_string(errors) + (errors == 1 ? " of them an error" : " of them errors");
             out.styled(sgr::bold, where);
             out.text(" ");
             out.styled(sgr::note, "note:");

@@ -1,7 +1,8 @@
 // What a check finds, gathered per block: every line with a kind of trouble is counted, the
-// first three lines of each kind are quoted in full, and the rest summed up in one note. The
-// messages of lines past the first three are never made, so a kind that fills a million
-// lines costs a count per line.
+// first three error lines and the first three warning lines of each kind are quoted in full
+// (so an error never hides behind warnings), and the rest summed up in one note. The messages
+// of lines past those are never made, so a kind that fills a million lines costs a count per
+// line.
 #pragma once
 
 #include <array>
@@ -30,7 +31,8 @@ struct Finding {
 struct KindTotal {
     std::int64_t lines = 0; // lines (or files, blocks) with it
     std::int64_t error_lines = 0; // of them, those where it is an error
-    int blocks = 0; // blocks (and file-wide lists) it appears in
+    int error_blocks = 0; // blocks (and file-wide lists) with an error line of it
+    int warning_blocks = 0; // and with a line where it is a warning only
 };
 
 using Totals = std::array<KindTotal, KindCount>;
@@ -40,7 +42,9 @@ public:
     Findings(const std::array<bool, KindCount>& ignored, Totals& totals) : ignored_(ignored), totals_(totals) {}
 
     // A line of a file has trouble of this kind. True when its message is wanted (one of the
-    // first lines of the kind in this block): the caller then makes it and calls add.
+    // first lines of the kind and severity in this block): the caller then makes it and calls
+    // add. An ignored kind leaves out its warnings only: a line where the run stops is always
+    // told.
     bool note(Kind kind, Severity severity, std::string_view file, std::int64_t line);
     void add(Finding f) { quoted_.push_back(std::move(f)); }
     // note and add at once.
@@ -52,15 +56,24 @@ public:
 
 private:
     struct Slot {
-        std::int64_t lines = 0;
         std::int64_t last_line = -1;
-        int quoted_lines = 0;
-        bool quoting = false; // the last line noted is quoted
-        bool last_error = false; // and counted as an error line
+        bool open = false; // a line is noted, and not yet counted
+        bool quoting = false; // the open line is quoted
+        bool last_error = false; // and is an error line
+        int quoted_errors = 0;
+        int quoted_warnings = 0;
+        bool had_error = false; // the block has an error line of the kind
+        bool had_warning = false; // and a warning line
+        std::int64_t unquoted = 0;
+        std::int64_t unquoted_errors = 0;
         std::int64_t first_unquoted = 0;
         std::int64_t last_unquoted = 0;
+        std::string open_file; // of the open line, when it is not quoted
         std::string unquoted_file;
     };
+    // Counts the open line of a slot: a line is an error line or not only once all its
+    // findings of the kind are in.
+    void close_line(Slot& s, KindTotal& t);
     const std::array<bool, KindCount>& ignored_;
     Totals& totals_;
     std::array<Slot, KindCount> slots_{};

@@ -96,16 +96,19 @@ int finish_check(Session& s, std::int64_t blocks) {
         s.out.styled(sgr::bold, "summary: " + std::to_string(s.report.lines) + " report lines in " +
                                     std::to_string(blocks) + (blocks == 1 ? " block" : " blocks"));
         s.out.text("\n");
+        // A row for the error lines of a kind and one for its warning lines.
+        auto row = [&](std::string name, const char* severity, std::int64_t lines, int in_blocks) {
+            name.resize(16, ' ');
+            std::string count = std::to_string(lines);
+            if (count.size() < 9) count.insert(0, 9 - count.size(), ' ');
+            s.out.line("  " + name + severity + count + (lines == 1 ? " line " : " lines") + " in " +
+                       std::to_string(in_blocks) + (in_blocks == 1 ? " block" : " blocks"));
+        };
         for (int k = 0; k < KindCount; ++k) {
             const KindTotal& t = s.totals[static_cast<std::size_t>(k)];
-            if (t.lines == 0) continue;
-            std::string name(name_of(static_cast<Kind>(k)));
-            name.resize(16, ' ');
-            std::string count = std::to_string(t.lines);
-            if (count.size() < 9) count.insert(0, 9 - count.size(), ' ');
-            s.out.line("  " + name + (t.error_lines > 0 ? "error  " : "warning") + count +
-                       (t.lines == 1 ? " line " : " lines") + " in " + std::to_string(t.blocks) +
-                       (t.blocks == 1 ? " block" : " blocks"));
+            const std::string name(name_of(static_cast<Kind>(k)));
+            if (t.error_lines > 0) row(name, "error  ", t.error_lines, t.error_blocks);
+            if (t.lines > t.error_lines) row(name, "warning", t.lines - t.error_lines, t.warning_blocks);
         }
     }
     s.out.text("\n");

@@ -355,21 +355,80 @@ TEST(CheckWarnings, HeaderLines) {
         << r.out;
 }
 
-// Three lines of a kind are quoted in each block, the rest counted in one note.
+// Three error lines and three warning lines of a kind are quoted in each block, the rest
+// counted in one note that says how many of them are errors; the summary has a row for each.
 TEST(CheckWarnings, ThreeLinesQuotedPerKindAndBlock) {
-    testing_support::TempDir dir;
-    dir.write("C.CTL", dos({"5", "nnnnn", "2", "nnnnn", "* end"}));
-    dir.write("P.PRN", dos({"n/a", "x", "y", "z", "w", "n/a", "q"}));
-    const auto r = run_check(dir, {"--all", "C.CTL", "P.PRN"});
-    EXPECT_EQ(r.status, 1);
-    const std::string nan = "[not-a-number]";
-    int quoted = 0;
-    for (const std::string& l : lines_of(r.out))
-        if (l.find(": warning: ") != std::string::npos && l.find(nan) != std::string::npos) ++quoted;
-    EXPECT_EQ(quoted, 5); // three in block 1, both of block 2
-    EXPECT_TRUE(has_line(r.out, "P.PRN:4: note: 2 more lines of block 1 like these, from line 4 to line 5 " + nan))
-        << r.out;
-    EXPECT_TRUE(has_line(r.out, "  not-a-number    warning        7 lines in 2 blocks")) << r.out;
+    struct QuoteCase {
+        std::string name;
+        Files files;
+        int status;
+        std::string kind;
+        int warnings, errors; // lines quoted
+        std::vector<std::string> lines; // lines the output must hold
+    };
+    const QuoteCase cases[] = {
+        {"warnings in two blocks",
+         {dos({"5", "nnnnn", "2", "nnnnn", "* end"}), dos({"n/a", "x", "y", "z", "w", "n/a", "q"})},
+         1,
+         "not-a-number",
+         5, // three in block 1, both of block 2
+         0,
+         {"P.PRN:4: note: 2 more lines of block 1 like these, from line 4 to line 5 [not-a-number]",
+          "  not-a-number    warning        7 lines in 2 blocks"}},
+        // Month 13 rolls over, month 14 ends the run: the error is quoted after three warnings.
+        {"an error after three warnings",
+         {block("10", "MMMDDDYYYY"), dos({"13/01/1993", "13/02/1993", "13/03/1993", "14/01/1993", "01/01/1993"})},
+         2,
+         "bad-date",
+         3,
+         1,
+         {"P.PRN:4:1: error: date field 1 (columns 1-10) '14/01/1993' has month 14: the run ends with Subscript out "
+          "of range (error 9) [bad-date]",
+          "  bad-date        error          1 line  in 1 block", "  bad-date        warning        3 lines in 1 block",
+          "C.CTL over P.PRN: 1 error, 3 warnings"}},
+        {"errors among the lines counted",
+         {block("10", "MMMDDDYYYY"), dos({"13/01/1993", "14/02/1993", "13/03/1993", "14/01/1993", "01/01/1993",
+                                          "13/01/1993", "13/01/1993", "14/01/1993", "14/01/1993", "15/01/1993"})},
+         2,
+         "bad-date",
+         3,
+         3,
+         {"P.PRN:7: note: 3 more lines of block 1 like these, from line 7 to line 10, 2 of them errors [bad-date]",
+          "  bad-date        error          5 lines in 1 block", "  bad-date        warning        4 lines in 1 block"}},
+        {"only errors counted",
+         {block("5", "MMMDDDYYYY"), dos({"14/01/1993", "14/01/1993", "14/01/1993", "14/01/1993"})},
+         2,
+         "bad-date",
+         0,
+         3,
+         {"P.PRN:4: note: 1 more line of block 1 like these, an error [bad-date]",
+          "  bad-date        error          4 lines in 1 block"}},
+        // A line of two date fields, one rolling over and one ending the run, is an error line.
+        {"a warning and an error on one line",
+         {block("5", "MMMDDDYYYY MMMDDDYYYY"),
+          dos({"13/01/1993 01/01/1993", "13/01/1993 01/01/1993", "13/01/1993 01/01/1993", "13/01/1993 14/01/1993"})},
+         2,
+         "bad-date",
+         3,
+         1,
+         {"P.PRN:4:12: error: date field 2 (columns 12-21) '14/01/1993' has month 14: the run ends with Subscript "
+          "out of range (error 9) [bad-date]",
+          "  bad-date        error          1 line  in 1 block", "  bad-date        warning        3 lines in 1 block"}},
+    };
+    for (const QuoteCase& c : cases) {
+        int status = 0;
+        const std::string out = run_all(c.files, status);
+        EXPECT_EQ(status, c.status) << c.name << ":\n" << out;
+        int warnings = 0, errors = 0;
+        for (const std::string& l : lines_of(out)) {
+            if (l.find("[" + c.kind + "]") == std::string::npos) continue;
+            if (l.find(": warning: ") != std::string::npos) ++warnings;
+            if (l.find(": error: ") != std::string::npos) ++errors;
+        }
+        EXPECT_EQ(warnings, c.warnings) << c.name << ":\n" << out;
+        EXPECT_EQ(errors, c.errors) << c.name << ":\n" << out;
+        for (const std::string& l : c.lines) EXPECT_TRUE(has_line(out, l)) << c.name << ": wanted\n" << l << "\ngot\n" << out;
+    }
 }
 
 TEST(CheckWarnings, IgnoredKindsAreNeitherShownNorCounted) {
@@ -384,4 +443,36 @@ TEST(CheckWarnings, IgnoredKindsAreNeitherShownNorCounted) {
     EXPECT_TRUE(has_line(r.out, "C.CTL over P.PRN: nothing found")) << r.out;
     r = run_check(dir, {"--ignore=two-digit-year", "--ignore", "not-a-number", "C.CTL", "P.PRN"});
     EXPECT_EQ(r.status, 0) << r.out;
+}
+
+// --ignore leaves out warnings only: a line where the run stops is told, and counted.
+TEST(CheckWarnings, IgnoredKindsKeepTheirErrors) {
+    struct IgnoreCase {
+        std::string kind;
+        Files files;
+        std::string error; // the line that stays
+        std::string total;
+    };
+    const IgnoreCase cases[] = {
+        {"bad-date",
+         {block("10", "MMMDDDYYYY"), dos({"13/01/1993", "13/02/1993", "14/01/1993", "01/01/1993"})},
+         "P.PRN:3:1: error: date field 1 (columns 1-10) '14/01/1993' has month 14: the run ends with Subscript out of "
+         "range (error 9) [bad-date]",
+         "C.CTL over P.PRN: 1 error, 0 warnings"},
+        {"closing-line",
+         {dos({"2", "aaaaa"}), dos({"one", "two"})},
+         "C.CTL:2: error: the control file ends with this block's template: after the block the run ends with Input "
+         "past end of file (error 62); end the file with one more line, such as a comment [closing-line]",
+         "C.CTL over P.PRN: 1 error, 0 warnings"},
+    };
+    for (const IgnoreCase& c : cases) {
+        testing_support::TempDir dir;
+        dir.write("C.CTL", c.files.control);
+        dir.write("P.PRN", c.files.report);
+        const auto r = run_check(dir, {"--ignore=" + c.kind, "C.CTL", "P.PRN"});
+        EXPECT_EQ(r.status, 2) << c.kind << ":\n" << r.out;
+        EXPECT_EQ(r.out.find(": warning: "), std::string::npos) << c.kind << ":\n" << r.out;
+        EXPECT_TRUE(has_line(r.out, c.error)) << c.kind << ":\n" << r.out;
+        EXPECT_TRUE(has_line(r.out, c.total)) << c.kind << ":\n" << r.out;
+    }
 }
