@@ -134,7 +134,7 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
     // text is left out on purpose, as slatefix's own end-of-run summary has it too.
     if (b.tmpl.field_count > 0) s.coverage.add_line(s.cols.image, line_no);
     try {
-        convert_for_check(line, b.tmpl, s.dialect, s.row, s.echo, s.place);
+        convert_for_check(line, b.tmpl, s.dialect, s.row, s.echo, s.place, &s.losses);
     } catch (const ProgramEnd& end) {
         if (end.kind != EndKind::error) throw;
         check_run_end(c, end, s.place);
@@ -147,6 +147,7 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
         s.place = FieldPlace{};
         return;
     }
+    check_outside_fields(c, s.losses);
     if (show) write_report_line(s.out, gutter, line_no, s.cols, tmpl);
     if (csv && s.row.size == 0) {
         if (show) write_skipped_row(s.out, gutter, "no row: the template has no fields");

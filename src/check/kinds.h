@@ -15,6 +15,7 @@ enum class Kind {
     adjacent_fields, // two fields with no blank between them
     field_cut, // a field's edge cuts through a value
     uncovered, // text in most lines of a block that no field takes
+    outside_fields, // a line's text that no field takes, which its row has not
     not_a_number, // a number field whose text gives "" (--csv: an empty field)
     number_cut, // a number field whose text goes on after the number read
     run_ends, // a number whose reading ends the run
@@ -34,9 +35,10 @@ enum class Kind {
 inline constexpr int KindCount = static_cast<int>(Kind::report_length) + 1;
 
 inline constexpr std::array<std::string_view, KindCount> KindNames = {
-    "template",   "header",    "closing-line", "adjacent-fields", "field-cut",     "uncovered",  "not-a-number",
-    "number-cut", "run-ends",  "d-exponent",   "two-digit-year",  "bad-date",      "blank-date", "quote-in-text",
-    "control-byte", "multibyte", "line-ends", "ctrl-z", "line-too-long", "report-length",
+    "template",     "header",         "closing-line", "adjacent-fields", "field-cut",     "uncovered",
+    "outside-fields", "not-a-number", "number-cut",   "run-ends",        "d-exponent",    "two-digit-year",
+    "bad-date",     "blank-date",     "quote-in-text", "control-byte",   "multibyte",     "line-ends",
+    "ctrl-z",       "line-too-long",  "report-length",
 };
 
 constexpr std::string_view name_of(Kind k) { return KindNames[static_cast<std::size_t>(k)]; }

@@ -520,6 +520,28 @@ void check_fields(const LineContext& c, const RowBuffer& row, const EchoRow& ech
     }
 }
 
+void check_outside_fields(const LineContext& c, const LineLosses& losses) {
+    if ((losses.kinds & LineLosses::outside_fields) == 0 || !wanted(c, Kind::outside_fields)) return;
+    // The run names the first stretch of such text; the message says whether there is more.
+    const int first = losses.outside_first, last = losses.outside_last;
+    const auto taken = [&](std::size_t column) { // from 0
+        for (int i = 0; i < c.tmpl.field_count; ++i) {
+            const FieldSpec& f = c.tmpl.fields[static_cast<std::size_t>(i)];
+            const auto from = static_cast<std::size_t>(f.start_column - 1);
+            if (column >= from && column < from + static_cast<std::size_t>(f.width)) return true;
+        }
+        return false;
+    };
+    bool more = false;
+    for (auto col = static_cast<std::size_t>(last); col < c.cols.image.size() && !more; ++col)
+        more = c.cols.image[col] != ' ' && !taken(col);
+    const std::string cols = first == last ? "column " + std::to_string(first) + " holds "
+                                           : "columns " + std::to_string(first) + "-" + std::to_string(last) + " hold ";
+    add(c, Kind::outside_fields, Severity::warning, first,
+        cols + quoted(c.cols.bytes(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last))) +
+            (more ? " (and more text further right)" : "") + ", which no field takes: it is not in the row");
+}
+
 void check_run_end(const LineContext& c, const ProgramEnd& end, const FieldPlace& place) {
     const int i = place.field - 1;
     if (i < 0 || i >= c.tmpl.field_count) {

@@ -33,6 +33,9 @@ std::string_view field_text(const LineColumns& cols, const FieldSpec& field);
 
 // A line that is not blank, converted without an error: its number, date and text fields.
 void check_fields(const LineContext& c, const RowBuffer& row, const EchoRow& echo, const RowItems& items);
+// A line converted without an error whose text in columns that no field takes is not in its
+// row, found as the run finds it (losses from convert_line).
+void check_outside_fields(const LineContext& c, const LineLosses& losses);
 // A line whose conversion ends the run: what ends it.
 void check_run_end(const LineContext& c, const ProgramEnd& end, const FieldPlace& place);
 // Any line that is not blank: field edges, multi-byte characters (with --csv: bytes that are

@@ -3,8 +3,8 @@
 namespace slatefix::check {
 
 void convert_for_check(std::string_view line, const LineTemplate& tmpl, const Dialect& dialect, RowBuffer& row,
-                       EchoRow& echo, FieldPlace& place) {
-    convert_line(line, tmpl, true, row, echo, place, dialect);
+                       EchoRow& echo, FieldPlace& place, LineLosses* losses) {
+    convert_line(line, tmpl, true, row, echo, place, dialect, losses);
 }
 
 RowItems row_items(const LineTemplate& tmpl, const RowBuffer& row, const EchoRow& echo, const Dialect& dialect) {

@@ -20,9 +20,10 @@ using slatefix::Dialect;
 // number. With --csv a blank line, or any line of a template without fields, gives no row
 // (row.size 0). An error
 // that would end the run is thrown as the ProgramEnd the run would end with; place names the
-// field then.
+// field then. losses, when given, is set to what the row does not hold of the line, as the
+// run finds it for its end-of-run notices.
 void convert_for_check(std::string_view line, const LineTemplate& tmpl, const Dialect& dialect, RowBuffer& row,
-                       EchoRow& echo, FieldPlace& place);
+                       EchoRow& echo, FieldPlace& place, LineLosses* losses = nullptr);
 
 // Where each field's item stands in the row.
 struct RowItems {

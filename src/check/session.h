@@ -47,6 +47,7 @@ struct Session {
     RowBuffer row;
     EchoRow echo;
     FieldPlace place;
+    LineLosses losses; // of the line, as the run tallies them
     Coverage coverage;
     bool preview = true; // the blocks are shown, not only their findings
 };

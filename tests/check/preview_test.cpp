@@ -29,6 +29,7 @@ const std::string Plain =
     "     | [1..........]\n"
     " row | \"Sales\\tJune\"\\r\\n\n"
     "V.PRN:1:14: warning: columns 14-16 are not blank in most lines of the block (1 of 1), and no field takes them [uncovered]\n"
+    "V.PRN:1:14: warning: columns 14-16 hold 'p.1', which no field takes: it is not in the row [outside-fields]\n"
     "V.PRN:1:6: warning: text field 1 (columns 1-12) holds a tab (\\t, one column however wide it shows; expand(1) turns tabs into blanks), which the row has as it is: 'Sales\\tJune' [control-byte]\n"
     "\n"
     "block 2: V.CTL lines 3-4, count 4: report lines 2-5\n"
@@ -46,7 +47,7 @@ const std::string Plain =
     " row | (the run ends here, in field 2: Type mismatch)\n"
     "V.PRN:4:16: error: number field 2 (columns 12-20) '12.5%' ends the run with Type mismatch (error 13): a '%' after a number takes only a whole number from -32768 to 32767 [run-ends]\n"
     "\n"
-    "V.CTL over V.PRN: 1 error, 2 warnings\n";
+    "V.CTL over V.PRN: 1 error, 3 warnings\n";
 
 const std::string Coloured =
     "V.CTL over V.PRN\n"
@@ -57,6 +58,7 @@ const std::string Coloured =
     "   1 | \x1b[30;46mSales\\tJune  \x1b[0m \x1b[2mp.1\x1b[0m\n"
     " row | \x1b[36m\"Sales\\tJune\"\x1b[0m\x1b[2m\\r\\n\x1b[0m\n"
     "\x1b[1mV.PRN:1:14:\x1b[0m \x1b[1;35mwarning:\x1b[0m columns 14-16 are not blank in most lines of the block (1 of 1), and no field takes them [uncovered]\n"
+    "\x1b[1mV.PRN:1:14:\x1b[0m \x1b[1;35mwarning:\x1b[0m columns 14-16 hold 'p.1', which no field takes: it is not in the row [outside-fields]\n"
     "\x1b[1mV.PRN:1:6:\x1b[0m \x1b[1;35mwarning:\x1b[0m text field 1 (columns 1-12) holds a tab (\\t, one column however wide it shows; expand(1) turns tabs into blanks), which the row has as it is: 'Sales\\tJune' [control-byte]\n"
     "\n"
     "\x1b[1mblock 2: V.CTL lines 3-4, count 4: report lines 2-5\x1b[0m\n"
@@ -72,7 +74,7 @@ const std::string Coloured =
     " row | \x1b[1;31m(the run ends here, in field 2: Type mismatch)\x1b[0m\n"
     "\x1b[1mV.PRN:4:16:\x1b[0m \x1b[1;31merror:\x1b[0m number field 2 (columns 12-20) '12.5%' ends the run with Type mismatch (error 13): a '%' after a number takes only a whole number from -32768 to 32767 [run-ends]\n"
     "\n"
-    "V.CTL over V.PRN: 1 error, 2 warnings\n";
+    "V.CTL over V.PRN: 1 error, 3 warnings\n";
 
 struct Fixture {
     testing_support::TempDir dir;

@@ -55,6 +55,19 @@ TEST(CheckWarnings, OneRowPerKind) {
         {"uncovered", {block("2", "aaaaa"), dos({"abcde  X", "fghij  Y"})},
          "P.PRN:1:8: warning: column 8 is not blank in most lines of the block (2 of 2), and no field takes it [uncovered]",
          {dos({"1", "", "2", "aaaaa  a", "* end"}), dos({"PAYROLL REGISTER", "abcde  X", "fghij  Y"})}},
+        // Text no field takes, on one line of four: not in most lines, but lost all the same.
+        {"outside-fields",
+         {block("4", "aaaaa  nnnnnnnnn"), dos({"Smith     120.00", "Jones      45.00 CR", "Brown      14.00", "Green 15"})},
+         "P.PRN:2:18: warning: columns 18-19 hold 'CR', which no field takes: it is not in the row [outside-fields]",
+         {block("4", "aaaaa  nnnnnnnnn aa"), dos({"Smith     120.00", "Jones      45.00 CR", "Brown      14.00"})}},
+        {"outside-fields", {block("1", "aaaaa   nn"), dos({"Smith X 12"})},
+         "P.PRN:1:7: warning: column 7 holds 'X', which no field takes: it is not in the row [outside-fields]",
+         // A template without fields passes over its lines.
+         {dos({"1", "", "* end"}), dos({"Smith X 12"})}},
+        {"outside-fields", {block("1", "aaaaa  n"), dos({"Smith X 1 Y"})},
+         "P.PRN:1:7: warning: column 7 holds 'X' (and more text further right), which no field takes: it is not in "
+         "the row [outside-fields]",
+         {block("1", "aaaaa  n"), dos({"Smith  1"})}},
         {"adjacent-fields", {block("1", "nnnnNNNN"), dos({"12345678"})},
          "C.CTL:2:5: warning: fields 1 and 2 touch: 'nnnnNNNN' is two fields (columns 1-4 and 5-8); put a "
          "blank between them, or write the run in one letter and case [adjacent-fields]",
@@ -252,6 +265,9 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
          "P.PRN:1:5: warning: text field 1 (columns 1-5) ends inside 'M\\xc3\\xbcller' and takes only "
          "'M\\xc3\\xbclle' [field-cut]",
          {block("1", "aaaaaa nn"), dos({"M\xc3\xbcller 12"})}},
+        {"outside-fields", {block("3", "aaaaaa"), dos({"M\xc3\xbcller X", "Jones", "Brown"})},
+         "P.PRN:1:8: warning: column 8 holds 'X', which no field takes: it is not in the row [outside-fields]",
+         {block("3", "aaaaaa a"), dos({"M\xc3\xbcller X", "Jones", "Brown"})}},
         {"uncovered", {block("2", "aaaaaa"), dos({"M\xc3\xbcller X", "Jones  Y"})},
          "P.PRN:1:8: warning: column 8 is not blank in most lines of the block (2 of 2), and no field takes it "
          "[uncovered]",
@@ -443,6 +459,34 @@ TEST(CheckWarnings, IgnoredKindsAreNeitherShownNorCounted) {
     EXPECT_TRUE(has_line(r.out, "C.CTL over P.PRN: nothing found")) << r.out;
     r = run_check(dir, {"--ignore=two-digit-year", "--ignore", "not-a-number", "C.CTL", "P.PRN"});
     EXPECT_EQ(r.status, 0) << r.out;
+}
+
+// Every line whose text in columns no field takes is not in its row is counted, as slatefix
+// counts them in its note at the end of the run.
+TEST(CheckWarnings, OutsideFieldsCountedAsTheRunCountsThem) {
+    struct Dialect {
+        std::vector<std::string> options;
+        std::string run_ends; // a number that ends the run
+    };
+    for (const Dialect& d : {Dialect{{}, "12.5%"}, Dialect{{"--csv"}, "1E400"}}) {
+        const std::string lines = dos({"TITLE   page 1", "", "Smith  12    CR", "Jones  13", "Brown  14     x",
+                                       "Green  15      y", "White  16"});
+        const Files f{dos({"2", "", "6", "aaaaa  nnnnn", "* end"}), lines + dos({"Black  " + d.run_ends + " z"})};
+        int status = 0;
+        const std::string out = run_all(f, status, d.options);
+        // Lines 3, 5 and 6; not the title (a template without fields), nor line 8, where the run ends.
+        EXPECT_TRUE(has_line(out, "  outside-fields  warning        3 lines in 1 block")) << out;
+        // The run says its notes only when it ends well: without the line that ends it.
+        testing_support::TempDir dir;
+        dir.write("C.CTL", f.control);
+        dir.write("P.PRN", lines);
+        testing_support::RunOptions o;
+        o.args = d.options;
+        o.args.insert(o.args.end(), {"C.CTL", "P.PRN", "P.CSV"});
+        o.cwd = dir.path;
+        const auto run = testing_support::run_program(testing_support::slatefix_path(), o);
+        EXPECT_NE(run.err.find("3 lines hold text in columns that no field takes"), std::string::npos) << run.err;
+    }
 }
 
 // --ignore leaves out warnings only: a line where the run stops is told, and counted.
