@@ -105,18 +105,18 @@ ColumnGuess guess_for(Columns c) {
     return g;
 }
 
-void guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect) {
+bool guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect) {
     const auto from = static_cast<std::size_t>(g.columns.from);
-    if (from >= cols.count()) return;
+    if (from >= cols.count()) return false;
     const std::string_view raw = cols.bytes(from, static_cast<std::size_t>(g.columns.to));
     const std::string_view text = trim(raw);
-    if (text.empty()) return;
+    if (text.empty()) return false;
     g.any = true;
     // An account or item number such as 001000: as a number it would lose its zeros.
     if (text.size() > 1 && text[0] == '0' && std::all_of(text.begin(), text.end(), is_digit)) g.leading_zeros = true;
     for (std::size_t i = 0; i < Layouts.size(); ++i)
         if (((g.layouts >> i) & 1u) && !follows(raw, Layouts[i])) g.layouts &= ~(1u << i);
-    if (!g.numbers) return;
+    if (!g.numbers) return true;
     // A clean number: the conversion reads all of its text, and there is a digit in it.
     static RowBuffer row;
     static EchoRow echo;
@@ -126,14 +126,14 @@ void guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect)
     } catch (const ProgramEnd& end) {
         if (end.kind != EndKind::error) throw;
         g.numbers = false;
-        return;
+        return true;
     }
     const std::string_view item = echo_of(echo, 0);
     if (dialect.csv) {
         // An item is there when the text holds a number, which has a digit ("" is the empty
         // item of a row of one field).
         if (item.empty() || item == "\"\"" || csv_number_length(text) != text.size()) g.numbers = false;
-        return;
+        return true;
     }
     const std::string_view cleaned = item;
     const bool digit = std::any_of(cleaned.begin(), cleaned.end(), is_digit);
@@ -145,6 +145,7 @@ void guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect)
         if (read_csv_number(text, value) && csv_number_length(text) == text.size()) g.marked = true;
         else g.numbers = false;
     }
+    return true;
 }
 
 namespace {
@@ -199,9 +200,10 @@ std::string template_of(const std::vector<ColumnGuess>& guesses) {
         while (i + 1 < guesses.size() && words_of_one_text(g, guesses[i + 1])) g.columns.to = guesses[++i].columns.to;
         t.resize(static_cast<std::size_t>(g.columns.from), ' ');
         std::string letters = letters_of(g);
-        // A date and a time one blank apart are one field, the blank in the date's last part.
+        // A date and a time one blank apart are one field, the blank in the date's last part;
+        // not where a line has the time alone, which the field would read as a date.
         if (is_date_guess(g) && i + 1 < guesses.size() && is_time_guess(guesses[i + 1]) &&
-            guesses[i + 1].columns.from == g.columns.to + 1) {
+            guesses[i + 1].columns.from == g.columns.to + 1 && !guesses[i + 1].alone) {
             letters += letters.back();
             letters += letters_of(guesses[++i]);
         }
@@ -304,7 +306,12 @@ int run_suggest(const CheckOptions& o) {
         next_line(s, s.report, s.line);
         if (s.report.lines < from || is_blank(s.line)) continue;
         s.cols.set(s.line, s.dialect.csv);
-        for (ColumnGuess& g : guesses) guess_line(g, s.cols, s.dialect);
+        bool before = false; // the line has text in the stretch before
+        for (ColumnGuess& g : guesses) {
+            const bool here = guess_line(g, s.cols, s.dialect);
+            if (here && !before) g.alone = true;
+            before = here;
+        }
     }
     std::string tmpl_text = template_of(guesses);
     LineTemplate tmpl;

@@ -29,6 +29,7 @@ struct ColumnGuess {
     bool marked = false; // some of them only with the marks --csv reads ("150.00-", "(37.90)")
     bool leading_zeros = false; // some text is digits with a leading zero ("001000"): kept as text
     std::uint32_t layouts = ~0u; // the date layouts every text followed
+    bool alone = false; // a line held text here and none in the stretch before
     LineTemplate number_field; // one number field over the columns, for the conversion
 };
 
@@ -38,14 +39,15 @@ std::vector<Columns> columns_in_use(const std::vector<bool>& used);
 ColumnGuess guess_for(Columns c);
 // One report line's text in the columns (the line, in its columns, is not blank). A clean
 // number is one the dialect reads to its last character: in the classic rows after the
-// cleaning, with --csv with the marks of report amounts too ("150.00-", "(37.90)").
-void guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect);
+// cleaning, with --csv with the marks of report amounts too ("150.00-", "(37.90)"). True when
+// the line holds text in the columns.
+bool guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect);
 // The letters of one finished guess: a date layout's, else n or a over its columns.
 std::string letters_of(const ColumnGuess& g);
 // The template line of the finished guesses, in column order: their letters, blanks between.
 // Texts one blank apart are taken as words of one text (but a number kept as text for its
-// leading zeros stands alone), and a date followed one blank apart
-// by a time as one date and time field.
+// leading zeros stands alone), and a date followed one blank apart by a time as one date and
+// time field where no line holds the time without the date.
 std::string template_of(const std::vector<ColumnGuess>& guesses);
 
 } // namespace slatefix::check

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "check/check_run.h"
 
@@ -88,17 +89,51 @@ TEST(CheckSuggest, TextColumnsOnly) {
 
 // A suggestion pasted into a control file converts the lines as its preview shows.
 TEST(CheckSuggest, TheFragmentIsAWorkingControlFile) {
-    testing_support::TempDir dir;
-    dir.write("T.PRN", dos({"2024-03-01 08:15:00  ALPHA    17", "2024-03-02 17:45:59  GAMMA     3"}));
-    const auto r = run_check(dir, {"--suggest", "T.PRN"});
-    dir.write("T.CTL", fragment_of(r.out));
-    testing_support::RunOptions o;
-    o.args = {"T.CTL", "T.PRN", "T.CSV"};
-    o.cwd = dir.path;
-    const auto run = testing_support::run_program(testing_support::slatefix_path(), o);
-    EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(dir.read("T.CSV"), " 45352.34375 ,\"ALPHA\", 17 \r\n 45353.74026620371 ,\"GAMMA\", 3 \r\n");
-    EXPECT_EQ(run_check(dir, {"T.CTL", "T.PRN"}).status, 0);
+    struct FragmentCase {
+        std::string name;
+        std::vector<std::string> options;
+        std::string report;
+        std::string tmpl; // the template line suggested
+        std::string csv; // slatefix's output with the fragment
+    };
+    const FragmentCase cases[] = {
+        {"a date and time", {}, dos({"2024-03-01 08:15:00  ALPHA    17", "2024-03-02 17:45:59  GAMMA     3"}),
+         "YYYYYMMMDDDHHHUUUSS  aaaaa    nn", " 45352.34375 ,\"ALPHA\", 17 \r\n 45353.74026620371 ,\"GAMMA\", 3 \r\n"},
+        // A date and a time one blank apart, the time on a line of its own too: two fields, as
+        // one field would read the time alone as a date (and end a --csv run).
+        {"a time without its date", {"--csv"}, dos({"A  01/15/93 14:30", "B           09:05", "C  02/01/93 10:00"}),
+         "a  MMMDDDYY HHHUU", "\"A\",1993-01-15,14:30\r\n\"B\",,09:05\r\n\"C\",1993-02-01,10:00\r\n"},
+        {"a time without its date, classic rows", {},
+         dos({"A  01/15/93 14:30", "B           09:05", "C  02/01/93 10:00"}), "a  MMMDDDYY HHHUU",
+         "\"A\", 33984 , .6041666666666666 \r\n\"B\", 0 , .3784722222222222 \r\n\"C\", 34001 , "
+         ".4166666666666667 \r\n"},
+        // A date without its time is that day at midnight: one field still.
+        {"a date without its time", {"--csv"}, dos({"A  01/15/93 14:30", "B  01/16/93", "C  02/01/93 10:00"}),
+         "a  MMMDDDYYYHHHUU", "\"A\",1993-01-15 14:30\r\n\"B\",1993-01-16 00:00\r\n\"C\",1993-02-01 10:00\r\n"},
+    };
+    for (const FragmentCase& c : cases) {
+        testing_support::TempDir dir;
+        dir.write("T.PRN", c.report);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--suggest", "T.PRN"});
+        const auto r = run_check(dir, args);
+        const std::string fragment = fragment_of(r.out);
+        EXPECT_EQ(fragment, "* suggested by slatefix-check for T.PRN, lines 1-" +
+                                std::to_string(lines_of(c.report).size()) + "\r\n" +
+                                std::to_string(lines_of(c.report).size()) + "\r\n" + c.tmpl + "\r\n" + Closing)
+            << c.name;
+        dir.write("T.CTL", fragment);
+        testing_support::RunOptions o;
+        o.args = c.options;
+        o.args.insert(o.args.end(), {"T.CTL", "T.PRN", "T.CSV"});
+        o.cwd = dir.path;
+        const auto run = testing_support::run_program(testing_support::slatefix_path(), o);
+        EXPECT_EQ(run.status, 0) << c.name << ":\n" << run.out << run.err;
+        EXPECT_EQ(dir.read("T.CSV"), c.csv) << c.name;
+        args = c.options;
+        args.insert(args.end(), {"T.CTL", "T.PRN"});
+        EXPECT_LE(run_check(dir, args).status, 1) << c.name; // warnings at most (two-digit years)
+    }
 }
 
 // With --csv the columns are UTF-8 characters and amounts carry their report marks: the
