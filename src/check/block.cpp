@@ -161,6 +161,7 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
 } // namespace
 
 bool run_block(Session& s, const Block& b) {
+    s.block = b.number;
     const std::int64_t wanted = lines_wanted(b.count);
     const std::int64_t first = s.report.lines + 1;
     const std::int64_t shown_lines =

@@ -50,6 +50,7 @@ struct Session {
     LineLosses losses; // of the line, as the run tallies them
     Coverage coverage;
     bool preview = true; // the blocks are shown, not only their findings
+    int block = 0; // the number of the block being run
 };
 
 // A block to check: what the control file gave for it.
@@ -84,6 +85,11 @@ void check_template(Session& s, const Block& block, const std::optional<Template
 
 // The end of a check: the file findings, the summary, the exit status.
 int finish_check(Session& s, std::int64_t blocks);
+
+// A read of the control file or the report failed (end): what is drawn and found so far is
+// written out, and the file and line named on standard error as slatefix names them. False
+// for any other end, which the caller passes on.
+bool told_read_failure(Session& s, const ProgramEnd& end);
 
 int run_check(const CheckOptions& options);
 int run_suggest(const CheckOptions& options);

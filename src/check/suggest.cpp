@@ -242,11 +242,8 @@ void reopen(Session& s, const std::string& name) {
     open_for_check(s, name, ReportFile);
 }
 
-} // namespace
-
-int run_suggest(const CheckOptions& o) {
-    auto session = std::make_unique<Session>(o);
-    Session& s = *session;
+int suggest_for(Session& s) {
+    const CheckOptions& o = s.options;
     s.out.color = o.color == ColorChoice::always || (o.color == ColorChoice::automatic && auto_color());
     std::int64_t from = 1, to = INT64_MAX;
     if (o.names.size() == 2 && !read_range(o.names[1], from, to))
@@ -364,6 +361,18 @@ int run_suggest(const CheckOptions& o) {
     check_template(s, b, std::nullopt);
     run_block(s, b);
     return finish_check(s, 1);
+}
+
+} // namespace
+
+int run_suggest(const CheckOptions& o) {
+    auto session = std::make_unique<Session>(o);
+    try {
+        return suggest_for(*session);
+    } catch (const ProgramEnd& end) {
+        if (!told_read_failure(*session, end)) throw;
+        return 2;
+    }
 }
 
 } // namespace slatefix::check

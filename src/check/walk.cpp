@@ -125,9 +125,10 @@ int finish_check(Session& s, std::int64_t blocks) {
     return status_of(s.totals);
 }
 
-int run_check(const CheckOptions& o) {
-    auto session = std::make_unique<Session>(o);
-    Session& s = *session;
+namespace {
+
+int check_files(Session& s) {
+    const CheckOptions& o = s.options;
     s.preview = o.mode == Mode::preview;
     s.out.color = o.color == ColorChoice::always || (o.color == ColorChoice::automatic && auto_color());
 
@@ -323,6 +324,33 @@ int run_check(const CheckOptions& o) {
     look_at_data_mark(s, s.control);
     look_at_data_mark(s, s.report);
     return finish_check(s, blocks);
+}
+
+} // namespace
+
+bool told_read_failure(Session& s, const ProgramEnd& end) {
+    if (end.kind != EndKind::error || end.stream != Stream::file) return false;
+    const LineSource* source = end.file_number == ReportFile    ? &s.report
+                               : end.file_number == ControlFile ? &s.control
+                                                                : nullptr;
+    if (source == nullptr) return false;
+    // What was found in the lines read is true all the same.
+    if (s.block > 0) s.block_findings.write(s.out, s.block);
+    s.file_findings.write(s.out, 0);
+    s.out.flush();
+    say(shown(source->name) + " line " + std::to_string(source->lines + 1) + ": " +
+        std::string(error_message(end.error_number)));
+    return true;
+}
+
+int run_check(const CheckOptions& o) {
+    auto session = std::make_unique<Session>(o);
+    try {
+        return check_files(*session);
+    } catch (const ProgramEnd& end) {
+        if (!told_read_failure(*session, end)) throw;
+        return 2;
+    }
 }
 
 } // namespace slatefix::check

@@ -19,6 +19,7 @@ struct StatusCase {
     std::vector<std::string> args;
     int status;
     std::string err; // standard error, exactly
+    std::string out_line = {}; // a line standard output must hold, when given
 };
 
 } // namespace
@@ -92,11 +93,24 @@ TEST(CheckStatus, ByWhatIsFound) {
         {"csv: a report that cannot be read", {"--csv", "CLEAN.CTL", "NONE.PRN"}, 2,
          "slatefix-check: cannot open 'NONE.PRN': File not found\n"},
         {"options after the names", {"CLEAN.CTL", "P.PRN", "--all"}, 0, ""},
+        // A read that fails: the file and line named as slatefix names them, and what was
+        // drawn before it kept.
+        {"a report whose read fails", {"CLEAN.CTL", "/proc/self/mem"}, 2,
+         "slatefix-check: /proc/self/mem line 1: Device I/O error\n", "tmpl | aaaaa nnnnn"},
+        {"csv: a report whose read fails", {"--csv", "--all", "CLEAN.CTL", "/proc/self/mem"}, 2,
+         "slatefix-check: /proc/self/mem line 1: Device I/O error\n"},
+        {"a control file whose read fails", {"/proc/self/mem", "P.PRN"}, 2,
+         "slatefix-check: /proc/self/mem line 1: Device I/O error\n"},
+        {"a suggestion whose read fails", {"--suggest", "/proc/self/mem"}, 2,
+         "slatefix-check: /proc/self/mem line 1: Device I/O error\n"},
     };
     for (const StatusCase& c : cases) {
         const auto r = run_check(dir, c.args);
         EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out << r.err;
         EXPECT_EQ(r.err, c.err) << c.name;
+        if (!c.out_line.empty()) {
+            EXPECT_TRUE(has_line(r.out, c.out_line)) << c.name << "\n" << r.out;
+        }
     }
 }
 
