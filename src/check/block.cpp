@@ -168,8 +168,8 @@ bool run_block(Session& s, const Block& b) {
         s.preview ? (wanted < 0 ? s.options.lines : std::min<std::int64_t>(wanted, s.options.lines)) : 0;
     const int gutter = gutter_for(first + std::max<std::int64_t>(shown_lines, 1) - 1);
     if (s.preview) {
-        write_block_head(s.out,
-                         BlockHead{b.number, b.control_file, b.count_line, b.template_line, b.count, first, wanted});
+        write_block_head(s.out, BlockHead{b.number, b.control_file, b.count_line, b.template_line, b.count, first,
+                                          wanted, at_end(s.files, ReportFile)});
         if (!b.refused) write_legend(s.out, b.tmpl, s.dialect);
         write_template(s.out, gutter, b.template_text, b.refused ? nullptr : &b.tmpl);
     }

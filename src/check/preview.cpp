@@ -174,6 +174,7 @@ void write_block_head(Out& out, const BlockHead& h) {
     }
     s += ": ";
     if (h.wanted == 0) s += "no report line";
+    else if (h.report_ended) s += "no report line (the report has ended)";
     else if (h.wanted == 1) s += "report line " + std::to_string(h.first_report_line);
     else if (h.wanted < 0) s += "report lines " + std::to_string(h.first_report_line) + " to the end";
     else

@@ -21,6 +21,7 @@ struct BlockHead {
     float count = 1;
     std::int64_t first_report_line = 1;
     std::int64_t wanted = 1; // report lines the block takes; -1: all that are left
+    bool report_ended = false; // the report has no line left for the block
 };
 
 // The width of the labels before " | ": enough for the largest line number shown.

@@ -159,6 +159,11 @@ TEST(CheckPreview, LinesShownPerBlock) {
     r = run_check(dir, {"--all", "C.CTL", "P.PRN"});
     EXPECT_EQ(r.out, "\nsummary: 5 report lines in 1 block\n\nC.CTL over P.PRN: nothing found\n");
     EXPECT_EQ(r.status, 0);
+    // A block after the report has ended gets no line, and its head says so.
+    dir.write("S.CTL", dos({"3", "aaa", "3", "aaa", "2", "aaa", "* end"}));
+    r = run_check(dir, {"--lines=0", "S.CTL", "P.PRN"});
+    EXPECT_TRUE(has_line(r.out, "block 2: S.CTL lines 3-4, count 3: report lines 4-6")) << r.out;
+    EXPECT_TRUE(has_line(r.out, "block 3: S.CTL lines 5-6, count 2: no report line (the report has ended)")) << r.out;
 }
 
 // With --csv: the rows of that dialect, lines that give none shown so, and the fields over

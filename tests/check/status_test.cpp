@@ -96,7 +96,7 @@ TEST(CheckStatus, ByWhatIsFound) {
         // A read that fails: the file and line named as slatefix names them, and what was
         // drawn before it kept.
         {"a report whose read fails", {"CLEAN.CTL", "/proc/self/mem"}, 2,
-         "slatefix-check: /proc/self/mem line 1: Device I/O error\n", "tmpl | aaaaa nnnnn"},
+         "slatefix-check: /proc/self/mem line 1: Device I/O error\n", "CLEAN.CTL over /proc/self/mem"},
         {"csv: a report whose read fails", {"--csv", "--all", "CLEAN.CTL", "/proc/self/mem"}, 2,
          "slatefix-check: /proc/self/mem line 1: Device I/O error\n"},
         {"a control file whose read fails", {"/proc/self/mem", "P.PRN"}, 2,
