@@ -6,6 +6,7 @@
 #include "base/signals.h"
 #include "base/stderr.h"
 #include "console/keyboard.h"
+#include "driver/losses.h"
 #include "driver/notices.h"
 #include "driver/runtime.h"
 
@@ -74,7 +75,16 @@ void where_line(Runtime& rt, const ProgramEnd& end, MessageLine& s) {
     if (end.kind != EndKind::error && end.kind != EndKind::stop) return;
     switch (end.stream) {
     case Stream::standard_input: s.text("standard input"); break;
-    case Stream::standard_output: s.text("standard output"); break;
+    case Stream::standard_output: {
+        s.text("standard output");
+        // The screen failed in the middle of the run: the rows stop where it stopped.
+        if (const FileChannel* ch = channel_of(rt.files, w.file_number); ch != nullptr && w.line > 0) {
+            s.text(" (the run stopped at ");
+            s.data(ch->display_name, NameQuote);
+            s.text(" line ").number(w.line).text(")");
+        }
+        break;
+    }
     case Stream::file: {
         // The file's own read or write failed: the file, and for a file read, the line it was
         // reading.
@@ -133,6 +143,9 @@ int finish(Runtime& rt, const ProgramEnd& first) {
     // standard output (a pipe nobody reads waits until a signal gives it up).
     // A row cut short by the end is not kept: the output holds complete rows only.
     if (first.kind != EndKind::normal) drop_partial_rows(rt.files);
+    // What the rows kept do not hold of the report, as a run to its end says it: before the
+    // files close, while the report's name is there.
+    if (first.kind != EndKind::normal) quietly([&] { note_losses(rt); });
     // An error while closing (the last flush finding the disk full) is reported like any
     // other, after the first; the files not yet closed are then closed. Each file fails once
     // at most.

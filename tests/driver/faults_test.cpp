@@ -1,9 +1,11 @@
 // Faults met by the built program: a full disk, a closed standard output, a break at any
 // moment, files that cannot be opened, and input that is bad in every way we could think of.
 // Whatever happens, the output file keeps what was written before the fault and no more.
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <thread>
@@ -167,9 +169,14 @@ TEST(ClosedStandardOutput, EndsWithError57AndKeepsWholeRows) {
     const RunResult r = run_in(dir, SmallJob, o);
     EXPECT_EQ(r.status, 57) << r.err;
     EXPECT_FALSE(r.signaled);
-    // Standard output failed, not the report line the run was at.
-    EXPECT_EQ(r.err, "slatefix: standard output: Device I/O error\n");
+    // Standard output failed, and the report line where that stopped the run is named.
+    const std::string head = "slatefix: standard output (the run stopped at JOB.PRN line ";
+    const std::string tail = "): Device I/O error\n";
+    ASSERT_TRUE(starts_with(r.err, head) && r.err.ends_with(tail)) << r.err;
+    const long stopped = std::stol(r.err.substr(head.size()));
     const std::string got = dir.read("OUT.CSV");
+    const auto rows = static_cast<long>(std::count(got.begin(), got.end(), '\n'));
+    EXPECT_TRUE(rows == stopped || rows == stopped - 1) << rows << " rows, stopped at line " << stopped;
     EXPECT_FALSE(got.empty()) << "rows converted before the fault are kept";
     EXPECT_LT(got.size(), full.size());
     EXPECT_TRUE(starts_with(full, got)) << got.size() << " bytes";

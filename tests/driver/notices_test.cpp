@@ -203,6 +203,12 @@ std::vector<NoticeCase> notice_cases() {
                  "\"M\xc3\xbcller\",12\r\n\"\xe2\x82\xac 100\",7\r\n"});
     c.push_back({"classic_rows_keep_their_code_page", "1\r\naaaaaa nn\r\n* end\r\n", "M\xfcller 12\r\n", Three, "",
                  0, B + Done, "", "\"M\xfcller\", 12 \r\n"});
+    // A run that ends in an error says what the rows it kept lost, too, before the error.
+    c.push_back({"losses_said_when_an_error_ends_the_run", "3\r\naaaa nnnnn\r\n* end\r\n",
+                 "one   n/a\r\ntwo  12.5%\r\nsix     1\r\n", Three, "", 13, B + report("Type mismatch"),
+                 "slatefix: EX.PRN: 1 number field held no number and was written as \"\": line 1, field 2 'n/a'" + Seen +
+                     "slatefix: EX.PRN line 2, field 2 (columns 6-10) '12.5%': Type mismatch\n",
+                 "\"one\",\"\"\r\n"});
     // A number of more significant digits than the rows keep is written rounded: said, in
     // both dialects; 15 digits, and zeros at the end, are kept.
     c.push_back({"digits_past_the_sixteenth_rounded", "4\r\nnnnnnnnnnnnnnnnnnnnnnn\r\n* end\r\n",
