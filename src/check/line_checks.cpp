@@ -14,6 +14,7 @@
 #include "convert/csv_date.h"
 #include "convert/date_serial.h"
 #include "numbers/csv_number_scan.h"
+#include "numbers/number_digits.h"
 #include "numbers/number_scan.h"
 
 namespace slatefix::check {
@@ -68,21 +69,6 @@ std::string error_text(int number) {
 
 // The number as the row has it, without its sign position's blank and its trailing blank.
 std::string_view number_shown(std::string_view item) { return trim(item); }
-
-// Commas that cannot be thousands separators: after the point, or not followed by three digits.
-bool commas_misread(std::string_view text) {
-    const auto first = text.find(',');
-    if (first == std::string_view::npos || !has_digit(text.substr(0, first))) return false;
-    const auto point = text.find('.');
-    if (point != std::string_view::npos && point < text.rfind(',')) return true;
-    for (std::size_t i = first; i < text.size(); ++i) {
-        if (text[i] != ',') continue;
-        std::size_t j = i + 1;
-        while (j < text.size() && is_digit(text[j])) ++j;
-        if (j - i - 1 != 3) return true;
-    }
-    return false;
-}
 
 void check_number(const LineContext& c, int i, const FieldSpec& field, std::string_view text, std::string_view cleaned,
                   std::string_view item) {

@@ -177,8 +177,9 @@ unsigned digit_bits(std::uint64_t word) {
     return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ULL) >> 56);
 }
 
-// read_compact_parts, inline for the quick serial.
-inline bool compact_parts(std::string_view line, const FieldSpec& field, CompactParts& parts) {
+// read_compact_parts, inline for the quick serial. letters: set when a column of the field
+// holds a letter (a byte with bit 6 set: no digit, blank or separator has it).
+inline bool compact_parts(std::string_view line, const FieldSpec& field, CompactParts& parts, bool& letters) {
     const auto first = static_cast<std::size_t>(field.start_column - 1);
     if (!field.compact_date) return false;
     parts = CompactParts{};
@@ -188,8 +189,13 @@ inline bool compact_parts(std::string_view line, const FieldSpec& field, Compact
     char bytes[24] = {};
     const std::size_t n = std::min<std::size_t>(16, line.size() - first);
     bytes::copy_short(bytes, line.data() + first, n);
-    unsigned digits = digit_bits(bytes::load8(bytes));
-    if (n > 8) digits |= digit_bits(bytes::load8(bytes + 8)) << 8;
+    const std::uint64_t low = bytes::load8(bytes), high = bytes::load8(bytes + 8);
+    unsigned digits = digit_bits(low);
+    if (n > 8) digits |= digit_bits(high) << 8;
+    const auto width = static_cast<unsigned>(field.width); // 1 to 16
+    const std::uint64_t in_low = width >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * width)) - 1;
+    const std::uint64_t in_high = width <= 8 ? 0 : width == 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (width - 8))) - 1;
+    letters = (((low & in_low) | (high & in_high)) & (0x40 * bytes::Ones)) != 0;
     // Each part by the bits of its columns; an absent one has none.
 #pragma GCC unroll 6
     for (std::size_t k = 0; k < 6; ++k) {
@@ -205,14 +211,18 @@ inline bool compact_parts(std::string_view line, const FieldSpec& field, Compact
 } // namespace
 
 bool read_compact_parts(std::string_view line, const FieldSpec& field, CompactParts& parts) {
-    return compact_parts(line, field, parts);
+    bool letters = false;
+    return compact_parts(line, field, parts, letters);
 }
 
 // Against read_date_parts and serial_from_parts: 68 instructions a line fewer on layout 1 (a
 // sixth less user time), 82 on layout 2 (5 %).
 QuickSerial quick_serial(std::string_view line, const FieldSpec& field, std::int64_t& days, double& serial) {
     CompactParts parts;
-    if (!compact_parts(line, field, parts)) return QuickSerial::none;
+    bool letters = false;
+    // A field with letters ("JUN1592") goes the general way, where they are told of.
+    if (!compact_parts(line, field, parts, letters) || letters) [[unlikely]]
+        return QuickSerial::none;
     return serial_of_whole_parts(parts.value, static_cast<float>(parts.value[5]), days, serial);
 }
 

@@ -55,8 +55,10 @@ bool starts_number(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '
 // digits and a point; returns 0 for anything else, which the general path then takes (and
 // writes over what this one left). Against the general path for every field: 200
 // instructions a line fewer on layout 1 (a fifth less user time), 750 on layout 2 (a quarter).
-// cut: set when the number ends at a space and text follows it, which is dropped.
-std::size_t quick_number_item(const char* p, const char* const end, char* const out, bool& cut) {
+// lost: gets number_in_part when the number ends at a space and text follows it, which is
+// dropped, and commas_dropped for commas that cannot be thousands separators (as
+// commas_misread tells them).
+std::size_t quick_number_item(const char* p, const char* const end, char* const out, unsigned& lost) {
     p = first_not_blank(p, end);
     bool dollar = false, sign = false, negative = false;
     // What may stand before the digits: commas, the first "$" and one sign.
@@ -78,6 +80,8 @@ std::size_t quick_number_item(const char* p, const char* const end, char* const 
     std::uint64_t n = 0;
     const char* const first = p;
     int commas = 0;    // and "$": the bytes of the digits that are no digit
+    int group = -1;    // the digits before the last comma after a digit
+    bool odd = false;  // a comma after a digit that is no thousands separator
     char* point = nullptr;
     for (; p < end; ++p) {
         const char c = *p;
@@ -89,6 +93,13 @@ std::size_t quick_number_item(const char* p, const char* const end, char* const 
             continue;
         }
         if (c == ',' || (c == '$' && !dollar)) {
+            if (c == ',') {
+                // Three digits after each comma, counted here, where the next one comes.
+                if (const int d = static_cast<int>(p - first) - commas; d != 0) {
+                    odd |= group >= 0 && d - group != 3;
+                    group = d;
+                }
+            }
             dollar = dollar || c == '$';
             ++commas;
             continue;
@@ -100,6 +111,7 @@ std::size_t quick_number_item(const char* p, const char* const end, char* const 
         }
         break;
     }
+    if (group >= 0) odd |= static_cast<int>(p - first) - commas - (point != nullptr ? 1 : 0) - group != 3;
     char* last = nullptr; // just after the last decimal that is not 0
     if (point != nullptr) {
         ++commas; // the point
@@ -113,6 +125,7 @@ std::size_t quick_number_item(const char* p, const char* const end, char* const 
                 continue;
             }
             if (c == ',' || (c == '$' && !dollar)) {
+                odd |= c == ',' && static_cast<int>(p - first) - commas != 0; // after the point
                 dollar = dollar || c == '$';
                 ++commas;
                 continue;
@@ -124,7 +137,9 @@ std::size_t quick_number_item(const char* p, const char* const end, char* const 
     // The number ends at a space or with the field; no digit, more than 15, or anything
     // else after them: the general path.
     if ((p < end && *p != ' ') || digits == 0 || digits > 15) return 0;
-    cut = p < end && first_not_blank(p, end) != end;
+    if (p < end && first_not_blank(p, end) != end) lost |= LineLosses::number_in_part;
+    if (odd) [[unlikely]]
+        lost |= LineLosses::commas_dropped;
     if (n == 0) { // zero keeps no sign
         std::memcpy(out, " 0 ", 3);
         return 3;
@@ -152,6 +167,23 @@ void echo_number(RowWriter& w, std::string_view text) {
     else w.echo_in_place(size);
 }
 
+// Whether a part of a date field holds letters and no digit ("JUN"): it is read as 0, which
+// the report does not mean. Asked only off the quick path, which takes digits alone.
+bool has_part_of_letters(std::string_view line, const FieldSpec& field) {
+    for (const PartSpan& span : field.part_spans) {
+        if (span.start == 0) continue;
+        const auto from = static_cast<std::size_t>(span.start - 1);
+        if (from >= line.size()) continue;
+        bool letter = false, digit = false;
+        for (const char c : line.substr(from, static_cast<std::size_t>(span.width))) {
+            letter |= (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            digit |= c >= '0' && c <= '9';
+        }
+        if (letter && !digit) return true;
+    }
+    return false;
+}
+
 // The field's columns as they stand, cut at the line's end.
 std::string_view field_columns(std::string_view line, const FieldSpec& field) {
     const auto from = static_cast<std::size_t>(field.start_column - 1);
@@ -174,10 +206,12 @@ void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
     }
     case FieldKind::number: {
         const std::string_view columns = field_columns(line, field);
-        bool cut = false;
-        std::size_t size = quick_number_item(columns.data(), columns.data() + columns.size(), from, cut);
-        unsigned lost = cut ? unsigned{LineLosses::number_in_part} : 0u;
-        if (size == 0) size = detail::number_item_general(field_text(line, field), from, &lost);
+        unsigned lost = 0;
+        std::size_t size = quick_number_item(columns.data(), columns.data() + columns.size(), from, lost);
+        if (size == 0) {
+            lost = 0;
+            size = detail::number_item_general(field_text(line, field), from, &lost);
+        }
         if (lost != 0) [[unlikely]]
             w.lost(lost, field_text(line, field));
         w.out += size;
@@ -190,7 +224,11 @@ void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
         switch (quick_serial(line, field, days, serial)) {
         case QuickSerial::days: w.out += write_whole_item(from, static_cast<std::uint64_t>(days)); break;
         case QuickSerial::fraction: w.out += write_number_item(from, serial); break;
-        case QuickSerial::none: w.out += write_number_item(from, serial_from_parts(read_date_parts(line, field))); break;
+        case QuickSerial::none:
+            w.out += write_number_item(from, serial_from_parts(read_date_parts(line, field)));
+            if (w.losses != nullptr && has_part_of_letters(line, field)) [[unlikely]]
+                w.lost(LineLosses::date_letters, field_text(line, field));
+            break;
         }
         w.echo_written(from);
         return;
@@ -215,8 +253,13 @@ std::size_t detail::number_item_general(std::string_view text, char* out, unsign
     // The text is cut at its first blank (it has no blank at its end), and the reading may
     // stop before the end of what is left.
     const std::size_t length = number_length(cleaned);
-    if (lost != nullptr && !cleaned.empty() && (cleaned.back() == ' ' || length < cleaned.size()))
-        *lost = LineLosses::number_in_part;
+    if (lost != nullptr) {
+        if (!cleaned.empty() && (cleaned.back() == ' ' || length < cleaned.size())) *lost |= LineLosses::number_in_part;
+        if (commas_misread(text)) *lost |= LineLosses::commas_dropped;
+        // "-", "." or "+" alone: a number, 0, that the report does not show.
+        const std::string_view read = cleaned.substr(0, length);
+        if (read.find_first_of("0123456789&") == std::string_view::npos) *lost |= LineLosses::no_digit;
+    }
     const double value = parse_number(cleaned);
     // The number as read, kept for the comparison: the item is written over it.
     char read[64];

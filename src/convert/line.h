@@ -61,8 +61,14 @@ struct LineLosses {
     // The kinds of a field are its first three bits, so that a kind's bit number is the index
     // of its field and text.
     // digits_lost: a number with more significant digits than its item keeps, written rounded.
-    enum Kind : unsigned { no_number = 1, number_in_part = 2, not_utf8 = 4, digits_lost = 8, outside_fields = 16 };
-    static constexpr int FieldKinds = 4;
+    // no_digit (classic rows): a number field of a sign or point without a digit, written as 0.
+    // commas_dropped: commas that are no thousands separators, dropped all the same.
+    // date_letters (classic rows): a date part of letters and no digit ("JUN"), read as 0.
+    enum Kind : unsigned {
+        no_number = 1, number_in_part = 2, not_utf8 = 4, digits_lost = 8, no_digit = 16, commas_dropped = 32,
+        date_letters = 64, outside_fields = 128
+    };
+    static constexpr int FieldKinds = 7;
     unsigned kinds = 0;
     int field[FieldKinds] = {};      // 1-based: the first field of each kind of a field
     std::string_view text[FieldKinds]; // their texts
@@ -93,7 +99,7 @@ namespace detail {
 // The row item of a classic number field by the general steps, from its text without the
 // blanks around it: the row's quick path is held against it. Written at out, which has room
 // for the text and 32 bytes more; returns its length.
-// lost, when given, gets LineLosses::no_number, ::number_in_part or ::digits_lost where the
+// lost, when given, gets the LineLosses kinds of a number field where the
 // text loses so.
 std::size_t number_item_general(std::string_view text, char* out, unsigned* lost = nullptr);
 

@@ -15,9 +15,8 @@ namespace slatefix {
 struct Runtime;
 
 struct LossTally {
-    // Indexed by the bit number of a LineLosses kind: number fields without a number, numbers
-    // read in part, text fields that are no UTF-8, numbers written rounded, lines with text no
-    // field takes.
+    // Indexed by the bit number of a LineLosses kind (see there), the lines with text no field
+    // takes last.
     static constexpr std::size_t Fields = LineLosses::FieldKinds;
     std::array<std::int64_t, Fields + 1> count{};
     std::array<std::int64_t, Fields + 1> line{}; // the first one's report line

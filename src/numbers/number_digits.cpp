@@ -61,6 +61,28 @@ Significant significant_of(std::string_view text) {
 
 } // namespace
 
+bool commas_misread(std::string_view text) {
+    int digits = 0;
+    int group = -1; // the digits before the last comma after a digit
+    bool point = false;
+    const auto three_since = [&] { return group < 0 || digits - group == 3; };
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    for (; i < text.size() && text[i] != ' '; ++i) {
+        const char c = text[i];
+        if (is_digit(c)) {
+            ++digits;
+        } else if (c == ',' && digits > 0) {
+            if (point || !three_since()) return true;
+            group = digits;
+        } else if (c == '.' && !point) {
+            if (!three_since()) return true;
+            point = true;
+        }
+    }
+    return !point && !three_since();
+}
+
 bool digits_kept(std::string_view read, std::string_view written) {
     if (read.find('&') != std::string_view::npos) return true;
     const Significant r = significant_of(read);

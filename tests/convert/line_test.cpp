@@ -159,6 +159,7 @@ TEST(ConvertLine, QuickNumbersAgreeWithTheGeneralPath) {
         std::string whole = digits.substr(0, point);
         if (uniform(3) == 0)
             for (std::size_t at = whole.size(); at > 3; at -= 3) whole.insert(at - 3, ",");
+        if (uniform(12) == 0) whole.insert(static_cast<std::size_t>(uniform(whole.size() + 1)), ","); // anywhere
         text += whole;
         if (decimals > 0 || uniform(8) == 0) text += '.';
         text += digits.substr(point);
@@ -176,8 +177,9 @@ TEST(ConvertLine, QuickNumbersAgreeWithTheGeneralPath) {
         // The general steps, and the echo the rules give.
         const std::string_view trimmed = field_text(line, tmpl.fields[0]);
         char general[128];
+        unsigned general_lost = 0;
         const int general_error = testing_support::error_of([&] {
-            const std::size_t size = detail::number_item_general(trimmed, general);
+            const std::size_t size = detail::number_item_general(trimmed, general, &general_lost);
             std::memcpy(general + size, "\r\n", 2);
             general[size + 2] = '\0';
         });
@@ -198,10 +200,15 @@ TEST(ConvertLine, QuickNumbersAgreeWithTheGeneralPath) {
             static RowBuffer row;
             static EchoRow echo;
             FieldPlace place;
-            const int error = testing_support::error_of([&] { convert_line(line, tmpl, echoed, row, echo, place); });
+            LineLosses losses;
+            const int error =
+                testing_support::error_of([&] { convert_line(line, tmpl, echoed, row, echo, place, {}, &losses); });
             const std::string got = error != 0 ? "error " + std::to_string(error) : std::string(row.view());
             if (got != want && ++failures <= 10)
                 ADD_FAILURE() << "'" << line << "': '" << got << "' against '" << want << "'";
+            // And what the row loses of the field, which the end of the run tells.
+            if (error == 0 && losses.kinds != general_lost && ++failures <= 10)
+                ADD_FAILURE() << "'" << line << "': losses " << losses.kinds << " against " << general_lost;
             if (echoed && error == 0 && (echo.count != 1 || echo.item(0) != want_echo) && ++failures <= 10)
                 ADD_FAILURE() << "'" << line << "': echo '" << (echo.count > 0 ? echo.item(0) : "") << "' against '" << want_echo << "'";
         }

@@ -209,6 +209,32 @@ std::vector<NoticeCase> notice_cases() {
                  "slatefix: EX.PRN: 1 number field held no number and was written as \"\": line 1, field 2 'n/a'" + Seen +
                      "slatefix: EX.PRN line 2, field 2 (columns 6-10) '12.5%': Type mismatch\n",
                  "\"one\",\"\"\r\n"});
+    // Values the rows hold other than the report shows them: a sign or point alone written as 0;
+    // commas that are no thousands separators dropped (both the quick and the general path:
+    // "$-1" takes the general one); a date part of letters read as 0. The rows as ever.
+    c.push_back({"signs_alone_commas_and_month_names", "7\r\naaaa nnnnnnnnnn MMMDDYY\r\n* end\r\n",
+                 "one       12,34 JUN1592\r\n"
+                 "two    1.234,56  061592\r\n"
+                 "six           -  061592\r\n"
+                 "ten    1,234.56  061592\r\n"
+                 "abc    1234,567  061592\r\n"
+                 "def       $-1,2  061592\r\n"
+                 "ghi           .  061592\r\n",
+                 Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 2 number fields held a sign or point without a digit, written as 0, the first at "
+                 "line 3, field 2 '-'\n"
+                 "slatefix: EX.PRN: 3 numbers hold commas that are no thousands separators (\"12,34\", \"1.234,56\"), "
+                 "dropped all the same, the first at line 1, field 2 '12,34'" + Seen +
+                 "slatefix: EX.PRN: 1 date field has a part of letters without a digit (a month name?), read as 0: line 1, "
+                 "field 3 'JUN1592'\n",
+                 "\"one\", 1234 , 33618 \r\n\"two\", 1.23456 , 33770 \r\n\"six\", 0 , 33770 \r\n"
+                 "\"ten\", 1234.56 , 33770 \r\n\"abc\", 1234567 , 33770 \r\n\"def\",-12 , 33770 \r\n"
+                 "\"ghi\", 0 , 33770 \r\n"});
+    c.push_back({"csv_commas_no_thousands_separators", "2\r\naaaa nnnnnnnnnn\r\n* end\r\n",
+                 "one    1.234,56\r\ntwo    1,234.56\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 number holds commas that are no thousands separators (\"12,34\", \"1.234,56\"), "
+                 "dropped all the same: line 1, field 2 '1.234,56'" + Seen,
+                 "\"one\",1.23456\r\n\"two\",1234.56\r\n"});
     // A number of more significant digits than the rows keep is written rounded: said, in
     // both dialects; 15 digits, and zeros at the end, are kept.
     c.push_back({"digits_past_the_sixteenth_rounded", "4\r\nnnnnnnnnnnnnnnnnnnnnnn\r\n* end\r\n",

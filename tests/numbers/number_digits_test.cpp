@@ -33,5 +33,19 @@ TEST(NumberDigits, KeptTable) {
     for (const Case& c : cases) EXPECT_EQ(digits_kept(c.read, c.written), c.kept) << c.read << " as " << c.written;
 }
 
+TEST(NumberDigits, CommasMisreadTable) {
+    struct Case {
+        const char* text;
+        bool misread;
+    };
+    const Case cases[] = {
+        {"1,234", false},      {"$12,345,678.90", false}, {"1234,567", false}, {",,,", false},
+        {"-1,234.5", false},   {"1,234 5,6", false},      {",12", false},      {"76,996,49$8.23", false},
+        {"12,34", true},       {"1.234,56", true},        {"1,2345", true},    {"1,234,56.7", true},
+        {"+,9.60,", true},     {"1,", true},              {"1,23.4", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(commas_misread(c.text), c.misread) << c.text;
+}
+
 } // namespace
 } // namespace slatefix
