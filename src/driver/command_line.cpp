@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 
 #include <getopt.h>
+#include <string>
 #include <string_view>
 
 #include "base/ending.h"
@@ -121,8 +122,24 @@ CommandLine read_command_line(int argc, char* const* argv) {
         warn(std::string("'") + arg +
              "' came after the names, so it is no option: options go before them (slatefix --csv CONTROL INPUT OUTPUT)");
     };
+    // A blank argument before a name (a script's empty variable: slatefix "$CTL" "$IN" "$OUT")
+    // holds its place as a name left out, so that the names after it keep theirs; blank
+    // arguments at the end are no names at all.
+    auto name_follows = [&](int i) {
+        for (int j = i + 1; j < argc; ++j)
+            if (!is_blank(argv[j])) return true;
+        return false;
+    };
+    static constexpr const char* roles[] = {"control file", "input file", "output file"};
     for (int i = optind; i < argc; ++i) {
-        if (is_blank(argv[i])) continue;
+        if (is_blank(argv[i])) {
+            if (cl.names.size() < 3 && name_follows(i)) {
+                warn("argument " + std::to_string(i) + " is blank: it counts as no " + roles[cl.names.size()] +
+                     " name, and the names after it keep their places");
+                cl.names.emplace_back();
+            }
+            continue;
+        }
         // Taken as a file name, an option the user meant would go unnoticed (a classic
         // file named "--csv"): said, and used as the name it is.
         if (!ended && cl.names.size() < 3 && names_an_option(argv[i], long_options)) after_names(argv[i]);

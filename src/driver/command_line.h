@@ -14,7 +14,9 @@ namespace slatefix {
 struct CommandLine {
     bool csv = false;              // --csv: standard CSV instead of the classic rows
     DateForm dates = DateForm::iso; // --dates=serial|iso, with --csv
-    std::vector<std::string> names; // the names after the options; arguments of blanks only are none
+    // The names after the options, at most three. A blank argument with a name after it is an
+    // empty name in its place; blank arguments after the last name are none.
+    std::vector<std::string> names;
 };
 
 // Reads argv. --help and --version print their text and end the run normally; an option that

@@ -127,12 +127,30 @@ std::string read_output_header(Runtime& rt, std::string& pending_line) {
 
 } // namespace
 
+namespace {
+
+// Before the first name is read from a standard input that is no terminal: why, and which
+// names. A script may pipe the answers in on purpose, but a loop reading its own list from
+// standard input would hand the next lines of the list out as names. Said once a run.
+struct StdinNames {
+    bool said = false;
+    void note(Runtime& rt, const std::string& why, std::string_view which) {
+        if (said || rt.console.stdin_is_terminal) return;
+        said = true;
+        notice(rt, why + " and standard input is not a terminal: " + std::string(which) + " read from it");
+    }
+};
+
+} // namespace
+
 void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     show_line(rt, Banner);
     const std::vector<std::string>& words = rt.command.names;
+    StdinNames stdin_names;
     if (words.empty()) {
         show_line(rt, UsageLine);
         note_names_from_standard_input(rt);
+        stdin_names.said = true;
     }
     // A name from the command line is shown on the screen in upper case, as the tool always
     // has, and looked up as typed first. Names from elsewhere are used as written.
@@ -143,6 +161,7 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     names.output = to_upper(typed[2]);
 
     if (names.control.empty()) {
+        stdin_names.note(rt, "no control file named", "the names still missing are");
         names.control = prompt(rt, "Enter control file name: ");
         typed[0] = names.control;
     }
@@ -150,16 +169,23 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
 
     read_line_at(rt, ControlFile, pending_line);
     if (names.input.empty()) {
+        // An output file named on the command line (after a blank argument) is kept; the
+        // header line or the prompt gives only what it leaves out.
+        const bool output_given = !names.output.empty();
         if (is_header(pending_line, "INPUT FILE")) {
             names.input = header_name(pending_line);
-            names.output = read_output_header(rt, pending_line);
+            std::string header_output = read_output_header(rt, pending_line);
+            if (!output_given) names.output = std::move(header_output);
         } else {
             // No header: the first line stays as the first control line.
+            stdin_names.note(rt, "'" + channel_of(rt.files, ControlFile)->display_name +
+                                     "' names no input file (no INPUT FILE line)",
+                             output_given ? "the input file name is" : "the input and output file names are");
             names.input = prompt(rt, "Enter input file name: ");
-            names.output = prompt(rt, "Enter output file name: ");
+            if (!output_given) names.output = prompt(rt, "Enter output file name: ");
         }
         typed[1] = names.input;
-        typed[2] = names.output;
+        if (!output_given) typed[2] = names.output;
     } else if (is_header(pending_line, "INPUT FILE") && !at_end(rt.files, ControlFile)) {
         // Header lines with the names on the command line: no header line is a template, so
         // they are passed over, and a name the command line leaves out comes from them. A

@@ -64,6 +64,10 @@ TEST(CommandLine, OptionsAndNames) {
         {"a fourth name is warned about", {"c.ctl", "in.prn", "out.csv", "more", "still"}, 0,
          Banner + Done, "slatefix: more than three names: 'more' and any after it are ignored\n",
          {"out.csv"}},
+        {"blank arguments after the names are no names", {"c.ctl", "in.prn", "out.csv", "", "  "}, 0,
+         Banner + Done, "", {"out.csv"}},
+        {"a blank argument after the third name is passed over", {"c.ctl", "in.prn", "out.csv", " ", "more"}, 0,
+         Banner + Done, "slatefix: more than three names: 'more' and any after it are ignored\n", {"out.csv"}},
         {"an option after the names is said to be none", {"c.ctl", "in.prn", "out.csv", "--csv"}, 0,
          Banner + Done,
          "slatefix: more than three names: '--csv' and any after it are ignored\n"
@@ -90,6 +94,26 @@ TEST(CommandLine, OptionsAndNames) {
         std::sort(files.begin(), files.end());
         EXPECT_EQ(files, c.created);
     }
+}
+
+// A script's empty variable in the middle (slatefix "$CTL" "$IN" "$OUT"): the output named after
+// it is written, not read as the report, and the header line's output file is left alone.
+TEST(CommandLine, BlankArgumentKeepsTheNamesAfterItInTheirPlaces) {
+    TempDir dir;
+    dir.write("b.ctl", "INPUT FILE          b.prn\r\nOUTPUT FILE         header_out.csv\r\n1\r\naaaaaaaa\r\n* end\r\n");
+    dir.write("b.prn", "report\r\n");
+    dir.write("header_out.csv", "precious\r\n");
+    dir.write("mine.csv", "\"old row\"\r\n");
+    RunOptions o;
+    o.args = {"b.ctl", "", "mine.csv"};
+    o.cwd = dir.path;
+    const RunResult r = run_program(slatefix_path(), o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Banner + "Done creating MINE.CSV\r\n");
+    EXPECT_EQ(r.err, "slatefix: argument 2 is blank: it counts as no input file name, and the names after it keep "
+                     "their places\n");
+    EXPECT_EQ(dir.read("mine.csv"), "\"report\"\r\n");
+    EXPECT_EQ(dir.read("header_out.csv"), "precious\r\n");
 }
 
 } // namespace

@@ -51,6 +51,18 @@ const std::string NoNames =
     "slatefix: no control file named, and standard input is not a terminal: the names are read from it\n"
     "slatefix: usage: slatefix [OPTION]... CONTROLFILE [INFILE [OUTFILE]]\n";
 
+std::string NamesRead(const std::string& why, const std::string& which) {
+    return "slatefix: " + why + " and standard input is not a terminal: " + which + " read from it\n";
+}
+
+std::string BlankArgument(int n, const std::string& role) {
+    return "slatefix: argument " + std::to_string(n) + " is blank: it counts as no " + role +
+           " name, and the names after it keep their places\n";
+}
+
+// Header lines naming EX.PRN and HDR.CSV: a name from the command line wins over HDR.CSV.
+const std::string Header = "INPUT FILE          EX.PRN\r\nOUTPUT FILE         HDR.CSV\r\n";
+
 struct NoticeCase {
     const char* name;
     std::string control; // EX.CTL
@@ -141,9 +153,43 @@ std::vector<NoticeCase> notice_cases() {
                  "\"one\"\r\n"});
     c.push_back({"blank_names_count_as_none", "1\r\naaa\r\n* end\r\n", "", {" ", ""}, "", 62,
                  B + U + "Enter control file name: " + report("Input past end of file"), NoNames + "slatefix: standard input: Input past end of file\n", "-"});
-    c.push_back({"one_name_and_no_terminal_says_nothing_of_it", "1\r\naaa\r\n* end\r\n", "", {"EX.CTL"},
-                 "EX.PRN\nOUT.CSV\n", 0,
-                 B + "Enter input file name: Enter output file name: ", "", ""});
+    // One name, a control file without header lines: the two names still come from standard
+    // input (a script may pipe them in), but a loop reading its list from there would lose
+    // lines to them, so it is said which and why, once.
+    c.push_back({"one_name_and_no_terminal_says_which_names_are_read", "1\r\naaa\r\n* end\r\n", "one\r\n",
+                 {"EX.CTL"}, "EX.PRN\nOUT.CSV\n", 0,
+                 B + "Enter input file name: Enter output file name: Done creating OUT.CSV\r\n",
+                 NamesRead("'EX.CTL' names no input file (no INPUT FILE line)", "the input and output file names are"),
+                 "\"one\"\r\n"});
+    c.push_back({"one_name_with_header_lines_reads_nothing_from_standard_input", Header + "1\r\naaa\r\n* end\r\n",
+                 "one\r\n", {"EX.CTL"}, "MORE.CTL\n", 0, B + "Done creating HDR.CSV\r\n", "", "-"});
+
+    // A blank argument before a name is a name left out in its place: the names after it keep
+    // theirs, and the one left out comes from a header line or a prompt, as with no name there.
+    c.push_back({"a_blank_input_name_comes_from_the_header_line", Header + "1\r\naaa\r\n* end\r\n", "one\r\n",
+                 {"EX.CTL", "", "OUT.CSV"}, "", 0, B + Done, BlankArgument(2, "input file"), "\"one\"\r\n"});
+    c.push_back({"a_blank_input_name_is_asked_for", "1\r\naaa\r\n* end\r\n", "one\r\n", {"EX.CTL", "  ", "OUT.CSV"},
+                 "EX.PRN\n", 0, B + "Enter input file name: " + Done,
+                 BlankArgument(2, "input file") +
+                     NamesRead("'EX.CTL' names no input file (no INPUT FILE line)", "the input file name is"),
+                 "\"one\"\r\n"});
+    c.push_back({"a_blank_control_name_is_asked_for", "1\r\naaa\r\n* end\r\n", "one\r\n", {"", "EX.PRN", "OUT.CSV"},
+                 "EX.CTL\n", 0, B + "Enter control file name: " + Done,
+                 BlankArgument(1, "control file") + NamesRead("no control file named", "the names still missing are"),
+                 "\"one\"\r\n"});
+    c.push_back({"blank_names_after_an_option_are_counted_as_typed", Header + "1\r\naaa\r\n* end\r\n", "one\r\n",
+                 {"--csv", "EX.CTL", "", "OUT.CSV"}, "", 0, B + Done, BlankArgument(3, "input file"),
+                 "\"one\"\r\n"});
+    c.push_back({"blank_control_and_input_names", "1\r\naaa\r\n* end\r\n", "one\r\n", {"", "", "OUT.CSV"},
+                 "EX.CTL\nEX.PRN\n", 0, B + "Enter control file name: Enter input file name: " + Done,
+                 BlankArgument(1, "control file") + BlankArgument(2, "input file") +
+                     NamesRead("no control file named", "the names still missing are"),
+                 "\"one\"\r\n"});
+    c.push_back({"a_blank_output_name_before_a_fourth_is_no_output_name", Header + "1\r\naaa\r\n* end\r\n", "one\r\n",
+                 {"EX.CTL", "EX.PRN", "", "MORE"}, "", 0, B + "Done creating HDR.CSV\r\n",
+                 BlankArgument(3, "output file") +
+                     "slatefix: more than three names: 'MORE' and any after it are ignored\n",
+                 "-"});
 
     // A file without a name.
     c.push_back({"two_names_no_output_named", "1\r\naaa\r\n* end\r\n", "one\r\n", {"EX.CTL", "EX.PRN"}, "", 52,
@@ -321,6 +367,26 @@ TEST(Notices, NoNamesOnATerminalSaysNothing) {
     start_in_pty(s, slatefix_path(), o);
     ASSERT_TRUE(wait_for_output(s, "Enter control file name: "));
     send_keys(s, "EX.CTL\r");
+    ASSERT_TRUE(wait_for_output(s, "Enter input file name: "));
+    send_keys(s, "EX.PRN\r");
+    ASSERT_TRUE(wait_for_output(s, "Enter output file name: "));
+    send_keys(s, "OUT.CSV\r");
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.output.find("slatefix: "), std::string::npos) << s.output;
+    EXPECT_EQ(dir.read("OUT.CSV"), "\"one\"\r\n");
+}
+
+// One name and a control file without header lines, on a terminal: the prompts are expected.
+TEST(Notices, OneNameOnATerminalSaysNothing) {
+    TempDir dir;
+    dir.write("EX.CTL", "1\r\naaa\r\n* end\r\n");
+    dir.write("EX.PRN", "one\r\n");
+    PtySession s;
+    PtyOptions o;
+    o.cwd = dir.path;
+    o.args = {"EX.CTL"};
+    start_in_pty(s, slatefix_path(), o);
     ASSERT_TRUE(wait_for_output(s, "Enter input file name: "));
     send_keys(s, "EX.PRN\r");
     ASSERT_TRUE(wait_for_output(s, "Enter output file name: "));

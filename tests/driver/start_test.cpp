@@ -197,9 +197,12 @@ TEST(StartUp, CommandLineWords) {
          {"out.csv", "Out.csv"}, {}},
         {"two matches in other case", {"c.ctl", "in.prn", "out.csv"}, {"Out.csv", "oUT.csv"}, B, 0,
          {"out.csv"}, {}},
-        // Each argument is one name; arguments of blanks only are none.
-        {"blank arguments and a fourth name", {"c.ctl", "", "  ", "in.prn", "out.csv", "more"}, {}, B,
-         0, {"out.csv"}, {"more", "MORE"}},
+        // Each argument is one name. A blank argument before a name is a name left out in its
+        // place; blank arguments after the names are none.
+        {"blank arguments after the names and a fourth name", {"c.ctl", "in.prn", "out.csv", "", "  ", "more"}, {},
+         B, 0, {"out.csv"}, {"more", "MORE"}},
+        {"a blank argument keeps its place", {"c.ctl", "in.prn", "  ", "out.csv"}, {},
+         B + report("Bad file name or number"), 52, {}, {"out.csv", "OUT.CSV"}},
         {"a name with blanks", {"c.ctl", "in.prn", "my out.csv"}, {}, B, 0, {"my out.csv"},
          {"my", "MY"}},
         {"words in one argument are one name", {"c.ctl in.prn out.csv"}, {},

@@ -268,6 +268,8 @@ TEST(ErrorsSayWhere, TheFileOrStreamThatFailedIsNamed) {
         {"report unreadable", {"EX.CTL", "/proc/self/mem", "OUT.CSV"}, "", 57,
          "slatefix: /proc/self/mem line 1: Device I/O error\n"},
         {"standard input ends at a prompt", {"PLAIN.CTL"}, "", 62,
+         "slatefix: 'PLAIN.CTL' names no input file (no INPUT FILE line) and standard input is not a terminal: "
+         "the input and output file names are read from it\n"
          "slatefix: standard input: Input past end of file\n"},
     };
     for (const Case& c : cases) {
