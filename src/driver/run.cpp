@@ -7,6 +7,7 @@
 #include "convert/line.h"
 #include "driver/items.h"
 #include "driver/notices.h"
+#include "driver/ran_out.h"
 #include "driver/runtime.h"
 
 namespace slatefix {
@@ -70,6 +71,8 @@ void run_conversion(Runtime& rt, const FileNames& names) {
     ControlBlock block;
     Lines& lines = rt.lines;
     const Dialect dialect{rt.command.csv, rt.command.dates};
+    BlockPlace place; // for standard error when the report runs out
+    const FileChannel& control = *channel_of(rt.files, ControlFile);
 
     // The control file is read one line ahead: the line read last is never interpreted.
     while (!at_end(rt.files, ControlFile)) {
@@ -78,6 +81,8 @@ void run_conversion(Runtime& rt, const FileNames& names) {
             continue;
         }
         const LineCount count = line_count_of(lines.pending);
+        ++place.number;
+        place.control_line = control.lines_read;
         const std::string* tmpl_text = &lines.pending;
         block.line_count = count.count;
         if (count.is_count) {
@@ -95,6 +100,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
         for (std::int64_t n = 1; static_cast<double>(n) <= static_cast<double>(block.line_count); ++n) {
             check_break();
             if (at_end(input)) {
+                note_report_ran_out(rt, place);
                 note_losses(rt);
                 end_program();
             }

@@ -19,9 +19,11 @@ using testing_support::TempDir;
 
 const std::string AskInput = "Enter input file name: ";
 const std::string AskOutput = "Enter output file name: ";
+const std::string EmptyReport = "slatefix: in.prn holds no line: nothing was converted\r\n";
 
 // No header lines, so both names are asked for; a block of one line over an empty input file
-// ends the run silently.
+// ends the run with no closing message (standard error, on the same terminal, says the report
+// held no line).
 struct Folder {
     TempDir dir;
     Folder() {
@@ -100,7 +102,7 @@ TEST(LineEditor, TypedTextIsEchoedAndEnterEndsTheLine) {
     send_keys(s, "out.csv\r");
     ASSERT_TRUE(wait_for_exit(s));
     EXPECT_EQ(s.output, std::string(slatefix::Banner) + "\r\n" + AskInput + "in.prn\r\n" +
-                            AskOutput + "out.csv\r\n");
+                            AskOutput + "out.csv\r\n" + EmptyReport);
     EXPECT_EQ(s.status, 0);
 }
 
@@ -214,7 +216,7 @@ TEST(Echo, NeverGoesIntoARedirectedStandardOutput) {
     send_keys(s, "in.prn\rout.csv\r");
     ASSERT_TRUE(wait_for_exit(s));
     EXPECT_EQ(s.status, 0);
-    EXPECT_EQ(s.output, "in.prn\r\nout.csv\r\n");
+    EXPECT_EQ(s.output, "in.prn\r\nout.csv\r\n" + EmptyReport);
     EXPECT_EQ(f.dir.read("screen.txt"),
               std::string(slatefix::Banner) + "\r\n" + AskInput + AskOutput);
     EXPECT_TRUE(f.dir.exists("out.csv"));

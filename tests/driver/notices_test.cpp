@@ -63,6 +63,13 @@ std::string BlankArgument(int n, const std::string& role) {
 // Header lines naming EX.PRN and HDR.CSV: a name from the command line wins over HDR.CSV.
 const std::string Header = "INPUT FILE          EX.PRN\r\nOUTPUT FILE         HDR.CSV\r\n";
 
+std::string ran_out(int lines, int block, int control_line, const std::string& rest) {
+    return "slatefix: EX.PRN ended after " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+           ", in block " + std::to_string(block) + " of the control file (EX.CTL line " +
+           std::to_string(control_line) + "): " + rest + "\n";
+}
+const std::string LaterBlocks = "the blocks after it got no lines";
+
 struct NoticeCase {
     const char* name;
     std::string control; // EX.CTL
@@ -88,6 +95,32 @@ std::vector<NoticeCase> notice_cases() {
                  "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"report_running_out_is_silent", "5\r\naaa\r\n* end\r\n", "one\r\ntwo\r\n", Three, "", 0, B, "",
                  "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"running_out_at_the_start_of_the_last_block_is_silent", "1\r\naaa\r\n9\r\naaa\r\n* end\r\n",
+                 "one\r\n", Three, "", 0, B, "", "\"one\"\r\n"});
+
+    // The report runs out before a block after the current one gets a line: the run ends
+    // there as always (status 0, no closing message), and standard error says where.
+    c.push_back({"an_empty_report", "40\r\naaa\r\n* end\r\n", "", Three, "", 0, B,
+                 "slatefix: EX.PRN holds no line: nothing was converted\n", ""});
+    c.push_back({"a_report_of_a_ctrl_z_only", "40\r\naaa\r\n* end\r\n", "\x1a", Three, "", 0, B,
+                 "slatefix: EX.PRN holds no line: nothing was converted\n", ""});
+    c.push_back({"a_report_ending_before_later_blocks", "* title\r\n1\r\naaa\r\n3\r\naaa\r\n5\r\naaa\r\n* end\r\n",
+                 "one\r\ntwo\r\n", Three, "", 0, B, ran_out(2, 2, 4, LaterBlocks), "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"a_later_template_without_a_count_wants_a_line", "3\r\naaa\r\n* next\r\naaa\r\n* end\r\n",
+                 "one\r\n", Three, "", 0, B, ran_out(1, 1, 1, LaterBlocks), "\"one\"\r\n"});
+    c.push_back({"a_later_count_and_template_as_the_last_lines", "3\r\naaa\r\n2\r\naaa\r\n", "one\r\n", Three, "",
+                 0, B, ran_out(1, 1, 1, LaterBlocks), "\"one\"\r\n"});
+    // Later blocks that want no line, or a last line that is never read, lose nothing.
+    c.push_back({"later_blocks_of_no_lines_are_silent", "3\r\naaa\r\n0.5\r\naaa\r\n-2\r\naaa\r\n* end\r\n",
+                 "one\r\n", Three, "", 0, B, "", "\"one\"\r\n"});
+    c.push_back({"a_later_last_line_is_silent", "3\r\naaa\r\n* end\r\naaa\r\n", "one\r\n", Three, "", 0, B, "",
+                 "\"one\"\r\n"});
+    c.push_back({"the_template_as_the_last_line_is_silent", "3\r\naaa\r\n", "one\r\n", Three, "", 0, B, "",
+                 "\"one\"\r\n"});
+    // A later count line that cannot be read: whether blocks follow is not known, the status
+    // stays the run's own.
+    c.push_back({"a_later_count_that_overflows", "3\r\naaa\r\n1E40\r\naaa\r\n* end\r\n", "one\r\n", Three, "", 0,
+                 B, ran_out(1, 1, 1, "the rest of the control file was not carried out"), "\"one\"\r\n"});
     c.push_back({"ctrl_z_after_the_last_wanted_line_is_silent", "2\r\naaa\r\n* end\r\n",
                  "one\r\ntwo\r\n\x1aold\r\nrest\r\n", Three, "", 0, B + Done, "", "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"blank_last_line_is_silent", "2\r\naaa\r\n   \r\n", "one\r\ntwo\r\n", Three, "", 0, B + Done, "",
