@@ -130,7 +130,8 @@ inline QuickSerial serial_of_whole_parts(const std::array<std::uint32_t, 6>& v, 
 
 // Where the digits of a part of at most 7 columns start and how many stand together there,
 // for each set of its columns that are digits (bit i: column i); Apart where they do not
-// stand together.
+// stand together, and where there is none: a part without a digit, blank or of letters
+// ("JUN"), takes the general steps, which tell of the letters.
 struct DigitRun {
     std::uint8_t skip = 0;
     std::uint8_t count = 0;
@@ -138,6 +139,7 @@ struct DigitRun {
 constexpr std::uint8_t Apart = 255;
 constexpr std::array<DigitRun, 128> DigitRuns = [] {
     std::array<DigitRun, 128> t{};
+    t[0].count = Apart;
     for (unsigned bits = 1; bits < t.size(); ++bits) {
         const int skip = std::countr_zero(bits);
         const unsigned run = bits >> skip;
@@ -177,9 +179,8 @@ unsigned digit_bits(std::uint64_t word) {
     return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ULL) >> 56);
 }
 
-// read_compact_parts, inline for the quick serial. letters: set when a column of the field
-// holds a letter (a byte with bit 6 set: no digit, blank or separator has it).
-inline bool compact_parts(std::string_view line, const FieldSpec& field, CompactParts& parts, bool& letters) {
+// read_compact_parts, inline for the quick serial.
+inline bool compact_parts(std::string_view line, const FieldSpec& field, CompactParts& parts) {
     const auto first = static_cast<std::size_t>(field.start_column - 1);
     if (!field.compact_date) return false;
     parts = CompactParts{};
@@ -189,13 +190,8 @@ inline bool compact_parts(std::string_view line, const FieldSpec& field, Compact
     char bytes[24] = {};
     const std::size_t n = std::min<std::size_t>(16, line.size() - first);
     bytes::copy_short(bytes, line.data() + first, n);
-    const std::uint64_t low = bytes::load8(bytes), high = bytes::load8(bytes + 8);
-    unsigned digits = digit_bits(low);
-    if (n > 8) digits |= digit_bits(high) << 8;
-    const auto width = static_cast<unsigned>(field.width); // 1 to 16
-    const std::uint64_t in_low = width >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * width)) - 1;
-    const std::uint64_t in_high = width <= 8 ? 0 : width == 16 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (width - 8))) - 1;
-    letters = (((low & in_low) | (high & in_high)) & (0x40 * bytes::Ones)) != 0;
+    unsigned digits = digit_bits(bytes::load8(bytes));
+    if (n > 8) digits |= digit_bits(bytes::load8(bytes + 8)) << 8;
     // Each part by the bits of its columns; an absent one has none.
 #pragma GCC unroll 6
     for (std::size_t k = 0; k < 6; ++k) {
@@ -211,18 +207,14 @@ inline bool compact_parts(std::string_view line, const FieldSpec& field, Compact
 } // namespace
 
 bool read_compact_parts(std::string_view line, const FieldSpec& field, CompactParts& parts) {
-    bool letters = false;
-    return compact_parts(line, field, parts, letters);
+    return compact_parts(line, field, parts);
 }
 
 // Against read_date_parts and serial_from_parts: 68 instructions a line fewer on layout 1 (a
 // sixth less user time), 82 on layout 2 (5 %).
 QuickSerial quick_serial(std::string_view line, const FieldSpec& field, std::int64_t& days, double& serial) {
     CompactParts parts;
-    bool letters = false;
-    // A field with letters ("JUN1592") goes the general way, where they are told of.
-    if (!compact_parts(line, field, parts, letters) || letters) [[unlikely]]
-        return QuickSerial::none;
+    if (!compact_parts(line, field, parts)) return QuickSerial::none;
     return serial_of_whole_parts(parts.value, static_cast<float>(parts.value[5]), days, serial);
 }
 

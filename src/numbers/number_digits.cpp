@@ -1,5 +1,6 @@
 #include "numbers/number_digits.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace slatefix {
@@ -62,6 +63,7 @@ Significant significant_of(std::string_view text) {
 } // namespace
 
 bool commas_misread(std::string_view text) {
+    if (text.find(',') == std::string_view::npos) return false;
     int digits = 0;
     int group = -1; // the digits before the last comma after a digit
     bool point = false;
@@ -84,6 +86,8 @@ bool commas_misread(std::string_view text) {
 }
 
 bool digits_kept(std::string_view read, std::string_view written) {
+    // Most numbers have no more than 15 digits at all.
+    if (std::count_if(read.begin(), read.end(), is_digit) <= 15) return true;
     if (read.find('&') != std::string_view::npos) return true;
     const Significant r = significant_of(read);
     if (r.count <= 15) return true;
