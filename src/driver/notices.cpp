@@ -34,7 +34,40 @@ bool has_more(Runtime& rt, int number) {
     }
 }
 
+// A Ctrl-Z ended the data of a file that is at its end, and bytes that may be data follow it.
+void note_data_mark(Runtime& rt, int number) {
+    const FileChannel* ch = channel_of(rt.files, number);
+    if (ch == nullptr || !ch->data_mark || ch->mark_bytes_after == 0) return;
+    // A line cut short by it was handed out: the Ctrl-Z stands on that line, else on the next.
+    const std::int64_t line = ch->lines_read + (ch->ended_in_line ? 0 : 1);
+    const std::int64_t n = ch->mark_bytes_after;
+    notice(rt, ch->display_name + ": a Ctrl-Z at line " + std::to_string(line) + " ends the data: the " +
+                   std::to_string(n) + (n == 1 ? " byte after it is" : " bytes after it are") + " not read");
+}
+
+void note_changes_of(Runtime& rt, int number) {
+    const FileChannel* ch = channel_of(rt.files, number);
+    if (ch == nullptr || ch->is_device) return;
+    // A file that reads as one line was said at its start.
+    if (ch->first_lf_inside != 0 && !rt.command.csv && !ch->lf_only)
+        notice(rt, ch->display_name + ": lines hold a line feed inside them (the first at line " +
+                       std::to_string(ch->first_lf_inside) +
+                       "), so the lines ending in LF alone were read as part of the next line; give it CR LF line "
+                       "ends (sed 's/\\r*$/\\r/' old > new) or run with --csv, which reads LF line ends");
+    if (const std::int64_t n = ch->nul_lines; n > 0)
+        notice(rt, ch->display_name + ": " + std::to_string(n) + (n == 1 ? " line held" : " lines held") +
+                       " NUL bytes, which were dropped, moving the text after them left" +
+                       (n == 1 ? ": line " : ", the first at line ") + std::to_string(ch->first_nul_line));
+}
+
 } // namespace
+
+void note_report_end(Runtime& rt) { note_data_mark(rt, InputFile); }
+
+void note_line_changes(Runtime& rt) {
+    note_changes_of(rt, ControlFile);
+    note_changes_of(rt, InputFile);
+}
 
 void note_line_ends(Runtime& rt, int number) {
     if (rt.command.csv) return;
@@ -73,6 +106,7 @@ void note_control_end(Runtime& rt, std::string_view last_line) {
              " is the last line, which is never read: its block was not converted; end the control file "
              "with a comment line such as '* end'");
     }
+    note_data_mark(rt, ControlFile);
     if (has_more(rt, InputFile)) {
         const FileChannel* in = channel_of(rt.files, InputFile);
         notice(rt, "the control file ended before the report: nothing from " + in->display_name + " line " +

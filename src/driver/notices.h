@@ -29,8 +29,18 @@ void note_names_from_standard_input(Runtime& rt);
 void note_output_shared(Runtime& rt);
 
 // At the normal end, before the files are closed: a last control line that would have made a
-// block (it is never read), and report lines that no block took.
+// block (it is never read), a Ctrl-Z that ended the control file with more after it, and report
+// lines that no block took.
 void note_control_end(Runtime& rt, std::string_view last_line);
+
+// The report ran out before the control file did: a Ctrl-Z that ended its data with more of
+// the file after it.
+void note_report_end(Runtime& rt);
+
+// At the end of a run, for the control file and the report: what the old reading rules changed
+// in their lines. An LF inside a line (a line of LF alone read as part of the next; not with
+// --csv, whose lines LF ends too), and NUL bytes dropped, the text after them moved left.
+void note_line_changes(Runtime& rt);
 
 // What standard error says in place of a name when a file had none: "no output file named ...".
 // A static text: the ending steps say it without allocating.

@@ -100,7 +100,9 @@ void run_conversion(Runtime& rt, const FileNames& names) {
         for (std::int64_t n = 1; static_cast<double>(n) <= static_cast<double>(block.line_count); ++n) {
             check_break();
             if (at_end(input)) {
+                note_report_end(rt);
                 note_report_ran_out(rt, place);
+                note_line_changes(rt);
                 note_losses(rt);
                 end_program();
             }
@@ -110,6 +112,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
         read_line_at(rt, ControlFile, lines.pending);
     }
     note_control_end(rt, lines.pending);
+    note_line_changes(rt);
     note_losses(rt);
     rt.where = Where{};
     close_all(rt.files);

@@ -97,6 +97,54 @@ void lone_lf_to_cr(FileChannel& ch) {
     ch.ended_with_cr = end[-1] == CR && end - 1 != made;
 }
 
+// What follows a Ctrl-Z that ends the data, for the warning: the rest of the buffer and of the
+// file beyond it, the file's size told by the system, none of it read. Ctrl-Z padding and line
+// ends alone in the buffer lose nothing: 0 then.
+[[gnu::cold, gnu::noinline]] std::int64_t bytes_after_mark(const FileChannel& ch, ssize_t at, ssize_t n) {
+    std::int64_t after = n - at - 1;
+    bool data = false;
+    for (ssize_t i = at + 1; i < n && !data; ++i) {
+        const char c = ch.buffer[static_cast<std::size_t>(i)];
+        data = c != CtrlZ && c != CR && c != LF && c != '\0';
+    }
+    struct stat st {};
+    if (const off_t here = ::lseek(ch.handle, 0, SEEK_CUR);
+        here >= 0 && ::fstat(ch.handle, &st) == 0 && st.st_size > here) {
+        after += st.st_size - here;
+        data = true;
+    }
+    return data ? after : 0;
+}
+
+// An LF the classic reading keeps in its line, and NULs it drops, change the line only where
+// more of the line follows them: a stray LF at the end of the data, NULs before a line end or
+// the data's end, lose nothing. The next byte that is no NUL tells; where the buffer ends
+// first, the next buffer does (peek holds what waits).
+constexpr std::uint8_t LfWaits = 1, NulWaits = 2, CrGoesOn = 4; // CrGoesOn: right after the LF
+
+[[gnu::cold, gnu::noinline]] void note_changed_line(FileChannel& ch) {
+    const std::int64_t here = ch.lines_read + 1;
+    if ((ch.peek & LfWaits) != 0 && ch.first_lf_inside == 0) ch.first_lf_inside = here;
+    if ((ch.peek & NulWaits) != 0 && ch.last_nul_line != here) {
+        ch.last_nul_line = here;
+        if (ch.nul_lines++ == 0) ch.first_nul_line = here;
+    }
+}
+
+// Looks on from p for the byte that tells; returns where the NULs from p end.
+[[gnu::cold, gnu::noinline]] const char* tell_change(FileChannel& ch, const char* p, const char* end) {
+    const char* q = p;
+    while (q < end && *q == '\0') ++q;
+    if (q == end) {
+        if (q != p) ch.peek &= static_cast<std::uint8_t>(~CrGoesOn);
+        return q;
+    }
+    // A CR ends the line, but not right after an LF.
+    if (*q != CR || ((ch.peek & CrGoesOn) != 0 && q == p)) note_changed_line(ch);
+    ch.peek = 0;
+    return q;
+}
+
 // Refills the buffer when it is used up. False at the end of the data.
 bool fill_buffer(FileChannel& ch) {
     if (!ch.more_data) return false;
@@ -123,6 +171,7 @@ bool fill_buffer(FileChannel& ch) {
         if (const void* z = std::memchr(ch.buffer.data(), CtrlZ, static_cast<std::size_t>(n))) {
             ch.count = static_cast<int>(static_cast<const char*>(z) - ch.buffer.data());
             ch.data_mark = true;
+            ch.mark_bytes_after = bytes_after_mark(ch, ch.count, n);
         }
     }
     if (!ch.first_filled) {
@@ -136,6 +185,8 @@ bool fill_buffer(FileChannel& ch) {
         return false;
     }
     if (ch.lf_ends_line) lone_lf_to_cr(ch);
+    if (ch.peek != 0) [[unlikely]]
+        tell_change(ch, ch.buffer.data(), ch.buffer.data() + ch.count);
     return true;
 }
 
@@ -273,7 +324,10 @@ template <class Line> void read_line_into(FileChannel& ch, Line line) {
     // A CR right after an LF (or a run of them) belongs to the line; any other CR ends it.
     bool after_lf = false;
     for (;;) {
-        if (ch.pos == ch.count && !fill_buffer(ch)) break;
+        if (ch.pos == ch.count && !fill_buffer(ch)) {
+            ch.ended_in_line = true;
+            break;
+        }
         const char* buf = ch.buffer.data();
         const char* p = buf + ch.pos;
         const char* end = buf + ch.count;
@@ -286,10 +340,17 @@ template <class Line> void read_line_into(FileChannel& ch, Line line) {
         if (stop == end) continue;
         ++ch.pos;
         if (*stop == '\0') {
+            // Dropped, the run of them at once.
             after_lf = false;
+            ch.peek |= NulWaits;
+            ch.pos = static_cast<int>(tell_change(ch, stop + 1, end) - buf);
         } else if (*stop == LF) {
             append(line, stop, 1);
             after_lf = true;
+            if (!ch.lf_ends_line && ch.first_lf_inside == 0) {
+                ch.peek |= LfWaits | CrGoesOn;
+                tell_change(ch, stop + 1, end);
+            }
         } else if (after_lf) {
             append(line, stop, 1);
             after_lf = false;

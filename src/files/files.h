@@ -47,6 +47,16 @@ struct FileChannel {
     dev_t device = 0;         // identity of the open file, for the already-open test
     ino_t inode = 0;
     std::int64_t lines_read = 0; // input: lines handed out by read_line so far
+    // Input: what the old reading rules changed, kept on their rare paths only, for the
+    // driver's warnings. An LF that does not end a line (classic reading) with more of the
+    // line after it, and NUL bytes dropped from a line with more of the line after them.
+    std::int64_t first_lf_inside = 0; // the first line holding such an LF; 0: none
+    std::int64_t nul_lines = 0;       // lines that lost NUL bytes so
+    std::int64_t first_nul_line = 0;
+    std::int64_t last_nul_line = 0;
+    std::uint8_t peek = 0;            // what waits for the next buffer to tell (files.cpp)
+    bool ended_in_line = false;       // the last line read ended at the end of the data
+    std::int64_t mark_bytes_after = 0; // the bytes after a data-ending Ctrl-Z that may be data
     std::int64_t flushed = 0;    // output: bytes the system has taken
     std::int64_t row_end = 0;    // output: flushed + fill just after the last line end
     std::int64_t kept_end = 0;   // output: the end of the last whole row the file holds

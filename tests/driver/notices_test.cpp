@@ -29,6 +29,26 @@ std::string lf_warning(const std::string& name) {
            "(sed 's/$/\\r/' old > new) or run with --csv\n";
 }
 
+// A literal with its NUL bytes.
+template <std::size_t N> std::string bytes(const char (&s)[N]) { return std::string(s, N - 1); }
+
+std::string lf_inside_warning(const std::string& name, int line) {
+    return "slatefix: " + name + ": lines hold a line feed inside them (the first at line " + std::to_string(line) +
+           "), so the lines ending in LF alone were read as part of the next line; give it CR LF line ends "
+           "(sed 's/\\r*$/\\r/' old > new) or run with --csv, which reads LF line ends\n";
+}
+
+std::string ctrl_z_warning(const std::string& name, int line, const std::string& bytes_after) {
+    return "slatefix: " + name + ": a Ctrl-Z at line " + std::to_string(line) + " ends the data: the " + bytes_after +
+           " not read\n";
+}
+
+std::string nul_warning(const std::string& name, int lines, int first) {
+    return "slatefix: " + name + ": " + std::to_string(lines) + (lines == 1 ? " line held" : " lines held") +
+           " NUL bytes, which were dropped, moving the text after them left" +
+           (lines == 1 ? ": line " : ", the first at line ") + std::to_string(first) + "\n";
+}
+
 std::string last_line_warning(const std::string& name, int line) {
     return "slatefix: " + name + " line " + std::to_string(line) +
            " is the last line, which is never read: its block was not converted; end the control "
@@ -134,8 +154,10 @@ std::vector<NoticeCase> notice_cases() {
                  "", 0, B + Done, "", "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"cr_line_ends_are_silent", "2\raaa\r* end\r", "one\rtwo\r", Three, "", 0, B + Done, "",
                  "\"one\"\r\n\"two\"\r\n"});
-    c.push_back({"an_lf_after_a_cr_is_silent", "2\r\naaaaaaaa\r\n* end\r\n", "one\r\ntwo\nmore\r\n", Three, "", 0,
-                 B + Done, "", "\"one\"\r\n\"two\nmore\"\r\n"});
+    // A file of CR LF line ends is no file of LF alone, though a line holds an LF: that is said
+    // at the end (below), not at the start.
+    c.push_back({"an_lf_after_a_cr_is_no_lf_file", "2\r\naaaaaaaa\r\n* end\r\n", "one\r\ntwo\nmore\r\n", Three, "",
+                 0, B + Done, lf_inside_warning("EX.PRN", 2), "\"one\"\r\n\"two\nmore\"\r\n"});
 
     // Line ends of LF alone: the file reads as one line.
     c.push_back({"report_with_lf_line_ends", "2\r\naaa\r\n* end\r\n", "one\ntwo\nsix\n", Three, "", 0, B,
@@ -154,6 +176,59 @@ std::vector<NoticeCase> notice_cases() {
                      "slatefix: EX.PRN line 1, longer than 32767 bytes (its line ends are LF only): "
                      "Illegal function call\n",
                  ""});
+
+    // Some lines end in LF alone, the rest in CR LF: each of LF alone is read as part of the
+    // next, the rows merge and later blocks shift. Said once a file, at the end, with the first
+    // line; not for an LF at the very end, nor with --csv, which ends lines at LF too.
+    c.push_back({"lf_alone_inside_a_cr_lf_report", "* title and heading\r\n2\r\naaaaaaaaaaaaaaaaaaaa\r\n* two amounts\r\n2\r\nnnnnn\r\n* end\r\n",
+                 "title\nheading\r\n10\r\n20\r\n", Three, "", 0, B, lf_inside_warning("EX.PRN", 1),
+                 "\"title\nheading\"\r\n\"10\"\r\n 20 \r\n"});
+    c.push_back({"cr_lf_title_lf_alone_body", "1\r\naaaaaaaaaaaaaaaaaaaa\r\n99\r\naaaaaaaaaaa\r\n* end\r\n",
+                 "REPORT TITLE\r\nSmith 1\nJones 2\nBrown 3\n", Three, "", 0, B,
+                 lf_inside_warning("EX.PRN", 2) + outside_warning("EX.PRN", 1, 2, "columns 12-24"),
+                 "\"REPORT TITLE\"\r\n\"Smith 1\nJon\"\r\n"});
+    c.push_back({"lf_alone_inside_the_control_file", "* title\nheading\r\n1\r\naaa\r\n* end\r\n", "one\r\n", Three, "",
+                 0, B + Done, lf_inside_warning("EX.CTL", 1), "\"one\"\r\n"});
+    c.push_back({"lf_at_the_end_of_the_report_is_no_lf_inside", "5\r\naaa\r\n* end\r\n", "one\r\ntwo\n", Three, "", 0, B,
+                 outside_warning("EX.PRN", 1, 2, "column 4"), "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"csv_mixed_line_ends_are_silent", "5\r\naaa\r\n* end\r\n", "one\r\ntwo\nsix\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B, "", "\"one\"\r\n\"two\"\r\n\"six\"\r\n"});
+
+    // A Ctrl-Z ends the report's data (two files joined with copy /a): what follows it is
+    // said when the report runs out at it; as the file's last byte, or with only Ctrl-Z
+    // padding and line ends after it, it is the usual end mark and says nothing.
+    c.push_back({"ctrl_z_inside_the_report", "1000\r\naaaaaaaaaa\r\n* end\r\n",
+                 "JANUARY 1\r\nJANUARY 2\r\n\x1a" "FEBRUARY 1\r\nFEBRUARY 2\r\n\x1a", Three, "", 0, B,
+                 ctrl_z_warning("EX.PRN", 3, "25 bytes after it are"), "\"JANUARY 1\"\r\n\"JANUARY 2\"\r\n"});
+    c.push_back({"ctrl_z_inside_a_line", "3\r\naaa\r\n* end\r\n", "one\r\ntwo\x1ajunk\r\n", Three, "", 0, B,
+                 ctrl_z_warning("EX.PRN", 2, "6 bytes after it are"), "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"ctrl_z_and_one_byte", "5\r\naaa\r\n* end\r\n", "one\r\n\x1ax", Three, "", 0, B,
+                 ctrl_z_warning("EX.PRN", 2, "1 byte after it is"), "\"one\"\r\n"});
+    // The bytes past the buffer read are counted by the file's size, not read.
+    c.push_back({"ctrl_z_before_the_file_s_rest", "5\r\naaa\r\n* end\r\n", "one\r\n\x1a" + std::string(1000, 'x'), Three,
+                 "", 0, B, ctrl_z_warning("EX.PRN", 2, "1000 bytes after it are"), "\"one\"\r\n"});
+    c.push_back({"ctrl_z_as_the_last_byte_is_silent", "5\r\naaa\r\n* end\r\n", "one\r\ntwo\r\n\x1a", Three, "", 0, B, "",
+                 "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"ctrl_z_padding_is_silent", "5\r\naaa\r\n* end\r\n", "one\r\n\x1a\x1a\x1a\r\n", Three, "", 0, B, "",
+                 "\"one\"\r\n"});
+    // In the control file it ends the blocks: those after it are not carried out.
+    c.push_back({"ctrl_z_inside_the_control_file", "1\r\naaa\r\n* end\r\n\x1a" "1\r\nnnn\r\n* end\r\n", "one\r\ntwo\r\n",
+                 Three, "", 0, B + Done,
+                 ctrl_z_warning("EX.CTL", 4, "15 bytes after it are") + left_over_warning("EX.PRN", 2), "\"one\"\r\n"});
+
+    // NUL bytes are dropped from a line, moving what follows them left: counted per file, the
+    // first line named. NULs before a line end or at the end of the data move nothing.
+    c.push_back({"nul_inside_a_report_line", "1\r\naaannn\r\n* end\r\n", bytes("A\0B123\r\n"), Three, "", 0,
+                 B + Done, nul_warning("EX.PRN", 1, 1), "\"AB1\", 23 \r\n"});
+    c.push_back({"nuls_in_several_lines", "4\r\naaaaa\r\n* end\r\n", bytes("A\0B\r\nok\r\n\0\0C\r\nD\0\0\0E\r\n"),
+                 Three, "", 0, B + Done, nul_warning("EX.PRN", 3, 1), "\"AB\"\r\n\"ok\"\r\n\"C\"\r\n\"DE\"\r\n"});
+    c.push_back({"nuls_before_a_line_end_or_at_the_end_are_silent", "3\r\naaaaa\r\n* end\r\n",
+                 bytes("one\0\0\r\ntwo\r\n\0\0\0"), Three, "", 0, B + "\r\n" + Done, "",
+                 "\"one\"\r\n\"two\"\r\n\r\n"});
+    c.push_back({"nul_inside_a_template", "1\r\n" + bytes("aa\0a nnn") + "\r\n* end\r\n", "abc 12\r\n", Three, "", 0,
+                 B + Done, nul_warning("EX.CTL", 1, 2), "\"abc\", 12 \r\n"});
+    c.push_back({"csv_nul_inside_a_report_line", "1\r\naaannn\r\n* end\r\n", bytes("A\0B123\r\n"),
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, nul_warning("EX.PRN", 1, 1), "\"AB1\",23\r\n"});
 
     // The control file's last line would have made a block.
     c.push_back({"last_line_a_template", "* two\r\n1\r\naaa\r\naaa\r\n", "one\r\n", Three, "", 0, B + Done,

@@ -1,0 +1,130 @@
+// What the old reading rules change in a file's lines, as the channel records it for the
+// driver's warnings: an LF kept inside a line with more of the line after it, NULs dropped
+// before more of the line, and what follows a Ctrl-Z that ends the data. Buffer edges included.
+#include "files/files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+using namespace slatefix;
+using testing_support::TempDir;
+
+namespace {
+
+template <std::size_t N> std::string bytes(const char (&s)[N]) { return std::string(s, N - 1); }
+
+const std::string Edge(FileBufferSize - 1, 'x'); // the next byte is the buffer's last
+
+struct ChangeCase {
+    const char* what;
+    std::string data;
+    std::int64_t first_lf_inside;
+    std::int64_t nul_lines, first_nul_line;
+    std::int64_t mark_bytes_after;
+    std::vector<std::string> lines; // as read, unchanged by the recording
+};
+
+TEST(LineChanges, RecordedOnlyWhereMoreOfTheLineFollows) {
+    const std::vector<ChangeCase> cases = {
+        {"cr lf", "one\r\ntwo\r\n", 0, 0, 0, 0, {"one", "two"}},
+        {"lf inside", "one\r\ntwo\nsix\r\n", 2, 0, 0, 0, {"one", "two\nsix"}},
+        {"the first lf only", "a\nb\r\nc\nd\r\n", 1, 0, 0, 0, {"a\nb", "c\nd"}},
+        {"lf at the end of the data", "one\r\ntwo\n", 0, 0, 0, 0, {"one", "two\n"}},
+        {"lf runs at the end", "one\r\ntwo\n\n\n", 2, 0, 0, 0, {"one", "two\n\n\n"}},
+        {"a cr right after the lf goes on", "a\n\rb\r\n", 1, 0, 0, 0, {"a\n\rb"}},
+        {"nuls then a cr end the line", bytes("a\n\0\r\nb\r\n"), 0, 0, 0, 0, {"a\n", "b"}},
+        {"lf then nuls at the end", bytes("a\r\nb\n\0\0"), 0, 0, 0, 0, {"a", "b\n"}},
+        {"lf at the buffer's edge, text after", Edge + "\nb\r\n", 1, 0, 0, 0, {Edge + "\nb"}},
+        {"lf at the buffer's edge, cr after", Edge + "\n\rb\r\n", 1, 0, 0, 0, {Edge + "\n\rb"}},
+        {"lf at the buffer's edge, the end after", Edge + "\n", 0, 0, 0, 0, {Edge + "\n"}},
+        {"nul inside", bytes("A\0B\r\n"), 0, 1, 1, 0, {"AB"}},
+        {"a line counted once", bytes("ok\r\nA\0B\0C\0\0D\r\n"), 0, 1, 2, 0, {"ok", "ABCD"}},
+        {"lines counted", bytes("\0a\r\nb\r\nc\0d\r\n"), 0, 2, 1, 0, {"a", "b", "cd"}},
+        {"nuls before the line end", bytes("one\0\0\r\n"), 0, 0, 0, 0, {"one"}},
+        {"nuls at the end of the data", bytes("one\r\n\0\0\0"), 0, 0, 0, 0, {"one", ""}},
+        {"a nul run over the buffer's edge, text after", Edge + bytes("\0\0\0b\r\n"), 0, 1, 1, 0, {Edge + "b"}},
+        {"a nul run over the buffer's edge, cr after", Edge + bytes("\0\0\0\r\nb\r\n"), 0, 0, 0, 0, {Edge, "b"}},
+        {"endless nuls", "a\r\n" + std::string(3000, '\0'), 0, 0, 0, 0, {"a", ""}},
+        {"an lf and a nul after it", bytes("a\n\0b\r\n"), 1, 1, 1, 0, {"a\nb"}},
+        {"ctrl-z as the last byte", "one\r\n\x1a", 0, 0, 0, 0, {"one"}},
+        {"ctrl-z padding and line ends", "one\r\n\x1a\x1a\r\n\x1a", 0, 0, 0, 0, {"one"}},
+        {"ctrl-z and data", "one\r\n\x1atwo\r\n", 0, 0, 0, 5, {"one"}},
+        {"ctrl-z and padding past the buffer", "one\r\n\x1a" + std::string(FileBufferSize, '\x1a'), 0, 0, 0,
+         FileBufferSize, {"one"}},
+        {"ctrl-z in the second buffer", Edge + "\r\n\x1a" "abc", 0, 0, 0, 3, {Edge}},
+        {"what a ctrl-z cuts off is not looked at", "a\nb\x1a\nc", 1, 0, 0, 2, {"a\nb"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("in.txt", c.data);
+        FileTable files;
+        open_input(files, dir.file("in.txt"), 1);
+        std::vector<std::string> got;
+        std::string line;
+        while (!at_end(files, 1)) {
+            read_line(files, 1, line);
+            got.push_back(line);
+        }
+        const FileChannel& ch = *channel_of(files, 1);
+        EXPECT_EQ(got, c.lines);
+        EXPECT_EQ(ch.first_lf_inside, c.first_lf_inside);
+        EXPECT_EQ(ch.nul_lines, c.nul_lines);
+        EXPECT_EQ(ch.first_nul_line, c.first_nul_line);
+        EXPECT_EQ(ch.mark_bytes_after, c.mark_bytes_after);
+        close_all(files);
+    }
+}
+
+// The line a Ctrl-Z stands on: the one it cut short, else the next.
+TEST(LineChanges, AnEndAtTheDataEndIsToldFromALineEnd) {
+    struct Case {
+        const char* what;
+        std::string data;
+        bool ended_in_line;
+    };
+    const Case cases[] = {
+        {"a line end before it", "one\r\n\x1ax", false},
+        {"inside a line", "one\r\ntwo\x1ax", true},
+        {"no line end at the end", "one\r\ntwo", true},
+        {"a cr at the end", "one\r", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("in.txt", c.data);
+        FileTable files;
+        open_input(files, dir.file("in.txt"), 1);
+        std::string line;
+        while (!at_end(files, 1)) read_line(files, 1, line);
+        EXPECT_EQ(channel_of(files, 1)->ended_in_line, c.ended_in_line);
+        close_all(files);
+    }
+}
+
+// With LF line ends (--csv) no LF stays inside a line; NULs are dropped the same way.
+TEST(LineChanges, LfEndsLineRecordsNulsOnly) {
+    TempDir dir;
+    dir.write("in.txt", bytes("a\nb\0c\n\0\nd\r\n"));
+    FileTable files;
+    open_input(files, dir.file("in.txt"), 1);
+    channel_of(files, 1)->lf_ends_line = true;
+    std::vector<std::string> got;
+    std::string line;
+    while (!at_end(files, 1)) {
+        read_line(files, 1, line);
+        got.push_back(line);
+    }
+    const FileChannel& ch = *channel_of(files, 1);
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "bc", "", "d"}));
+    EXPECT_EQ(ch.first_lf_inside, 0);
+    EXPECT_EQ(ch.nul_lines, 1);
+    EXPECT_EQ(ch.first_nul_line, 2);
+    close_all(files);
+}
+
+} // namespace
