@@ -145,7 +145,11 @@ int finish(Runtime& rt, const ProgramEnd& first) {
     if (first.kind != EndKind::normal) drop_partial_rows(rt.files);
     // What the rows kept do not hold of the report, as a run to its end says it: before the
     // files close, while the report's name is there.
-    if (first.kind != EndKind::normal) quietly([&] { note_losses(rt); });
+    // So, for the control file and the report, is what the reading changed in their lines.
+    if (first.kind != EndKind::normal) quietly([&] {
+        note_line_changes(rt);
+        note_losses(rt);
+    });
     // An error while closing (the last flush finding the disk full) is reported like any
     // other, after the first; the files not yet closed are then closed. Each file fails once
     // at most.

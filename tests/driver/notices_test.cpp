@@ -230,6 +230,13 @@ std::vector<NoticeCase> notice_cases() {
     c.push_back({"csv_nul_inside_a_report_line", "1\r\naaannn\r\n* end\r\n", bytes("A\0B123\r\n"),
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, nul_warning("EX.PRN", 1, 1), "\"AB1\",23\r\n"});
 
+    // A run that ends in an error says them too, before the error.
+    c.push_back({"line_changes_said_when_an_error_ends_the_run", "2\r\naaaaaaa nnnnn\r\n* end\r\n",
+                 bytes("one\ntwo\r\nsi\0x     12.5%\r\n"), Three, "", 13, B + report("Type mismatch"),
+                 lf_inside_warning("EX.PRN", 1) + nul_warning("EX.PRN", 1, 2) +
+                     "slatefix: EX.PRN line 2, field 2 (columns 9-13) '12.5%': Type mismatch\n",
+                 "\"one\ntwo\"\r\n"});
+
     // The control file's last line would have made a block.
     c.push_back({"last_line_a_template", "* two\r\n1\r\naaa\r\naaa\r\n", "one\r\n", Three, "", 0, B + Done,
                  last_line_warning("EX.CTL", 4), "\"one\"\r\n"});
