@@ -204,6 +204,9 @@ std::vector<NoticeCase> notice_cases() {
                  ctrl_z_warning("EX.PRN", 2, "6 bytes after it are"), "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"ctrl_z_and_one_byte", "5\r\naaa\r\n* end\r\n", "one\r\n\x1ax", Three, "", 0, B,
                  ctrl_z_warning("EX.PRN", 2, "1 byte after it is"), "\"one\"\r\n"});
+    // Said before where the report ran out.
+    c.push_back({"ctrl_z_before_later_blocks", "2\r\naaa\r\n1\r\naaa\r\n* end\r\n", "one\r\n\x1atwo\r\n", Three, "", 0, B,
+                 ctrl_z_warning("EX.PRN", 2, "5 bytes after it are") + ran_out(1, 1, 1, LaterBlocks), "\"one\"\r\n"});
     // The bytes past the buffer read are counted by the file's size, not read.
     c.push_back({"ctrl_z_before_the_file_s_rest", "5\r\naaa\r\n* end\r\n", "one\r\n\x1a" + std::string(1000, 'x'), Three,
                  "", 0, B, ctrl_z_warning("EX.PRN", 2, "1000 bytes after it are"), "\"one\"\r\n"});
