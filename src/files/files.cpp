@@ -179,6 +179,9 @@ bool fill_buffer(FileChannel& ch) {
         ch.first_filled = true;
         const auto size = static_cast<std::size_t>(ch.count);
         ch.lf_only = std::memchr(ch.buffer.data(), LF, size) && !std::memchr(ch.buffer.data(), CR, size);
+        // Read as UTF-8 (--csv), a file may start with the byte order mark U+FEFF, which
+        // is no text: without it the first line's columns are where the others' are.
+        if (ch.lf_ends_line && size >= 3 && std::memcmp(ch.buffer.data(), "\xEF\xBB\xBF", 3) == 0) ch.pos = 3;
     }
     if (ch.count == 0) {
         ch.more_data = false;

@@ -37,7 +37,8 @@ struct FileChannel {
     bool data_mark = false;   // input disk file: a Ctrl-Z ends the data at count
     bool first_filled = false; // input: the buffer has been filled once
     bool lf_only = false;     // input: that first buffer held an LF and no CR
-    bool lf_ends_line = false; // input: an LF alone ends a line too (--csv), not only CR
+    bool lf_ends_line = false; // input: an LF alone ends a line too (--csv), not only CR,
+                               // and a UTF-8 byte order mark at the start is passed over
     bool ended_with_cr = false; // input with lf_ends_line: the last byte read was a CR
     bool pending_empty = false; // output disk file: previous content not yet cut off
     int column = 0;           // output: characters since the last CR

@@ -399,6 +399,16 @@ std::vector<NoticeCase> notice_cases() {
                  "slatefix: EX.PRN: 1 number holds commas that are no thousands separators (\"12,34\", \"1.234,56\"), "
                  "dropped all the same: line 1, field 2 '1.234,56'" + Seen,
                  "\"one\",1.23456\r\n\"two\",1234.56\r\n"});
+    // With --csv a UTF-8 byte order mark at the start of the report is no column; the classic
+    // rows keep it as the bytes it is (and say the text it pushes out of its field).
+    c.push_back({"csv_byte_order_mark_passed_over", "2\r\naaaaa nn\r\n* end\r\n", "\xEF\xBB\xBFSmith 12\r\nJones 34\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, "", "\"Smith\",12\r\n\"Jones\",34\r\n"});
+    c.push_back({"classic_rows_keep_a_byte_order_mark", "2\r\naaaaa nn\r\n* end\r\n", "\xEF\xBB\xBFSmith 12\r\nJones 34\r\n",
+                 Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 number field held no number and was written as \"\": line 1, field 2 'th'" + Seen +
+                     "slatefix: EX.PRN: 1 line holds text in columns that no field takes, which is not in the rows: "
+                     "line 1, column 6" + Seen,
+                 "\"\xEF\xBB\xBFSm\",\"\"\r\n\"Jones\", 34 \r\n"});
     // A number of more significant digits than the rows keep is written rounded: said, in
     // both dialects; 15 digits, and zeros at the end, are kept.
     c.push_back({"digits_past_the_sixteenth_rounded", "4\r\nnnnnnnnnnnnnnnnnnnnnnn\r\n* end\r\n",
