@@ -79,15 +79,18 @@ void restore_terminal_before(int sig) {
 } // namespace
 
 void install_signal_handlers() {
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) install(sig, note_signal, 0);
+    // Every signal that asks the process to end (not a fault of its own) ends the run the
+    // same way, so that the output keeps whole rows only: a CPU-time limit (SIGXCPU), a
+    // timer or a user signal too.
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU})
+        install(sig, note_signal, 0);
     // A write past a file-size limit fails with EFBIG and is a full disk; a write to a pipe
     // whose reader is gone fails with EPIPE.
     for (int sig : {SIGPIPE, SIGXFSZ}) install(sig, SIG_IGN, 0);
     install(SIGTSTP, stop_in_cooked_mode, SA_RESTART);
     install(SIGCONT, continue_in_raw_mode, SA_RESTART);
     install(SIGWINCH, note_window_change, SA_RESTART);
-    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT,
-                    SIGXCPU, SIGTRAP, SIGSYS, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+    for (int sig : {SIGIO, SIGPWR, SIGSTKFLT, SIGTRAP, SIGSYS, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         restore_terminal_before(sig);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) restore_terminal_before(sig);
 }

@@ -246,7 +246,7 @@ TEST(SignalsOnATerminal, SigquitFromOutsideAtAPromptIsTheBreakEnd) {
 
 // A signal that ends the process by its own action: the terminal is given back first.
 TEST(SignalsOnATerminal, ADeadlySignalAtAPromptGivesTheTerminalBack) {
-    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM}) {
+    for (int sig : {SIGPWR, SIGSTKFLT, SIGIO}) { // their own action ends the process
         SCOPED_TRACE(sig);
         PromptFolder f;
         PtySession s;

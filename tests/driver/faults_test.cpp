@@ -265,12 +265,11 @@ INSTANTIATE_TEST_SUITE_P(Signals, BreakMidRun,
                          ::testing::Values(std::pair{SIGINT, 1u}, std::pair{SIGINT, 2u},
                                            std::pair{SIGINT, 3u}, std::pair{SIGTERM, 4u},
                                            std::pair{SIGTERM, 5u}, std::pair{SIGTERM, 6u},
-                                           std::pair{SIGHUP, 7u}),
+                                           std::pair{SIGHUP, 7u}, std::pair{SIGUSR1, 8u},
+                                           std::pair{SIGALRM, 9u}, std::pair{SIGXCPU, 10u}),
                          [](const auto& p) {
-                             return std::string(p.param.first == SIGINT    ? "SIGINT"
-                                                : p.param.first == SIGTERM ? "SIGTERM"
-                                                                           : "SIGHUP") +
-                                    "_seed" + std::to_string(p.param.second);
+                             return std::string("SIG") + sigabbrev_np(p.param.first) + "_seed" +
+                                    std::to_string(p.param.second);
                          });
 
 // Files that cannot be opened: the documented error, and nothing created or cut that the
