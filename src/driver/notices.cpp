@@ -84,13 +84,21 @@ void note_line_ends(Runtime& rt, int number) {
 
 void note_output_shared(Runtime& rt) {
     const FileChannel* out = channel_of(rt.files, OutputFile);
-    struct stat s {};
-    if (out == nullptr || out->is_regular || out->is_device || ::fstat(1, &s) != 0 || !S_ISFIFO(s.st_mode) ||
-        s.st_dev != out->device || s.st_ino != out->inode)
-        return;
-    notice(rt, out->display_name +
-                   " is standard output, where the screen goes too: the rows and the screen's lines are mixed in it; "
-                   "name a file of its own");
+    if (out == nullptr || out->is_regular || out->is_device) return;
+    // The pipe of standard output or standard error: the rows go in among the screen's lines
+    // or the warnings.
+    const auto is_pipe_of = [&](int fd) {
+        struct stat s {};
+        return ::fstat(fd, &s) == 0 && S_ISFIFO(s.st_mode) && s.st_dev == out->device && s.st_ino == out->inode;
+    };
+    if (is_pipe_of(1))
+        notice(rt, out->display_name +
+                       " is standard output, where the screen goes too: the rows and the screen's lines are mixed in it; "
+                       "name a file of its own");
+    else if (is_pipe_of(2))
+        notice(rt, out->display_name +
+                       " is standard error, where the warnings go too: the rows and the warnings are mixed in it; "
+                       "name a file of its own");
 }
 
 void note_names_from_standard_input(Runtime& rt) {

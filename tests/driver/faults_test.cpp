@@ -735,6 +735,13 @@ TEST(OpenFaults, TheOutputFileIsWhereStandardOutputOrErrorGoes) {
     EXPECT_EQ(r.err, "slatefix: /dev/stdout is standard output, where the screen goes too: the rows and the screen's "
                      "lines are mixed in it; name a file of its own\n");
     EXPECT_NE(r.out.find("\"one\"\r\n\"two\"\r\n"), std::string::npos) << r.out;
+
+    // The same for the pipe of standard error, where the warnings go.
+    o.args = {"-c", "cd '" + dir.path + "' && '" + slatefix_path() + "' JOB.CTL JOB.PRN /dev/stderr 2>&1 >/dev/null | cat"};
+    r = run_program("/bin/sh", o);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "slatefix: /dev/stderr is standard error, where the warnings go too: the rows and the warnings "
+                     "are mixed in it; name a file of its own\n\"one\"\r\n\"two\"\r\n");
 }
 
 // A report named by a header line is opened from the current folder; when it is not there but
