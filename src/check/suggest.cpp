@@ -312,7 +312,9 @@ int suggest_for(Session& s) {
     }
     std::string tmpl_text = template_of(guesses);
     LineTemplate tmpl;
+    bool merged = false;
     if (parse_template(tmpl_text, tmpl)) {
+        merged = true;
         // More fields than a template holds: the last ones become one text.
         int start = 0, fields = 0;
         for (std::size_t i = 0; i < tmpl_text.size(); ++i) {
@@ -333,15 +335,25 @@ int suggest_for(Session& s) {
                std::to_string(last) + "\r\n");
     // A control file takes the report from its first line: the lines before the range go to a
     // block of their own, whose template has no fields, so that the fragment works as it is.
+    // A count is a 4-byte real number, exact up to 2^24: more lines take one block of the
+    // same template for each 2^24 of them.
+    constexpr std::int64_t MaxExactCount = std::int64_t{1} << 24;
+    const auto blocks_of = [&](std::int64_t lines, std::string_view template_text) {
+        for (; lines > 0; lines -= MaxExactCount)
+            s.out.text(std::to_string(std::min(lines, MaxExactCount)) + "\r\n" + std::string(template_text) + "\r\n");
+    };
     int count_line = 2;
     if (from > 1) {
         s.out.text((from == 2 ? std::string("* report line 1 is") : "* report lines 1-" + std::to_string(from - 1) + " are") +
                    " passed over: the empty line below is a template without fields\r\n");
-        s.out.text(std::to_string(from - 1) + "\r\n\r\n");
-        count_line = 5;
+        blocks_of(from - 1, "");
+        count_line = 3 + 2 * static_cast<int>((from - 1 + MaxExactCount - 1) / MaxExactCount);
     }
-    s.out.text(std::to_string(count) + "\r\n");
-    s.out.text(tmpl_text + "\r\n");
+    if (merged)
+        s.out.text("* a template holds at most 50 fields: the 50th takes the columns of the ones after it, "
+                   "as one text\r\n");
+    if (merged) ++count_line;
+    blocks_of(count, tmpl_text);
     s.out.text("* a control file's last line is never read: end it with a line like this one\r\n");
     for (const ColumnGuess& g : guesses) s.out.text(remark_of(g, s.dialect.csv));
 
@@ -353,7 +365,7 @@ int suggest_for(Session& s) {
     b.control_file = "(suggested)";
     b.count_line = count_line;
     b.template_line = count_line + 1;
-    b.count = static_cast<float>(count);
+    b.count = static_cast<float>(std::min(count, MaxExactCount));
     b.template_text = tmpl_text;
     b.tmpl = tmpl;
     s.control.name = b.control_file;

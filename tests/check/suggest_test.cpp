@@ -136,6 +136,30 @@ TEST(CheckSuggest, TheFragmentIsAWorkingControlFile) {
     }
 }
 
+// More columns than a template's 50 fields: the 50th takes the rest, and the fragment says so.
+TEST(CheckSuggest, FieldsPastTheFiftiethAreOneTextAndSaidSo) {
+    std::string line;
+    for (int i = 0; i < 55; ++i) line += std::string(i > 0 ? "  " : "") + static_cast<char>('A' + i % 26);
+    testing_support::TempDir dir;
+    dir.write("T.PRN", dos({line, line}));
+    const auto r = run_check(dir, {"--suggest", "T.PRN"});
+    const std::string fragment = r.out.substr(0, r.out.find(Closing) + Closing.size()); // a line more
+    EXPECT_NE(fragment.find("\r\n* a template holds at most 50 fields: the 50th takes the columns of the ones after "
+                            "it, as one text\r\n2\r\n"),
+              std::string::npos)
+        << fragment;
+    dir.write("T.CTL", fragment);
+    testing_support::RunOptions o;
+    o.args = {"T.CTL", "T.PRN", "T.CSV"};
+    o.cwd = dir.path;
+    const auto run = testing_support::run_program(testing_support::slatefix_path(), o);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    std::string row;
+    for (int i = 0; i < 49; ++i) row += "\"" + std::string(1, static_cast<char>('A' + i % 26)) + "\",";
+    row += "\"X  Y  Z  A  B  C\"\r\n";
+    EXPECT_EQ(dir.read("T.CSV"), row + row);
+}
+
 // With --csv the columns are UTF-8 characters and amounts carry their report marks: the
 // suggestion is made for that dialect, its preview in it, and it converts as shown.
 TEST(CheckSuggest, ForTheCsvDialect) {
