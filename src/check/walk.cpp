@@ -161,6 +161,12 @@ int check_files(Session& s) {
         report_also = to_upper(report_typed);
     } else if (headers) {
         report_typed = report_also = header_name(pending);
+        if (report_typed.empty()) {
+            say(quoted(control_typed, 200) + ": its INPUT FILE line names no report (slatefix stops with " +
+                std::string(error_message(Error::bad_file_name_or_number)) + "): name it after the INPUT FILE words, from column 21, "
+                "or after the control file (slatefix-check CONTROLFILE INFILE)");
+            return 2;
+        }
         // Names in header lines are opened from the current folder, not the control file's.
         const auto slash = s.control.name.rfind('/');
         if (slash != std::string::npos && !exists(report_typed) &&

@@ -32,6 +32,7 @@ TEST(CheckStatus, ByWhatIsFound) {
     dir.write("HEAD.CTL", dos({"INPUT FILE          P.PRN", "OUTPUT FILE         P.CSV", "2", "aaaaa nnnnn", "* e"}));
     dir.write("LOST.CTL", dos({"INPUT FILE          GONE.PRN", "OUTPUT FILE         P.CSV", "aaaaa", "* e"}));
     dir.write("NOHEAD.CTL", dos({"aaaaa", "* e"}));
+    dir.write("NONAME.CTL", dos({"INPUT FILE", "OUTPUT FILE         O.CSV", "aaaaa", "* e"}));
     dir.write("EMPTY.CTL", "");
     dir.write("P.PRN", dos({"one      12", "two    1250"}));
     // Traps of one dialect only: a 30 February ends a --csv run, a "%" a classic one.
@@ -53,6 +54,10 @@ TEST(CheckStatus, ByWhatIsFound) {
          "slatefix-check: cannot open 'NONE.PRN': File not found\n"},
         {"a report named in a header line that cannot be read", {"LOST.CTL"}, 2,
          "slatefix-check: cannot open 'GONE.PRN': File not found\n"},
+        {"an INPUT FILE line without a name", {"NONAME.CTL"}, 2,
+         "slatefix-check: 'NONAME.CTL': its INPUT FILE line names no report (slatefix stops with Bad file name or "
+         "number): name it after the INPUT FILE words, from column 21, or after the control file (slatefix-check "
+         "CONTROLFILE INFILE)\n"},
         {"no report named", {"NOHEAD.CTL"}, 2,
          "slatefix-check: 'NOHEAD.CTL' has no INPUT FILE line to name the report: name it after the control file "
          "(slatefix-check CONTROLFILE INFILE)\n"},
