@@ -67,9 +67,10 @@ void look_at_data_mark(Session& s, const LineSource& source) {
     const DataMark mark = data_mark_of(s.files, source.number);
     if (!mark.found || !mark.data_after) return;
     file_finding(s, Kind::ctrl_z, Severity::warning, source.name, source.lines > 0 ? source.lines : 0, 0,
-                 "a Ctrl-Z (byte " + std::to_string(mark.offset + 1) + " of the file) ends the data after line " +
-                     std::to_string(source.lines) + ": the " + std::to_string(mark.bytes_after) +
-                     " bytes after it are never read");
+                 "a Ctrl-Z (byte " + std::to_string(mark.offset + 1) + " of the file) ends the data " +
+                     (mark.in_line ? "in line " + std::to_string(source.lines) + ", which it cuts"
+                                   : "after line " + std::to_string(source.lines)) +
+                     ": the " + std::to_string(mark.bytes_after) + " bytes after it are never read");
 }
 
 // Where the report ran out, and the blocks that got no line.

@@ -49,6 +49,12 @@ DataMark data_mark_of(FileTable& files, int number) {
     mark.found = true;
     mark.offset = from + (static_cast<const char*>(z) - piece.data());
     mark.bytes_after = static_cast<std::int64_t>(st.st_size) - mark.offset - 1;
+    // The byte before it: a line end, or none at the file's start, and no line is cut.
+    const auto at = static_cast<const char*>(z) - piece.data();
+    char before = '\n';
+    if (at > 0) before = piece[static_cast<std::size_t>(at - 1)];
+    else if (from > 0 && ::pread(ch->handle, &before, 1, from - 1) != 1) before = '\n';
+    mark.in_line = before != '\r' && before != '\n';
     // Line ends and more Ctrl-Z after it lose nothing; look at a little of what follows.
     std::array<char, 4096> after{};
     const ssize_t m = ::pread(ch->handle, after.data(), after.size(), static_cast<off_t>(mark.offset + 1));

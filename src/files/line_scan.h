@@ -22,6 +22,7 @@ struct DataMark {
     std::int64_t offset = 0;     // its place in the file, from 0
     std::int64_t bytes_after = 0;
     bool data_after = false;     // a byte other than CR, LF, NUL or Ctrl-Z follows it
+    bool in_line = false;        // it stands in a line, which it cuts (no line end before it)
 };
 
 // Asked once the file is at its end. Looks at the file itself, beside the reading: its

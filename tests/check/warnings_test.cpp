@@ -150,7 +150,11 @@ TEST(CheckWarnings, OneRowPerKind) {
          "CR LF line ends first, e.g. sed 's/$/\\r/' [line-ends]",
          {block("1", "aaaaa") + "\n", dos({"one"})}},
         {"ctrl-z", {block("2", "aaaaa"), "one\r\ntwo\x1ajunk\r\n"},
-         "P.PRN:2: warning: a Ctrl-Z (byte 9 of the file) ends the data after line 2: the 6 bytes after it are "
+         "P.PRN:2: warning: a Ctrl-Z (byte 9 of the file) ends the data in line 2, which it cuts: the 6 bytes "
+         "after it are never read [ctrl-z]",
+         {block("2", "aaaaa"), "one\r\ntwo\r\n\x1a"}},
+        {"ctrl-z after a line end", {block("2", "aaaaa"), "one\r\ntwo\r\n\x1ajunk\r\n"},
+         "P.PRN:2: warning: a Ctrl-Z (byte 11 of the file) ends the data after line 2: the 6 bytes after it are "
          "never read [ctrl-z]",
          {block("2", "aaaaa"), "one\r\ntwo\r\n\x1a"}},
         {"line-too-long", {block("1", "aaaaa"), dos({big})},
