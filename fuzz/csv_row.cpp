@@ -2,8 +2,8 @@
 // the first "#####", in both date forms. Either the run ends with error 13 in a date field or
 // error 6 in a number field, or the row is standard CSV: none for a blank line or a template
 // without fields, else the template's fields in well-formed quoting ending in CR LF, numbers
-// in the shortest text that reads back as themselves, dates of their form; the echo is the
-// row without its line end.
+// in the shortest text that reads back as themselves, dates of their form (a row of one empty
+// field: ""); the echo is the row without its line end.
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -110,6 +110,8 @@ void check(std::string_view tmpl_line, std::string_view line, slatefix::DateForm
     FUZZ_CHECK(static_cast<int>(fields.size()) == tmpl->field_count);
     for (int i = 0; i < tmpl->field_count; ++i) {
         const auto& [text, quoted] = fields[static_cast<std::size_t>(i)];
+        // The empty value of a row's only field is written "", so that the row is no empty line.
+        if (tmpl->field_count == 1 && quoted && text.empty()) continue;
         switch (tmpl->fields[static_cast<std::size_t>(i)].kind) {
         case FieldKind::text:
             FUZZ_CHECK(quoted && text.size() <= line.size());
