@@ -1,5 +1,6 @@
 #include "support/pty.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -7,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +81,19 @@ void start_in_pty(PtySession& s, const std::string& path, const PtyOptions& o) {
     for (const auto& a : o.args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
+    // The test's environment, less the names that options.env sets, then options.env.
+    std::vector<char*> envp;
+    for (char** v = environ; *v != nullptr; ++v) {
+        const std::string_view entry(*v);
+        const auto named = [&](const std::string& e) {
+            const auto eq = e.find('=');
+            return entry.substr(0, entry.find('=')) == std::string_view(e).substr(0, eq);
+        };
+        if (std::none_of(o.env.begin(), o.env.end(), named)) envp.push_back(*v);
+    }
+    for (const auto& e : o.env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
     s.pid = ::fork();
     if (s.pid < 0) throw std::runtime_error("fork");
     if (s.pid == 0) {
@@ -109,7 +124,7 @@ void start_in_pty(PtySession& s, const std::string& path, const PtyOptions& o) {
             ::close(fd);
         }
         if (!o.cwd.empty() && ::chdir(o.cwd.c_str()) != 0) ::_exit(126);
-        ::execv(path.c_str(), argv.data());
+        ::execve(path.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
 }
