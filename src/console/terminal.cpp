@@ -1,6 +1,9 @@
 #include "console/terminal.h"
 
+#include <cstdlib>
 #include <fcntl.h>
+#include <string>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@ void init_console(Console& console, int in_fd, int out_fd) {
     console.stdin_is_terminal = isatty(in_fd) == 1;
     console.stdout_is_terminal = isatty(out_fd) == 1;
     console.echo_fd = -1;
+    console.utf8 = locale_is_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     if (console.stdin_is_terminal && !console.stdout_is_terminal) {
         // Standard input may be open for reading only: write the echo through its own name.
         const char* name = ttyname(in_fd);
@@ -48,6 +52,29 @@ void restore_console(Console& console) {
         tcsetattr(console.in_fd, TCSANOW, &console.saved);
     }
     console.raw = false;
+}
+
+bool locale_is_utf8(const char* lc_all, const char* lc_ctype, const char* lang) {
+    const char* name = nullptr;
+    for (const char* v : {lc_all, lc_ctype, lang})
+        if (v != nullptr && *v != '\0') {
+            name = v;
+            break;
+        }
+    if (name == nullptr) return false;
+    // language_territory.codeset@modifier; the codeset compared as the C library does, without
+    // case and with only its letters and digits ("UTF-8", "utf8").
+    const std::string_view n(name);
+    const auto dot = n.find('.');
+    if (dot == std::string_view::npos) return false;
+    const auto at = n.find('@', dot);
+    const std::string_view codeset = n.substr(dot + 1, at == std::string_view::npos ? n.npos : at - dot - 1);
+    std::string folded;
+    for (const char c : codeset) {
+        if (c >= 'A' && c <= 'Z') folded += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) folded += c;
+    }
+    return folded == "utf8";
 }
 
 int terminal_width(int fd) {

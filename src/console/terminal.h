@@ -17,6 +17,9 @@ struct Console {
     bool saved_valid = false;  // saved holds the mode to restore
     termios saved{};
     bool after_cr = false;     // the last line ended with CR: an LF right after it belongs to it
+    // The terminal's character set is UTF-8 (by the locale's variables): the line editor takes
+    // a UTF-8 character typed as one character.
+    bool utf8 = false;
 };
 
 void init_console(Console& console, int in_fd, int out_fd);
@@ -25,6 +28,11 @@ void init_console(Console& console, int in_fd, int out_fd);
 bool enter_raw(Console& console);
 // Puts the terminal back in the mode it had; safe to call more than once.
 void restore_console(Console& console);
+
+// Whether the locale named by LC_ALL, LC_CTYPE and LANG (the first one set and not empty, as
+// setlocale takes them; a null pointer for one unset) has UTF-8 as its character set. Only the
+// names are read: the program's own locale stays "C".
+bool locale_is_utf8(const char* lc_all, const char* lc_ctype, const char* lang);
 
 // The columns of the terminal on fd; 80 when it does not say.
 int terminal_width(int fd);
