@@ -4,6 +4,7 @@
 #include <csignal>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 #include "base/ending.h"
 #include "base/signals.h"
@@ -70,15 +71,36 @@ void csi(Echo& e, int n, char final) {
     e.out += final;
 }
 
-// The one-line editor. Offsets are 0-based within the typed line; the terminal wraps long
-// lines, so a move works out rows and columns from where the line started.
+// The one-line editor. Offsets are 0-based characters within the typed line, a column each;
+// the terminal wraps long lines, so a move works out rows and columns from where the line
+// started. A character is one byte, or on a UTF-8 terminal a UTF-8 character typed whole.
 struct Editor {
-    std::string line;
+    std::string line;                 // the bytes typed
+    std::vector<unsigned char> sizes; // the bytes of each character of line
     int cursor = 0;
     int shown = 0; // where the terminal's cursor stands
     int drawn = 0; // characters of the line now on the screen
     bool inserting = false;
 };
+
+int length(const Editor& ed) { return static_cast<int>(ed.sizes.size()); }
+
+// Where character i starts in line.
+std::size_t offset(const Editor& ed, int i) {
+    std::size_t at = 0;
+    for (int k = 0; k < i; ++k) at += ed.sizes[static_cast<std::size_t>(k)];
+    return at;
+}
+
+// The first byte of character i.
+char first_byte(const Editor& ed, int i) { return ed.line[offset(ed, i)]; }
+
+// Characters from and on, count of them, taken out of the line.
+void erase_chars(Editor& ed, int from, int count) {
+    const std::size_t at = offset(ed, from);
+    ed.line.erase(at, offset(ed, from + count) - at);
+    ed.sizes.erase(ed.sizes.begin() + from, ed.sizes.begin() + from + count);
+}
 
 void move_to(Echo& e, Editor& ed, int to) {
     const int from_row = (e.start_column + ed.shown) / e.width;
@@ -95,8 +117,8 @@ void move_to(Echo& e, Editor& ed, int to) {
 // Shows the line again from offset from on and puts the cursor back where it belongs.
 void redraw_from(Echo& e, Editor& ed, int from) {
     move_to(e, ed, from);
-    const int len = static_cast<int>(ed.line.size());
-    e.out.append(ed.line, static_cast<std::size_t>(from));
+    const int len = length(ed);
+    e.out.append(ed.line, offset(ed, from));
     const int end = len > ed.drawn ? len : ed.drawn;
     e.out.append(static_cast<std::size_t>(end - len), ' ');
     ed.shown = end;
@@ -107,31 +129,56 @@ void redraw_from(Echo& e, Editor& ed, int from) {
     move_to(e, ed, ed.cursor);
 }
 
-void type_char(Echo& e, Editor& ed, char c) {
-    const int len = static_cast<int>(ed.line.size());
+// One character, its bytes in ch.
+void type_char(Echo& e, Editor& ed, std::string_view ch) {
+    const int len = length(ed);
+    const auto size = static_cast<unsigned char>(ch.size());
     if (!ed.inserting && ed.cursor < len) {
-        ed.line[static_cast<std::size_t>(ed.cursor)] = c;
+        auto& old = ed.sizes[static_cast<std::size_t>(ed.cursor)];
+        ed.line.replace(offset(ed, ed.cursor), old, ch);
+        old = size;
     } else if (len >= MaxTypedLine) {
         e.out += '\a';
         return;
     } else {
-        ed.line.insert(static_cast<std::size_t>(ed.cursor), 1, c);
+        ed.line.insert(offset(ed, ed.cursor), ch);
+        ed.sizes.insert(ed.sizes.begin() + ed.cursor, size);
     }
     ++ed.cursor;
     redraw_from(e, ed, ed.cursor - 1);
 }
 
 void word_left(Editor& ed) {
-    const auto& l = ed.line;
-    while (ed.cursor > 0 && l[static_cast<std::size_t>(ed.cursor - 1)] == ' ') --ed.cursor;
-    while (ed.cursor > 0 && l[static_cast<std::size_t>(ed.cursor - 1)] != ' ') --ed.cursor;
+    while (ed.cursor > 0 && first_byte(ed, ed.cursor - 1) == ' ') --ed.cursor;
+    while (ed.cursor > 0 && first_byte(ed, ed.cursor - 1) != ' ') --ed.cursor;
 }
 
 void word_right(Editor& ed) {
-    const auto& l = ed.line;
-    const int len = static_cast<int>(l.size());
-    while (ed.cursor < len && l[static_cast<std::size_t>(ed.cursor)] != ' ') ++ed.cursor;
-    while (ed.cursor < len && l[static_cast<std::size_t>(ed.cursor)] == ' ') ++ed.cursor;
+    const int len = length(ed);
+    while (ed.cursor < len && first_byte(ed, ed.cursor) != ' ') ++ed.cursor;
+    while (ed.cursor < len && first_byte(ed, ed.cursor) == ' ') ++ed.cursor;
+}
+
+// The bytes of a UTF-8 character that starts with lead; 0 for a byte that starts none.
+std::size_t utf8_size(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// Whether b may stand at offset at (1 to 3) of a UTF-8 character that starts with lead: the
+// second byte's narrower ranges keep out overlong forms, surrogates and codes past U+10FFFF.
+bool utf8_continues(unsigned char lead, std::size_t at, unsigned char b) {
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (at == 1) {
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    }
+    return b >= low && b <= high;
 }
 
 enum class Key {
@@ -181,13 +228,13 @@ Key read_sequence(int fd, char introducer) {
 // Ctrl-C, Ctrl-\ or a signal while a key is awaited: the cursor to the end of the typed text,
 // type-ahead gone, the terminal as it was; then the break end.
 [[noreturn]] void break_at_prompt(Echo& e, Editor& ed, int sig) {
-    move_to(e, ed, static_cast<int>(ed.line.size()));
+    move_to(e, ed, length(ed));
     try {
         echo_flush(e);
     } catch (const ProgramEnd&) {
     }
     if (e.via_screen)
-        e.screen.column = (e.start_column + static_cast<int>(ed.line.size())) % e.width;
+        e.screen.column = (e.start_column + length(ed)) % e.width;
     tcflush(e.console.in_fd, TCIFLUSH);
     restore_console(e.console);
     if (sig == 0) break_for_pending_signal();
@@ -233,7 +280,7 @@ std::string edit_line(Screen& screen, Console& con) {
         case 28: break_at_prompt(e, ed, SIGQUIT);
         case 13:
         case 10: {
-            move_to(e, ed, static_cast<int>(ed.line.size()));
+            move_to(e, ed, length(ed));
             if (e.via_screen) {
                 screen_write_raw(screen, e.out);
                 e.out.clear();
@@ -250,7 +297,7 @@ std::string edit_line(Screen& screen, Console& con) {
         case 127:
             if (ed.cursor > 0) {
                 --ed.cursor;
-                ed.line.erase(static_cast<std::size_t>(ed.cursor), 1);
+                erase_chars(ed, ed.cursor, 1);
                 redraw_from(e, ed, ed.cursor);
             }
             continue;
@@ -258,7 +305,7 @@ std::string edit_line(Screen& screen, Console& con) {
             const int to = (ed.cursor / 8 + 1) * 8;
             while (ed.cursor < to) {
                 const int before = ed.cursor;
-                type_char(e, ed, ' ');
+                type_char(e, ed, " ");
                 if (ed.cursor == before) break; // the line is full: the bell has sounded
             }
             continue;
@@ -280,13 +327,31 @@ std::string edit_line(Screen& screen, Console& con) {
             break;
         }
         default:
-            if (code < 32) key = Key::bell;
-            else {
-                type_char(e, ed, c);
+            if (code < 32) {
+                key = Key::bell;
+            } else if (const std::size_t size = con.utf8 ? utf8_size(code) : 0; size > 0) {
+                // A UTF-8 character comes in one go; bytes that do not make one are characters
+                // of their own, as on any other terminal, and a byte that breaks one is the next key.
+                std::string ch(1, c);
+                char next = 0;
+                while (ch.size() < size && read_byte_within(con.in_fd, next, EscapeWaitMs)) {
+                    if (!utf8_continues(code, ch.size(), static_cast<unsigned char>(next))) {
+                        c = next;
+                        have_key = true;
+                        break;
+                    }
+                    ch += next;
+                }
+                if (ch.size() == size) type_char(e, ed, ch);
+                else
+                    for (const char b : ch) type_char(e, ed, std::string_view(&b, 1));
+                continue;
+            } else {
+                type_char(e, ed, std::string_view(&c, 1));
                 continue;
             }
         }
-        const int len = static_cast<int>(ed.line.size());
+        const int len = length(ed);
         switch (key) {
         case Key::none: break;
         case Key::bell: e.out += '\a'; break;
@@ -299,16 +364,17 @@ std::string edit_line(Screen& screen, Console& con) {
         case Key::insert: ed.inserting = !ed.inserting; break;
         case Key::del:
             if (ed.cursor < len) {
-                ed.line.erase(static_cast<std::size_t>(ed.cursor), 1);
+                erase_chars(ed, ed.cursor, 1);
                 redraw_from(e, ed, ed.cursor);
             }
             break;
         case Key::erase_to_end:
-            ed.line.resize(static_cast<std::size_t>(ed.cursor));
+            erase_chars(ed, ed.cursor, len - ed.cursor);
             redraw_from(e, ed, ed.cursor);
             break;
         case Key::escape:
             ed.line.clear();
+            ed.sizes.clear();
             ed.cursor = 0;
             redraw_from(e, ed, 0);
             break;

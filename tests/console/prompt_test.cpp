@@ -92,6 +92,78 @@ TEST(LineEditor, KeysGiveTheTypedName) {
     }
 }
 
+// On a UTF-8 terminal a UTF-8 character typed whole is one character of the line, one column
+// on the screen; any other byte, and every byte on another terminal, is one character.
+TEST(LineEditor, Utf8CharactersAreWholeOnAUtf8Terminal) {
+    const std::string Utf8 = "LC_ALL=C.UTF-8";
+    const std::string e = "\xc3\xa9";          // é, two bytes
+    const std::string euro = "\xe2\x82\xac";   // €, three bytes
+    const std::string clef = "\xf0\x9d\x84\x9e"; // a four-byte character
+    struct Case {
+        const char* name;
+        std::string locale;
+        std::string keys;     // typed at the output prompt
+        std::string expected; // the output file created
+        std::string echo;     // what the terminal gets after the prompt, up to the line end
+        bool bell = false;
+    };
+    const std::vector<Case> cases = {
+        {"backspace erases the whole character", Utf8, e + "\x7fZ\r", "Z",
+         e + "\x1b[1D \x1b[1DZ\r\n"},
+        {"left over a three- and a two-byte character, then insert", Utf8,
+         "a" + e + euro + "\x1b[D\x1b[D\x1b[2~X\r", "aX" + e + euro,
+         "a" + e + euro + "\x1b[1D\x1b[1DX" + e + euro + "\x1b[2D\x1b[2C\r\n"},
+        {"overwrite a character with a shorter one", Utf8, "a" + e + euro + "\x1b[D\x1b[DX\r",
+         "aX" + euro, "a" + e + euro + "\x1b[1D\x1b[1DX" + euro + "\x1b[1D\x1b[1C\r\n"},
+        {"overwrite a character with a longer one", Utf8, "abc\x1b[H" + clef + "\r", clef + "bc",
+         "abc\x1b[3D" + clef + "bc\x1b[2D\x1b[2C\r\n"},
+        {"delete", Utf8, e + euro + "a\x1b[H\x1b[3~\r", euro + "a",
+         e + euro + "a\x1b[3D" + euro + "a \x1b[3D\x1b[2C\r\n"},
+        {"right, end and ctrl-k", Utf8, euro + e + "a\x1bOH\x1b[C\x0b" "b\x1b[D\x1b[D\x1b[F" + e + "\r",
+         euro + "b" + e,
+         euro + e + "a\x1b[3D\x1b[1C  \x1b[2D" "b\x1b[1D\x1b[1D\x1b[2C" + e + "\r\n"},
+        {"words", Utf8, e + e + " " + euro + "\x1b[1;5D\x1b[1;5D\x1b[1;5C\x1b[3~\r", e + e,
+         e + e + " " + euro + "\x1b[1D\x1b[3D\x1b[3C \x1b[1D\r\n"},
+        {"tab counts characters", Utf8, e + euro + "\tb\r", e + euro + "      b",
+         e + euro + "      b\r\n"},
+        {"255 characters at most", Utf8, std::string(254, 'a') + e + "\x1b[H\x1b[3~\r",
+         std::string(253, 'a') + e, ""},
+        // Bytes that make no UTF-8 character: a character each, as on any other terminal.
+        {"a lead byte cut short", Utf8, "\xc3Z\x7f\r", "\xc3", "\xc3Z\x1b[1D \x1b[1D\r\n"},
+        {"a three-byte lead cut short by Backspace", Utf8, "\xe2\x82\x7f\r", "\xe2",
+         "\xe2\x82\x1b[1D \x1b[1D\r\n"},
+        {"an overlong form", Utf8, "\xc0\xaf\x7f\r", "\xc0", "\xc0\xaf\x1b[1D \x1b[1D\r\n"},
+        {"a surrogate", Utf8, "\xed\xa0\x80\x7f\r", "\xed\xa0", "\xed\xa0\x80\x1b[1D \x1b[1D\r\n"},
+        // Any other terminal: a byte is a character.
+        {"C locale: backspace erases one byte", "LC_ALL=C", e + "\x7fZ\r", "\xc3Z",
+         e + "\x1b[1D \x1b[1DZ\r\n"},
+        {"C locale: left moves one byte", "LC_ALL=C", "a" + e + "\x1b[D\x1b[2~X\r",
+         "a\xc3X\xa9", "a" + e + "\x1b[1DX\xa9\x1b[1D\x1b[1C\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f;
+        PtySession s;
+        PtyOptions o;
+        o.args = {"c.ctl"};
+        o.cwd = f.dir.path;
+        o.env = {c.locale};
+        testing_support::start_in_pty(s, slatefix_path(), o);
+        ASSERT_TRUE(wait_for_output(s, AskInput));
+        send_keys(s, "in.prn\r");
+        ASSERT_TRUE(wait_for_output(s, AskOutput));
+        const std::size_t prompt_end = s.seen;
+        send_keys(s, c.keys);
+        ASSERT_TRUE(wait_for_exit(s));
+        EXPECT_EQ(s.status, 0);
+        EXPECT_TRUE(f.dir.exists(c.expected)) << s.output;
+        if (!c.echo.empty()) {
+            EXPECT_EQ(s.output.substr(prompt_end, c.echo.size()), c.echo);
+        }
+        EXPECT_EQ(s.output.find('\a', prompt_end) != std::string::npos, c.bell);
+    }
+}
+
 TEST(LineEditor, TypedTextIsEchoedAndEnterEndsTheLine) {
     Folder f;
     PtySession s;
