@@ -484,45 +484,36 @@ TEST(Notices, LeftOverLinesOfAPipe) {
     EXPECT_EQ(dir.read("OUT.CSV"), "\"one\"\r\n");
 }
 
-// On a terminal the prompts are what the user expects: nothing is said of them.
-TEST(Notices, NoNamesOnATerminalSaysNothing) {
-    TempDir dir;
-    dir.write("EX.CTL", "1\r\naaa\r\n* end\r\n");
-    dir.write("EX.PRN", "one\r\n");
-    PtySession s;
-    PtyOptions o;
-    o.cwd = dir.path;
-    start_in_pty(s, slatefix_path(), o);
-    ASSERT_TRUE(wait_for_output(s, "Enter control file name: "));
-    send_keys(s, "EX.CTL\r");
-    ASSERT_TRUE(wait_for_output(s, "Enter input file name: "));
-    send_keys(s, "EX.PRN\r");
-    ASSERT_TRUE(wait_for_output(s, "Enter output file name: "));
-    send_keys(s, "OUT.CSV\r");
-    ASSERT_TRUE(wait_for_exit(s));
-    EXPECT_EQ(s.status, 0);
-    EXPECT_EQ(s.output.find("slatefix: "), std::string::npos) << s.output;
-    EXPECT_EQ(dir.read("OUT.CSV"), "\"one\"\r\n");
-}
-
-// One name and a control file without header lines, on a terminal: the prompts are expected.
-TEST(Notices, OneNameOnATerminalSaysNothing) {
-    TempDir dir;
-    dir.write("EX.CTL", "1\r\naaa\r\n* end\r\n");
-    dir.write("EX.PRN", "one\r\n");
-    PtySession s;
-    PtyOptions o;
-    o.cwd = dir.path;
-    o.args = {"EX.CTL"};
-    start_in_pty(s, slatefix_path(), o);
-    ASSERT_TRUE(wait_for_output(s, "Enter input file name: "));
-    send_keys(s, "EX.PRN\r");
-    ASSERT_TRUE(wait_for_output(s, "Enter output file name: "));
-    send_keys(s, "OUT.CSV\r");
-    ASSERT_TRUE(wait_for_exit(s));
-    EXPECT_EQ(s.status, 0);
-    EXPECT_EQ(s.output.find("slatefix: "), std::string::npos) << s.output;
-    EXPECT_EQ(dir.read("OUT.CSV"), "\"one\"\r\n");
+// On a terminal the prompts are what the user expects: nothing is said of them, with no name
+// given or with one (a control file without header lines).
+TEST(Notices, PromptsOnATerminalSayNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> answers; // each prompt and its answer
+    };
+    const Case cases[] = {
+        {{}, {{"Enter control file name: ", "EX.CTL"}, {"Enter input file name: ", "EX.PRN"}, {"Enter output file name: ", "OUT.CSV"}}},
+        {{"EX.CTL"}, {{"Enter input file name: ", "EX.PRN"}, {"Enter output file name: ", "OUT.CSV"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        TempDir dir;
+        dir.write("EX.CTL", "1\r\naaa\r\n* end\r\n");
+        dir.write("EX.PRN", "one\r\n");
+        PtySession s;
+        PtyOptions o;
+        o.cwd = dir.path;
+        o.args = c.args;
+        start_in_pty(s, slatefix_path(), o);
+        for (const auto& [prompt, answer] : c.answers) {
+            ASSERT_TRUE(wait_for_output(s, prompt));
+            send_keys(s, answer + "\r");
+        }
+        ASSERT_TRUE(wait_for_exit(s));
+        EXPECT_EQ(s.status, 0);
+        EXPECT_EQ(s.output.find("slatefix: "), std::string::npos) << s.output;
+        EXPECT_EQ(dir.read("OUT.CSV"), "\"one\"\r\n");
+    }
 }
 
 } // namespace

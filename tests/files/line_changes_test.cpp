@@ -19,6 +19,35 @@ template <std::size_t N> std::string bytes(const char (&s)[N]) { return std::str
 
 const std::string Edge(FileBufferSize - 1, 'x'); // the next byte is the buffer's last
 
+// A file of data read to its end, line by line: the lines, and what the channel recorded.
+struct ReadAll {
+    std::vector<std::string> lines;
+    std::int64_t first_lf_inside = 0, nul_lines = 0, first_nul_line = 0, mark_bytes_after = 0;
+    bool ended_in_line = false;
+};
+
+ReadAll read_all(const std::string& data, bool lf_ends_line = false) {
+    TempDir dir;
+    dir.write("in.txt", data);
+    FileTable files;
+    open_input(files, dir.file("in.txt"), 1);
+    channel_of(files, 1)->lf_ends_line = lf_ends_line;
+    ReadAll r;
+    std::string line;
+    while (!at_end(files, 1)) {
+        read_line(files, 1, line);
+        r.lines.push_back(line);
+    }
+    const FileChannel& ch = *channel_of(files, 1);
+    r.first_lf_inside = ch.first_lf_inside;
+    r.nul_lines = ch.nul_lines;
+    r.first_nul_line = ch.first_nul_line;
+    r.mark_bytes_after = ch.mark_bytes_after;
+    r.ended_in_line = ch.ended_in_line;
+    close_all(files);
+    return r;
+}
+
 struct ChangeCase {
     const char* what;
     std::string data;
@@ -60,23 +89,12 @@ TEST(LineChanges, RecordedOnlyWhereMoreOfTheLineFollows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        dir.write("in.txt", c.data);
-        FileTable files;
-        open_input(files, dir.file("in.txt"), 1);
-        std::vector<std::string> got;
-        std::string line;
-        while (!at_end(files, 1)) {
-            read_line(files, 1, line);
-            got.push_back(line);
-        }
-        const FileChannel& ch = *channel_of(files, 1);
-        EXPECT_EQ(got, c.lines);
-        EXPECT_EQ(ch.first_lf_inside, c.first_lf_inside);
-        EXPECT_EQ(ch.nul_lines, c.nul_lines);
-        EXPECT_EQ(ch.first_nul_line, c.first_nul_line);
-        EXPECT_EQ(ch.mark_bytes_after, c.mark_bytes_after);
-        close_all(files);
+        const ReadAll r = read_all(c.data);
+        EXPECT_EQ(r.lines, c.lines);
+        EXPECT_EQ(r.first_lf_inside, c.first_lf_inside);
+        EXPECT_EQ(r.nul_lines, c.nul_lines);
+        EXPECT_EQ(r.first_nul_line, c.first_nul_line);
+        EXPECT_EQ(r.mark_bytes_after, c.mark_bytes_after);
     }
 }
 
@@ -95,36 +113,17 @@ TEST(LineChanges, AnEndAtTheDataEndIsToldFromALineEnd) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        dir.write("in.txt", c.data);
-        FileTable files;
-        open_input(files, dir.file("in.txt"), 1);
-        std::string line;
-        while (!at_end(files, 1)) read_line(files, 1, line);
-        EXPECT_EQ(channel_of(files, 1)->ended_in_line, c.ended_in_line);
-        close_all(files);
+        EXPECT_EQ(read_all(c.data).ended_in_line, c.ended_in_line);
     }
 }
 
 // With LF line ends (--csv) no LF stays inside a line; NULs are dropped the same way.
 TEST(LineChanges, LfEndsLineRecordsNulsOnly) {
-    TempDir dir;
-    dir.write("in.txt", bytes("a\nb\0c\n\0\nd\r\n"));
-    FileTable files;
-    open_input(files, dir.file("in.txt"), 1);
-    channel_of(files, 1)->lf_ends_line = true;
-    std::vector<std::string> got;
-    std::string line;
-    while (!at_end(files, 1)) {
-        read_line(files, 1, line);
-        got.push_back(line);
-    }
-    const FileChannel& ch = *channel_of(files, 1);
-    EXPECT_EQ(got, (std::vector<std::string>{"a", "bc", "", "d"}));
-    EXPECT_EQ(ch.first_lf_inside, 0);
-    EXPECT_EQ(ch.nul_lines, 1);
-    EXPECT_EQ(ch.first_nul_line, 2);
-    close_all(files);
+    const ReadAll r = read_all(bytes("a\nb\0c\n\0\nd\r\n"), true);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"a", "bc", "", "d"}));
+    EXPECT_EQ(r.first_lf_inside, 0);
+    EXPECT_EQ(r.nul_lines, 1);
+    EXPECT_EQ(r.first_nul_line, 2);
 }
 
 } // namespace
