@@ -20,11 +20,18 @@ MessageLine& MessageLine::text(std::string_view s) {
 MessageLine& MessageLine::data(std::string_view s, std::size_t max_bytes) {
     const bool cut = s.size() > max_bytes;
     if (cut) s = s.substr(0, max_bytes);
-    for (char c : s) {
-        const auto b = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        // A whole UTF-8 character as it is (see escaped).
+        if (const std::size_t n = b >= 0xC2 ? utf8_character(s, i) : 0; n != 0) {
+            text(s.substr(i, n));
+            i += n;
+            continue;
+        }
+        ++i;
         if (!is_control_byte(b)) {
             if (size == Capacity) break;
-            bytes[size++] = c;
+            bytes[size++] = static_cast<char>(b);
             continue;
         }
         char e[4];

@@ -96,7 +96,7 @@ std::size_t quick_number_item(const char* p, const char* const end, char* const 
             if (c == ',') {
                 // Three digits after each comma, counted here, where the next one comes.
                 if (const int d = static_cast<int>(p - first) - commas; d != 0) {
-                    odd |= group >= 0 && d - group != 3;
+                    odd |= group >= 0 ? d - group != 3 : d > 3 || n == 0;
                     group = d;
                 }
             }
@@ -256,13 +256,14 @@ std::size_t detail::number_item_general(std::string_view text, char* out, unsign
     if (lost != nullptr) {
         if (!cleaned.empty() && (cleaned.back() == ' ' || length < cleaned.size())) *lost |= LineLosses::number_in_part;
         if (commas_misread(text)) *lost |= LineLosses::commas_dropped;
-        // "-", "." or "+" alone: a number, 0, that the report does not show.
+        // "-", ".", "," or "$" alone: a number, 0, that the report does not show.
         const std::string_view read = cleaned.substr(0, length);
         if (read.find_first_of("0123456789&") == std::string_view::npos) *lost |= LineLosses::no_digit;
     }
     const double value = parse_number(cleaned);
-    // The number as read, kept for the comparison: the item is written over it.
-    char read[64];
+    // The number as read (the first 255 bytes take part), kept for the comparison: the item
+    // is written over it.
+    char read[256];
     const std::size_t kept = length < sizeof read ? length : sizeof read;
     std::memcpy(read, cleaned.data(), kept);
     const std::size_t size = write_number_item(out, value);

@@ -39,7 +39,7 @@ struct RowWriter {
                 while (p[e - 1] == ' ') --e;
                 losses->kinds |= LineLosses::outside_fields;
                 losses->outside_first = column_of(b);
-                losses->outside_last = column_of(e - 1);
+                losses->outside_last = column_of(e) - 1; // of the character the text ends in
                 return;
             }
         }

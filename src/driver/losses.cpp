@@ -66,7 +66,7 @@ void note_losses(Runtime& rt) {
              (n == 1 ? " and was" : " and were") + " written rounded" + first(n) + place(3));
     if (const std::int64_t n = t.count[4]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " number field held" : " number fields held") +
-             " a sign or point without a digit, written as 0" + first(n) + place(4));
+             " no digit (a sign, point, comma or \"$\" alone), written as 0" + first(n) + place(4));
     if (const std::int64_t n = t.count[5]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " number holds" : " numbers hold") +
              " commas that are no thousands separators (\"12,34\", \"1.234,56\"), dropped all the same" + first(n) +

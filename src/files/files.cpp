@@ -2,6 +2,7 @@
 #include "files/files.h"
 #include "files/flushing.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
@@ -111,7 +112,22 @@ void lone_lf_to_cr(FileChannel& ch) {
     if (const off_t here = ::lseek(ch.handle, 0, SEEK_CUR);
         here >= 0 && ::fstat(ch.handle, &st) == 0 && st.st_size > here) {
         after += st.st_size - here;
-        data = true;
+        // Beyond the buffer, a look at what follows (not a read of the data: the position
+        // stays), so that padding running past the buffer says nothing.
+        std::array<char, 4096> more{};
+        for (off_t from = here; !data && from < st.st_size && from < here + 16 * 4096;) {
+            const ssize_t m = ::pread(ch.handle, more.data(), more.size(), from);
+            if (m <= 0) {
+                data = true; // cannot tell: say it
+                break;
+            }
+            for (ssize_t i = 0; i < m && !data; ++i) {
+                const char c = more[static_cast<std::size_t>(i)];
+                data = c != CtrlZ && c != CR && c != LF && c != '\0';
+            }
+            from += m;
+        }
+        if (!data && st.st_size > here + 16 * 4096) data = true; // more than 64 KiB of it: say it
     }
     return data ? after : 0;
 }
@@ -187,6 +203,8 @@ bool fill_buffer(FileChannel& ch) {
         ch.more_data = false;
         return false;
     }
+    if (ch.pos == ch.count) [[unlikely]]
+        return fill_buffer(ch); // nothing but the byte order mark passed over
     if (ch.lf_ends_line) lone_lf_to_cr(ch);
     if (ch.peek != 0) [[unlikely]]
         tell_change(ch, ch.buffer.data(), ch.buffer.data() + ch.count);

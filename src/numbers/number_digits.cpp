@@ -67,6 +67,7 @@ bool commas_misread(std::string_view text) {
     int digits = 0;
     int group = -1; // the digits before the last comma after a digit
     bool point = false;
+    bool value = false; // a digit that is not 0 so far
     const auto three_since = [&] { return group < 0 || digits - group == 3; };
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
@@ -74,8 +75,10 @@ bool commas_misread(std::string_view text) {
         const char c = text[i];
         if (is_digit(c)) {
             ++digits;
+            value |= c != '0';
         } else if (c == ',' && digits > 0) {
-            if (point || !three_since()) return true;
+            // Before the first: 1 to 3 digits, not all zeros ("0,500" is a decimal comma).
+            if (point || !three_since() || (group < 0 && (digits > 3 || value == 0))) return true;
             group = digits;
         } else if (c == '.' && !point) {
             if (!three_since()) return true;

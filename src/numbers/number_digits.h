@@ -16,8 +16,9 @@ bool digits_kept(std::string_view read, std::string_view written);
 
 // Whether a number's text (up to its first blank after the blanks before it) holds commas that
 // cannot be thousands separators, all of which are dropped all the same: a comma after the
-// point, or one whose digits up to the next comma or the point (or the end) are not three
-// ("12,34", "1.234,56"). Commas before the first digit (",,,") are not counted, nor is any
+// point, one whose digits up to the next comma or the point (or the end) are not three
+// ("12,34", "1.234,56"), or a first one after more than three digits or zeros only
+// ("1234,567", "0,500"). Commas before the first digit (",,,") are not counted, nor is any
 // other byte among the digits ("$").
 bool commas_misread(std::string_view text);
 

@@ -1,4 +1,5 @@
-// User data in messages: the bytes a terminal takes as commands escaped, the rest as it is;
+// User data in messages: the bytes a terminal takes as commands escaped, the rest (and whole
+// UTF-8 characters) as it is;
 // a message line built in place, cut where it must be.
 #include "base/escape.h"
 #include "base/stderr.h"
@@ -21,6 +22,10 @@ TEST(Escape, ControlBytesAreShownAsHex) {
         {"\x7f\x80\x9b\x9f", "\\x7f\\x80\\x9b\\x9f"},
         // 160 and up, and 32 to 126, are no commands.
         {"\xa0\xe9\xff ~", "\xa0\xe9\xff ~"},
+        // A whole UTF-8 character stays as it is, also where its later bytes are those of C1
+        // controls (the euro sign, E2 82 AC); the same bytes outside one are escaped.
+        {"n\xe2\x82\xacw \xc2\x9b", "n\xe2\x82\xacw \xc2\x9b"},
+        {"\xe2\x82 \x82\xac \xed\xa0\x80", "\xe2\\x82 \\x82\xac \xed\xa0\\x80"},
         {"", ""},
     };
     for (const auto& c : cases) {

@@ -385,9 +385,10 @@ std::vector<NoticeCase> notice_cases() {
                  "def       $-1,2  061592\r\n"
                  "ghi           .  061592\r\n",
                  Three, "", 0, B + Done,
-                 "slatefix: EX.PRN: 2 number fields held a sign or point without a digit, written as 0, the first at "
+                 "slatefix: EX.PRN: 2 number fields held no digit (a sign, point, comma or \"$\" alone), written as 0, "
+                 "the first at "
                  "line 3, field 2 '-'\n"
-                 "slatefix: EX.PRN: 3 numbers hold commas that are no thousands separators (\"12,34\", \"1.234,56\"), "
+                 "slatefix: EX.PRN: 4 numbers hold commas that are no thousands separators (\"12,34\", \"1.234,56\"), "
                  "dropped all the same, the first at line 1, field 2 '12,34'" + Seen +
                  "slatefix: EX.PRN: 1 date field has a part of letters without a digit (a month name?), read as 0: line 1, "
                  "field 3 'JUN1592'\n",
@@ -409,6 +410,16 @@ std::vector<NoticeCase> notice_cases() {
                      "slatefix: EX.PRN: 1 line holds text in columns that no field takes, which is not in the rows: "
                      "line 1, column 6" + Seen,
                  "\"\xEF\xBB\xBFSm\",\"\"\r\n\"Jones\", 34 \r\n"});
+    c.push_back({"csv_report_of_a_byte_order_mark_only", "2\r\naaaaa nn\r\n* end\r\n", "\xEF\xBB\xBF",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B, "slatefix: EX.PRN holds no line: nothing was converted\n",
+                 ""});
+    // With --csv a column is a character: text outside the fields that ends in one of two
+    // bytes ends in its column.
+    c.push_back({"csv_outside_text_ending_in_a_multibyte_character", "1\r\na  aaa\r\n* end\r\n", "xZ\xc3\xa9" "abc\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 line holds text in columns that no field takes, which is not in the rows: line 1, "
+                 "columns 2-3" + Seen,
+                 "\"x\",\"abc\"\r\n"});
     // A number of more significant digits than the rows keep is written rounded: said, in
     // both dialects; 15 digits, and zeros at the end, are kept.
     c.push_back({"digits_past_the_sixteenth_rounded", "4\r\nnnnnnnnnnnnnnnnnnnnnnn\r\n* end\r\n",

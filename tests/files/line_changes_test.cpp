@@ -82,8 +82,10 @@ TEST(LineChanges, RecordedOnlyWhereMoreOfTheLineFollows) {
         {"ctrl-z as the last byte", "one\r\n\x1a", 0, 0, 0, 0, {"one"}},
         {"ctrl-z padding and line ends", "one\r\n\x1a\x1a\r\n\x1a", 0, 0, 0, 0, {"one"}},
         {"ctrl-z and data", "one\r\n\x1atwo\r\n", 0, 0, 0, 5, {"one"}},
-        {"ctrl-z and padding past the buffer", "one\r\n\x1a" + std::string(FileBufferSize, '\x1a'), 0, 0, 0,
-         FileBufferSize, {"one"}},
+        {"ctrl-z and padding past the buffer", "one\r\n\x1a" + std::string(FileBufferSize, '\x1a'), 0, 0, 0, 0,
+         {"one"}},
+        {"ctrl-z, padding past the buffer, then data", "one\r\n\x1a" + std::string(FileBufferSize, '\x1a') + "x", 0, 0,
+         0, FileBufferSize + 1, {"one"}},
         {"ctrl-z in the second buffer", Edge + "\r\n\x1a" "abc", 0, 0, 0, 3, {Edge}},
         {"what a ctrl-z cuts off is not looked at", "a\nb\x1a\nc", 1, 0, 0, 2, {"a\nb"}},
     };

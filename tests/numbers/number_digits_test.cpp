@@ -39,10 +39,11 @@ TEST(NumberDigits, CommasMisreadTable) {
         bool misread;
     };
     const Case cases[] = {
-        {"1,234", false},      {"$12,345,678.90", false}, {"1234,567", false}, {",,,", false},
+        {"1,234", false},      {"$12,345,678.90", false}, {"1234,567", true},  {",,,", false},
         {"-1,234.5", false},   {"1,234 5,6", false},      {",12", false},      {"76,996,49$8.23", false},
         {"12,34", true},       {"1.234,56", true},        {"1,2345", true},    {"1,234,56.7", true},
-        {"+,9.60,", true},     {"1,", true},              {"1,23.4", true},
+        {"+,9.60,", true},     {"1,", true},              {"1,23.4", true},    {"0,500", true},
+        {"-0,5", true},        {"$0,001.00", true},       {"1,000", false},
     };
     for (const Case& c : cases) EXPECT_EQ(commas_misread(c.text), c.misread) << c.text;
 }
