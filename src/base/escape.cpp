@@ -1,5 +1,7 @@
 #include "base/escape.h"
 
+#include "base/utf8.h"
+
 namespace slatefix {
 
 void escape_byte(unsigned char c, char out[4]) {
@@ -10,24 +12,6 @@ void escape_byte(unsigned char c, char out[4]) {
     out[3] = digits[c & 0xF];
 }
 
-std::size_t utf8_character(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t size = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (size == 0 || i + size > text.size()) return 0;
-    for (std::size_t k = 1; k < size; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        unsigned char low = 0x80, high = 0xBF;
-        if (k == 1) {
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        }
-        if (b < low || b > high) return 0;
-    }
-    return size;
-}
-
 std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -35,7 +19,7 @@ std::string escaped(std::string_view text) {
         const auto b = static_cast<unsigned char>(text[i]);
         // A UTF-8 character stays whole, although its later bytes may be those of C1 controls
         // (the euro sign is E2 82 AC): a name of today's file systems reads as typed.
-        if (const std::size_t size = b >= 0xC2 ? utf8_character(text, i) : 0; size != 0) {
+        if (const std::size_t size = b >= 0xC2 ? utf8_length(text, i) : 1; size > 1) {
             out.append(text.substr(i, size));
             i += size;
             continue;

@@ -14,10 +14,6 @@ constexpr bool is_control_byte(unsigned char c) { return c < 32 || (c >= 127 && 
 // digits, as in \x1b.
 void escape_byte(unsigned char c, char out[4]);
 
-// The bytes of the UTF-8 character at text[i], or 0 where none starts there (a shortest form
-// only, no surrogate, nothing past U+10FFFF).
-std::size_t utf8_character(std::string_view text, std::size_t i);
-
 // text with every control byte escaped; other bytes, the backslash among them, and whole UTF-8
 // characters as they are.
 std::string escaped(std::string_view text);

@@ -7,6 +7,7 @@
 
 #include "base/escape.h"
 #include "base/signals.h"
+#include "base/utf8.h"
 
 namespace slatefix {
 
@@ -23,7 +24,7 @@ MessageLine& MessageLine::data(std::string_view s, std::size_t max_bytes) {
     for (std::size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
         // A whole UTF-8 character as it is (see escaped).
-        if (const std::size_t n = b >= 0xC2 ? utf8_character(s, i) : 0; n != 0) {
+        if (const std::size_t n = b >= 0xC2 ? utf8_length(s, i) : 1; n > 1) {
             text(s.substr(i, n));
             i += n;
             continue;

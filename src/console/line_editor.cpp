@@ -8,6 +8,7 @@
 
 #include "base/ending.h"
 #include "base/signals.h"
+#include "base/utf8.h"
 #include "console/key_reader.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -159,28 +160,6 @@ void word_right(Editor& ed) {
     while (ed.cursor < len && first_byte(ed, ed.cursor) == ' ') ++ed.cursor;
 }
 
-// The bytes of a UTF-8 character that starts with lead; 0 for a byte that starts none.
-std::size_t utf8_size(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Whether b may stand at offset at (1 to 3) of a UTF-8 character that starts with lead: the
-// second byte's narrower ranges keep out overlong forms, surrogates and codes past U+10FFFF.
-bool utf8_continues(unsigned char lead, std::size_t at, unsigned char b) {
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (at == 1) {
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    }
-    return b >= low && b <= high;
-}
-
 enum class Key {
     none, bell, left, right, home, end, word_left, word_right, insert, del, erase_to_end, escape
 };
@@ -329,7 +308,7 @@ std::string edit_line(Screen& screen, Console& con) {
         default:
             if (code < 32) {
                 key = Key::bell;
-            } else if (const std::size_t size = con.utf8 ? utf8_size(code) : 0; size > 0) {
+            } else if (const std::size_t size = con.utf8 ? utf8_lead_size(code) : 0; size > 0) {
                 // A UTF-8 character comes in one go; bytes that do not make one are characters
                 // of their own, as on any other terminal, and a byte that breaks one is the next key.
                 std::string ch(1, c);

@@ -6,14 +6,12 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/utf8.h"
+
 namespace slatefix {
 
 // True when the line holds a byte of 0x80 or above, the only bytes UTF-8 text differs in.
 bool has_non_ascii(std::string_view line);
-
-// The length of the UTF-8 sequence that starts at line[at] (at < line.size()): 2 to 4 for a
-// well-formed sequence (the shortest form of a code point up to U+10FFFF, no surrogate), else 1.
-std::size_t utf8_length(std::string_view line, std::size_t at);
 
 // True when every byte of text is part of a well-formed UTF-8 sequence.
 bool is_utf8(std::string_view text);

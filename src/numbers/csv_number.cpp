@@ -193,7 +193,8 @@ namespace {
 // at the end of the decimals dropped, and the point with them where only zeros follow it.
 // That is its shortest text (see short_decimal) in the plain form, which holds from 1e-5 on;
 // below that, and for any text that is no plain amount, false.
-bool write_plain_amount(std::string_view text, char* const out, std::size_t& size) {
+// odd: set where a comma cannot be a thousands separator (as commas_misread tells it).
+bool write_plain_amount(std::string_view text, char* const out, std::size_t& size, bool& odd) {
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool minus = p < end && *p == '-';
@@ -202,6 +203,7 @@ bool write_plain_amount(std::string_view text, char* const out, std::size_t& siz
     char* o = start;
     std::uint64_t n = 0;
     int digits = 0;
+    int group = -1; // the digits before the last comma after a digit
     bool dollar = false;
     for (; p < end; ++p) {
         const char c = *p;
@@ -212,11 +214,16 @@ bool write_plain_amount(std::string_view text, char* const out, std::size_t& siz
             *o = c;
             o += n != 0; // leading zeros dropped
         } else if (c == ',' || (c == '$' && !dollar)) {
+            if (c == ',' && digits != 0) {
+                odd |= group >= 0 ? digits - group != 3 : digits > 3 || n == 0;
+                group = digits;
+            }
             dollar = dollar || c == '$';
         } else {
             break;
         }
     }
+    if (group >= 0) odd |= digits - group != 3;
     char* point = nullptr;
     char* first = nullptr; // the first decimal that is not 0
     char* last = nullptr;  // just after the last one
@@ -237,6 +244,7 @@ bool write_plain_amount(std::string_view text, char* const out, std::size_t& siz
                     last = o;
                 }
             } else if (c == ',' || (c == '$' && !dollar)) {
+                odd |= c == ',' && digits != 0; // after the point
                 dollar = dollar || c == '$';
             } else {
                 break;
@@ -262,12 +270,17 @@ bool write_plain_amount(std::string_view text, char* const out, std::size_t& siz
 
 } // namespace
 
-std::size_t write_csv_number(std::string_view text, char* out, bool* in_part, bool* rounded) {
+std::size_t write_csv_number(std::string_view text, char* out, bool* in_part, bool* rounded, bool* commas) {
     // A plain amount's digits are its shortest text already (see short_decimal): no value
     // and no division on the way, and written as they are read. Against the general reading
     // and write_shortest_number: 329 instructions a line fewer for --csv on layout 1
     // (callgrind, as above); written as read, 95 more on layout 1, 400 on layout 2.
-    if (std::size_t size = 0; write_plain_amount(text, out, size)) return size;
+    bool odd = false;
+    if (std::size_t size = 0; write_plain_amount(text, out, size, odd)) {
+        if (commas != nullptr) *commas = odd;
+        return size;
+    }
+    if (commas != nullptr) *commas = commas_misread(text);
     double value;
     std::size_t length = 0;
     if (!detail::read_csv_number_general(text, value, &length)) return 0;

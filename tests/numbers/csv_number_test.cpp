@@ -2,6 +2,7 @@
 // the library's, and the quick paths against the general ones.
 #include "support/errors.h"
 #include "numbers/csv_number.h"
+#include "numbers/number_digits.h"
 
 #include <gtest/gtest.h>
 
@@ -213,17 +214,21 @@ TEST(CsvNumber, ItemIsTheShortestTextOfTheValueRead) {
         char item[MaxShortestNumber];
         std::size_t size = 0;
         std::string want;
-        const int item_error = error_of([&] { size = write_csv_number(text, item); });
+        bool commas = false;
+        const int item_error = error_of([&] { size = write_csv_number(text, item, nullptr, nullptr, &commas); });
         const int read_error = error_of([&] {
             if (const auto v = read(text)) want = shortest(*v);
         });
         if ((item_error != read_error || std::string_view(item, size) != want) && ++failures <= 10)
             ADD_FAILURE() << "'" << text << "': '" << std::string_view(item, size) << "' against '" << want << "'";
+        // The commas told on the way, as commas_misread tells them.
+        if (item_error == 0 && size != 0 && commas != commas_misread(text) && ++failures <= 10)
+            ADD_FAILURE() << "'" << text << "': commas " << commas << " against " << !commas;
     };
     for (const char* text : {"0", "-0", "0.00", "-0.00", "150.00", "150.00-", "1.50", "$1,000,000", "0.07",
                              "100000", "0.0001", "000123.4500", "999999999999999", "9999999999999999", "", "x",
                              "0.00001", "0.000001", "-0.000012", ".000005", "00.0000100", "0.0000", "-.5", "$-1",
-                             "1.", ".", "-", "1,2.3,4$"})
+                             "1.", ".", "-", "1,2.3,4$", "1,234", "12,34", "0,500", "1234,567", "1,234.5,6"})
         check(text);
     for (int i = 0; i < Count && failures < 10; ++i) {
         std::string text;
