@@ -77,6 +77,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
     // The control file is read one line ahead: the line read last is never interpreted.
     while (!at_end(rt.files, ControlFile)) {
         if (is_comment_line(lines.pending)) {
+            if (FileChannel* ctl = channel_of(rt.files, ControlFile)) nul_line_unchanged(*ctl, ctl->lines_read);
             read_line_at(rt, ControlFile, lines.pending);
             continue;
         }
@@ -107,10 +108,13 @@ void run_conversion(Runtime& rt, const FileNames& names) {
                 end_program();
             }
             read_line_at(rt, InputFile, input, lines.input);
+            if (block.line_template.field_count == 0) [[unlikely]]
+                nul_line_unchanged(input, input.lines_read);
             convert_input_line(rt, output, block.line_template, n, dialect);
         }
         read_line_at(rt, ControlFile, lines.pending);
     }
+    if (FileChannel* ctl = channel_of(rt.files, ControlFile)) nul_line_unchanged(*ctl, ctl->lines_read);
     note_control_end(rt, lines.pending);
     note_line_changes(rt);
     note_losses(rt);

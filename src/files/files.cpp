@@ -151,15 +151,30 @@ constexpr std::uint8_t LfWaits = 1, NulWaits = 2, CrGoesOn = 4; // CrGoesOn: rig
 [[gnu::cold, gnu::noinline]] const char* tell_change(FileChannel& ch, const char* p, const char* end) {
     const char* q = p;
     while (q < end && *q == '\0') ++q;
-    if (q == end) {
+    // Blanks after NULs move no text: what follows them tells (after an LF they are text of the
+    // line the LF stays in).
+    const char* r = q;
+    if ((ch.peek & LfWaits) == 0)
+        while (r < end && *r == ' ') ++r;
+    if (r == end) {
         if (q != p) ch.peek &= static_cast<std::uint8_t>(~CrGoesOn);
         return q;
     }
     // A CR ends the line, but not right after an LF.
-    if (*q != CR || ((ch.peek & CrGoesOn) != 0 && q == p)) note_changed_line(ch);
+    if (*r != CR || ((ch.peek & CrGoesOn) != 0 && r == p)) note_changed_line(ch);
     ch.peek = 0;
     return q;
 }
+
+} // namespace
+
+void nul_line_unchanged(FileChannel& ch, std::int64_t line) {
+    if (ch.last_nul_line != line || ch.nul_lines == 0) return;
+    ch.last_nul_line = 0;
+    if (--ch.nul_lines == 0) ch.first_nul_line = 0;
+}
+
+namespace {
 
 // Refills the buffer when it is used up. False at the end of the data.
 bool fill_buffer(FileChannel& ch) {

@@ -54,7 +54,7 @@ struct FileChannel {
     std::int64_t first_lf_inside = 0; // the first line holding such an LF; 0: none
     std::int64_t nul_lines = 0;       // lines that lost NUL bytes so
     std::int64_t first_nul_line = 0;
-    std::int64_t last_nul_line = 0;
+    std::int64_t last_nul_line = 0;   // (nul_line_unchanged takes a line back)
     std::uint8_t peek = 0;            // what waits for the next buffer to tell (files.cpp)
     bool ended_in_line = false;       // the last line read ended at the end of the data
     std::int64_t mark_bytes_after = 0; // the bytes after a data-ending Ctrl-Z that may be data
@@ -88,6 +88,9 @@ struct FileTable {
 std::string normalise_name(std::string_view name);
 
 void open_input(FileTable& files, std::string_view name, int number);
+// The line just read lost NUL bytes but nothing of what it is used for (a comment, a line that
+// no field takes): it is not counted among the lines that did.
+void nul_line_unchanged(FileChannel& ch, std::int64_t line);
 void open_output(FileTable& files, std::string_view name, int number);
 // The next line without its line end, into a buffer the caller reuses. A line ends at CR or
 // CR LF; with the channel's lf_ends_line at an LF alone too.

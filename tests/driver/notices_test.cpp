@@ -228,6 +228,13 @@ std::vector<NoticeCase> notice_cases() {
     c.push_back({"nuls_before_a_line_end_or_at_the_end_are_silent", "3\r\naaaaa\r\n* end\r\n",
                  bytes("one\0\0\r\ntwo\r\n\0\0\0"), Three, "", 0, B + "\r\n" + Done, "",
                  "\"one\"\r\n\"two\"\r\n\r\n"});
+    // Nor where they move nothing that is used: before blanks only, in a comment or the
+    // control file's last line, in report lines of a block without fields. A later line that
+    // loses text is the first then.
+    c.push_back({"nuls_that_change_nothing_are_silent",
+                 bytes("* a comm\0ent\r\n1\r\n\r\n3\r\naaaaa\r\n* e\0nd\r\n"),
+                 bytes("HEAD\0ING\r\none\0   \r\ntwo\r\nsix\0x\r\n"), Three, "", 0, B + Done,
+                 nul_warning("EX.PRN", 1, 4), "\r\n\"one\"\r\n\"two\"\r\n\"sixx\"\r\n"});
     c.push_back({"nul_inside_a_template", "1\r\n" + bytes("aa\0a nnn") + "\r\n* end\r\n", "abc 12\r\n", Three, "", 0,
                  B + Done, nul_warning("EX.CTL", 1, 2), "\"abc\", 12 \r\n"});
     c.push_back({"csv_nul_inside_a_report_line", "1\r\naaannn\r\n* end\r\n", bytes("A\0B123\r\n"),
