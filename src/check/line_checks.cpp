@@ -109,10 +109,22 @@ void check_number(const LineContext& c, int i, const FieldSpec& field, std::stri
         }
         return;
     }
+    if (!has_digit(cleaned) && cleaned.find('&') == std::string_view::npos) {
+        if (wanted(c, Kind::not_a_number))
+            add(c, Kind::not_a_number, Severity::warning, column,
+                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() + ": it holds no digit");
+        return;
+    }
     if (commas_misread(text) && wanted(c, Kind::number_cut)) {
         add(c, Kind::number_cut, Severity::warning, column,
             field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() +
                 ": every comma is dropped, also one that is no thousands separator");
+        return;
+    }
+    if (!digits_kept(cleaned.substr(0, number_length(cleaned)), item) && wanted(c, Kind::number_cut)) {
+        add(c, Kind::number_cut, Severity::warning, column,
+            field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() +
+                ": it has more significant digits than the row keeps (16), the rest rounded");
         return;
     }
     if (item.find('D') != std::string_view::npos && wanted(c, Kind::d_exponent))
@@ -178,6 +190,17 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
             bad([&] { return std::string(with_year ? "month 0 is taken as 1" : "month 0 is taken as January"); });
     }
     if (month == 0 && with_year) month = 1;
+    // A part of letters without a digit ("JUN"): read as 0.
+    static constexpr const char* PartNames[] = {"year", "month", "day", "hour", "minute", "second"};
+    for (int k = 1; k < 6; ++k) {
+        if (!present(k) || digits_in(k)) continue;
+        const std::string_view part = trim(part_text(c.line, field.part_spans[static_cast<std::size_t>(k)]));
+        if (std::any_of(part.begin(), part.end(), [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }))
+            bad([&] {
+                return "the " + std::string(PartNames[k]) + "'s columns hold " + quoted(part) +
+                       ", letters without a digit, read as 0";
+            });
+    }
     if (digits_in(2)) {
         const long day = value(2);
         if (day == 0) {
@@ -437,10 +460,17 @@ void check_csv_number(const LineContext& c, int i, const FieldSpec& field, std::
                                                        : quoted(rest) + " after the number is dropped"));
         return;
     }
-    if (commas_misread(text) && wanted(c, Kind::number_cut))
+    if (commas_misread(text)) {
+        if (wanted(c, Kind::number_cut))
+            add(c, Kind::number_cut, Severity::warning, column,
+                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + shown(item) +
+                    ": every comma is dropped, also one that is no thousands separator");
+        return;
+    }
+    if (!digits_kept(text.substr(0, read), item) && wanted(c, Kind::number_cut))
         add(c, Kind::number_cut, Severity::warning, column,
             field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + shown(item) +
-                ": every comma is dropped, also one that is no thousands separator");
+                ": it has more significant digits than an 8-byte number holds (15 to 17), the rest rounded");
 }
 
 // A date field with --csv: a date that does not exist ends the run (check_run_end), a blank

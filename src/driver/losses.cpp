@@ -63,17 +63,17 @@ void note_losses(Runtime& rt) {
     if (const std::int64_t n = t.count[3]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " number has" : " numbers have") +
              " more significant digits than " + (rt.command.csv ? "an 8-byte number holds (15 to 17)" : "the rows keep (16)") +
-             (n == 1 ? " and was" : " and were") + " written rounded" + first(n) + place(3));
+             (n == 1 ? " and was" : " and were") + " written rounded" + first(n) + place(3) + std::string(see));
     if (const std::int64_t n = t.count[4]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " number field held" : " number fields held") +
-             " no digit (a sign, point, comma or \"$\" alone), written as 0" + first(n) + place(4));
+             " no digit (a sign, point, comma or \"$\" alone), written as 0" + first(n) + place(4) + std::string(see));
     if (const std::int64_t n = t.count[5]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " number holds" : " numbers hold") +
              " commas that are no thousands separators (\"12,34\", \"1.234,56\"), dropped all the same" + first(n) +
              place(5) + std::string(see));
     if (const std::int64_t n = t.count[6]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " date field has" : " date fields have") +
-             " a part of letters without a digit (a month name?), read as 0" + first(n) + place(6));
+             " a part of letters without a digit (a month name?), read as 0" + first(n) + place(6) + std::string(see));
     if (const std::int64_t n = t.count[LossTally::Fields]; n > 0) {
         const std::string columns = t.first_column == t.last_column
                                         ? "column " + std::to_string(t.first_column)

@@ -76,6 +76,13 @@ TEST(CheckWarnings, OneRowPerKind) {
          "P.PRN:1:1: warning: number field 1 (columns 1-5) reads 'n/a' as \"\": after the cleaning it does not "
          "begin with a digit, sign or point [not-a-number]",
          {block("1", "nnnnn"), dos({"12"})}},
+        {"not-a-number", {block("1", "nnnnn"), dos({"  -"})},
+         "P.PRN:1:3: warning: number field 1 (columns 1-5) reads '-' as 0: it holds no digit [not-a-number]",
+         {block("1", "nnnnn"), dos({"  -1"})}},
+        {"number-cut", {block("1", std::string(21, 'n')), dos({"123456789012345678901"})},
+         "P.PRN:1:1: warning: number field 1 (columns 1-21) reads '123456789012345678901' as 1.234567890123457D+20: "
+         "it has more significant digits than the row keeps (16), the rest rounded [number-cut]",
+         {block("1", std::string(21, 'n')), dos({"123456789012345600000"})}},
         {"number-cut", {block("1", "nnnnnnn"), dos({"150.00-"})},
          "P.PRN:1:1: warning: number field 1 (columns 1-7) reads '150.00-' as 150: the sign after the number "
          "is dropped [number-cut]",
@@ -111,6 +118,10 @@ TEST(CheckWarnings, OneRowPerKind) {
          "P.PRN:1:1: warning: date field 1 (columns 1-10) '02/30/1992': month 2 has no day 30: it counts on "
          "into the next month [bad-date]",
          {block("1", "MMMDDDYYYY"), dos({"02/29/1992"})}},
+        {"bad-date", {block("1", "MMMDDYY"), dos({"JUN1592"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-7) 'JUN1592': the month's columns hold 'JUN', letters without "
+         "a digit, read as 0 [bad-date]",
+         {block("1", "MMMDDYY"), dos({"06/1592"})}},
         {"bad-date", {block("1", "MMMDDDYYYY"), dos({"14/01/1992"})},
          "P.PRN:1:1: error: date field 1 (columns 1-10) '14/01/1992' has month 14: the run ends with Subscript "
          "out of range (error 9) [bad-date]",

@@ -394,11 +394,11 @@ std::vector<NoticeCase> notice_cases() {
                  Three, "", 0, B + Done,
                  "slatefix: EX.PRN: 2 number fields held no digit (a sign, point, comma or \"$\" alone), written as 0, "
                  "the first at "
-                 "line 3, field 2 '-'\n"
+                 "line 3, field 2 '-'" + Seen +
                  "slatefix: EX.PRN: 4 numbers hold commas that are no thousands separators (\"12,34\", \"1.234,56\"), "
                  "dropped all the same, the first at line 1, field 2 '12,34'" + Seen +
                  "slatefix: EX.PRN: 1 date field has a part of letters without a digit (a month name?), read as 0: line 1, "
-                 "field 3 'JUN1592'\n",
+                 "field 3 'JUN1592'" + Seen,
                  "\"one\", 1234 , 33618 \r\n\"two\", 1.23456 , 33770 \r\n\"six\", 0 , 33770 \r\n"
                  "\"ten\", 1234.56 , 33770 \r\n\"abc\", 1234567 , 33770 \r\n\"def\",-12 , 33770 \r\n"
                  "\"ghi\", 0 , 33770 \r\n"});
@@ -433,13 +433,13 @@ std::vector<NoticeCase> notice_cases() {
                  "12345678901234567890\r\n123456789012345\r\n100000000000000000000\r\n0.12345678901234567\r\n", Three,
                  "", 0, B + Done,
                  "slatefix: EX.PRN: 2 numbers have more significant digits than the rows keep (16) and were written "
-                 "rounded, the first at line 1, field 1 '12345678901234567890'\n",
+                 "rounded, the first at line 1, field 1 '12345678901234567890'" + Seen,
                  " 1.234567890123457D+19 \r\n 123456789012345 \r\n 1D+20 \r\n .1234567890123457 \r\n"});
     c.push_back({"csv_digits_past_an_8_byte_number_rounded", "3\r\nnnnnnnnnnnnnnnnnnnnnnn\r\n* end\r\n",
                  "$9,007,199,254,740,993\r\n9007199254740992\r\n0.1234567890123456789\r\n",
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
                  "slatefix: EX.PRN: 2 numbers have more significant digits than an 8-byte number holds (15 to 17) and "
-                 "were written rounded, the first at line 1, field 1 '$9,007,199,254,740,993'\n",
+                 "were written rounded, the first at line 1, field 1 '$9,007,199,254,740,993'" + Seen,
                  "9007199254740992\r\n9007199254740992\r\n0.12345678901234568\r\n"});
     // Unchanged: a name that is there but names no file.
     c.push_back({"a_missing_file_is_named", "1\r\naaa\r\n* end\r\n", "one\r\n", {"EX.CTL", "NONE.PRN", "OUT.CSV"},
