@@ -19,6 +19,7 @@ inline std::string_view trim(std::string_view s) { return trim_left(trim_right(s
 // Empty or spaces (32) only.
 constexpr bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 // Nothing but blanks and control bytes (an LF, a tab): no count and no field can come from it.
 constexpr bool holds_no_text(std::string_view s) {
     for (const char c : s)

@@ -195,7 +195,7 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
     for (int k = 1; k < 6; ++k) {
         if (!present(k) || digits_in(k)) continue;
         const std::string_view part = trim(part_text(c.line, field.part_spans[static_cast<std::size_t>(k)]));
-        if (std::any_of(part.begin(), part.end(), [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }))
+        if (std::any_of(part.begin(), part.end(), is_letter))
             bad([&] {
                 return "the " + std::string(PartNames[k]) + "'s columns hold " + quoted(part) +
                        ", letters without a digit, read as 0";

@@ -6,6 +6,7 @@
 
 #include "base/bytes.h"
 #include "base/ending.h"
+#include "base/strings.h"
 #include "convert/date_serial.h"
 #include "convert/field_text.h"
 #include "convert/line_csv.h"
@@ -176,8 +177,8 @@ bool has_part_of_letters(std::string_view line, const FieldSpec& field) {
         if (from >= line.size()) continue;
         bool letter = false, digit = false;
         for (const char c : line.substr(from, static_cast<std::size_t>(span.width))) {
-            letter |= (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-            digit |= c >= '0' && c <= '9';
+            letter |= is_letter(c);
+            digit |= is_digit(c);
         }
         if (letter && !digit) return true;
     }
@@ -261,14 +262,14 @@ std::size_t detail::number_item_general(std::string_view text, char* out, unsign
         if (read.find_first_of("0123456789&") == std::string_view::npos) *lost |= LineLosses::no_digit;
     }
     const double value = parse_number(cleaned);
+    if (lost == nullptr) return write_number_item(out, value);
     // The number as read (the first 255 bytes take part), kept for the comparison: the item
     // is written over it.
     char read[256];
     const std::size_t kept = length < sizeof read ? length : sizeof read;
     std::memcpy(read, cleaned.data(), kept);
     const std::size_t size = write_number_item(out, value);
-    if (lost != nullptr && !digits_kept(std::string_view(read, kept), std::string_view(out, size)))
-        *lost |= LineLosses::digits_lost;
+    if (!digits_kept(std::string_view(read, kept), std::string_view(out, size))) *lost |= LineLosses::digits_lost;
     return size;
 }
 

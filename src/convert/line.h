@@ -58,8 +58,8 @@ struct FieldPlace {
 struct LineLosses {
     // not_utf8 (--csv only): a text field holds a byte that is part of no UTF-8 character,
     // written as it is into a file that readers take for UTF-8.
-    // The kinds of a field are its first three bits, so that a kind's bit number is the index
-    // of its field and text.
+    // The kinds of a field are the first FieldKinds bits, so that a kind's bit number is the
+    // index of its field and text.
     // digits_lost: a number with more significant digits than its item keeps, written rounded.
     // no_digit (classic rows): a number field of a sign or point without a digit, written as 0.
     // commas_dropped: commas that are no thousands separators, dropped all the same.
@@ -99,8 +99,7 @@ namespace detail {
 // The row item of a classic number field by the general steps, from its text without the
 // blanks around it: the row's quick path is held against it. Written at out, which has room
 // for the text and 32 bytes more; returns its length.
-// lost, when given, gets the LineLosses kinds of a number field where the
-// text loses so.
+// lost, when given, gets the LineLosses kinds of a number field where the text loses so.
 std::size_t number_item_general(std::string_view text, char* out, unsigned* lost = nullptr);
 
 } // namespace detail

@@ -139,7 +139,6 @@ void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, co
         const std::string_view text = field_text_of(line, columns, field);
         bool in_part = false, rounded = false, commas = false;
         const std::size_t size = write_csv_number(text, w.out, &in_part, &rounded, &commas);
-        commas = commas && size != 0;
         if ((size == 0 && !text.empty()) || in_part || rounded || commas) [[unlikely]]
             w.lost((size == 0 ? unsigned{LineLosses::no_number} : 0u) | (in_part ? unsigned{LineLosses::number_in_part} : 0u) |
                        (rounded ? unsigned{LineLosses::digits_lost} : 0u) |

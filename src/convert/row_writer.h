@@ -45,8 +45,8 @@ struct RowWriter {
         }
     }
 
-    // Notes that the field being written lost text in the ways of kinds (the bits of
-    // no_number, number_in_part, not_utf8 and digits_lost).
+    // Notes that the field being written lost text in the ways of kinds (bits of the kinds of
+    // a field, see LineLosses).
     void lost(unsigned kinds, std::string_view text) const {
         if (losses == nullptr) return;
         for (unsigned rest = kinds & ~losses->kinds; rest != 0; rest &= rest - 1) {

@@ -1,6 +1,7 @@
 #include "driver/losses.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,12 @@
 #include "driver/start.h"
 
 namespace slatefix {
+
+namespace {
+
+constexpr std::size_t index_of(LineLosses::Kind kind) { return static_cast<std::size_t>(std::countr_zero(unsigned{kind})); }
+
+} // namespace
 
 void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_number) {
     for (std::size_t k = 0; k < LossTally::Fields; ++k) {
@@ -54,26 +61,34 @@ void note_losses(Runtime& rt) {
     };
     auto first = [](std::int64_t n) { return n == 1 ? std::string(": ") : std::string(", the first at "); };
     const std::string_view see = " (slatefix-check shows every one)";
-    if (const std::int64_t n = t.count[0]; n > 0)
+    // The place of each kind in the tally: its bit's number.
+    constexpr std::size_t NoNumber = index_of(LineLosses::no_number);
+    constexpr std::size_t InPart = index_of(LineLosses::number_in_part);
+    constexpr std::size_t NotUtf8 = index_of(LineLosses::not_utf8);
+    constexpr std::size_t Rounded = index_of(LineLosses::digits_lost);
+    constexpr std::size_t NoDigit = index_of(LineLosses::no_digit);
+    constexpr std::size_t Commas = index_of(LineLosses::commas_dropped);
+    constexpr std::size_t Letters = index_of(LineLosses::date_letters);
+    if (const std::int64_t n = t.count[NoNumber]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " number field held no number and was written " : " number fields held no number and were written ") +
-             (rt.command.csv ? "empty" : "as \"\"") + first(n) + place(0) + std::string(see));
-    if (const std::int64_t n = t.count[1]; n > 0)
+             (rt.command.csv ? "empty" : "as \"\"") + first(n) + place(NoNumber) + std::string(see));
+    if (const std::int64_t n = t.count[InPart]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " number was" : " numbers were") +
-             " read only in part, the text after the number dropped" + first(n) + place(1) + std::string(see));
-    if (const std::int64_t n = t.count[3]; n > 0)
+             " read only in part, the text after the number dropped" + first(n) + place(InPart) + std::string(see));
+    if (const std::int64_t n = t.count[Rounded]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " number has" : " numbers have") +
              " more significant digits than " + (rt.command.csv ? "an 8-byte number holds (15 to 17)" : "the rows keep (16)") +
-             (n == 1 ? " and was" : " and were") + " written rounded" + first(n) + place(3) + std::string(see));
-    if (const std::int64_t n = t.count[4]; n > 0)
+             (n == 1 ? " and was" : " and were") + " written rounded" + first(n) + place(Rounded) + std::string(see));
+    if (const std::int64_t n = t.count[NoDigit]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " number field held" : " number fields held") +
-             " no digit (a sign, point, comma or \"$\" alone), written as 0" + first(n) + place(4) + std::string(see));
-    if (const std::int64_t n = t.count[5]; n > 0)
+             " no digit (a sign, point, comma or \"$\" alone), written as 0" + first(n) + place(NoDigit) + std::string(see));
+    if (const std::int64_t n = t.count[Commas]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " number holds" : " numbers hold") +
              " commas that are no thousands separators (\"12,34\", \"1.234,56\"), dropped all the same" + first(n) +
-             place(5) + std::string(see));
-    if (const std::int64_t n = t.count[6]; n > 0)
+             place(Commas) + std::string(see));
+    if (const std::int64_t n = t.count[Letters]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " date field has" : " date fields have") +
-             " a part of letters without a digit (a month name?), read as 0" + first(n) + place(6) + std::string(see));
+             " a part of letters without a digit (a month name?), read as 0" + first(n) + place(Letters) + std::string(see));
     if (const std::int64_t n = t.count[LossTally::Fields]; n > 0) {
         const std::string columns = t.first_column == t.last_column
                                         ? "column " + std::to_string(t.first_column)
@@ -82,10 +97,10 @@ void note_losses(Runtime& rt) {
              " text in columns that no field takes, which is not in the rows" + first(n) + "line " +
              std::to_string(t.line[LossTally::Fields]) + ", " + columns + std::string(see));
     }
-    if (const std::int64_t n = t.count[2]; n > 0)
+    if (const std::int64_t n = t.count[NotUtf8]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
              " text that is no UTF-8 (a one-byte code page such as Latin-1?), written as it is: readers that take "
-             "the file for UTF-8 refuse or misread it" + first(n) + place(2, true) + std::string(see));
+             "the file for UTF-8 refuse or misread it" + first(n) + place(NotUtf8, true) + std::string(see));
 }
 
 } // namespace slatefix

@@ -72,12 +72,12 @@ void run_conversion(Runtime& rt, const FileNames& names) {
     Lines& lines = rt.lines;
     const Dialect dialect{rt.command.csv, rt.command.dates};
     BlockPlace place; // for standard error when the report runs out
-    const FileChannel& control = *channel_of(rt.files, ControlFile);
+    FileChannel& control = *channel_of(rt.files, ControlFile);
 
     // The control file is read one line ahead: the line read last is never interpreted.
     while (!at_end(rt.files, ControlFile)) {
         if (is_comment_line(lines.pending)) {
-            if (FileChannel* ctl = channel_of(rt.files, ControlFile)) nul_line_unchanged(*ctl, ctl->lines_read);
+            nul_line_unchanged(control, control.lines_read);
             read_line_at(rt, ControlFile, lines.pending);
             continue;
         }
@@ -114,7 +114,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
         }
         read_line_at(rt, ControlFile, lines.pending);
     }
-    if (FileChannel* ctl = channel_of(rt.files, ControlFile)) nul_line_unchanged(*ctl, ctl->lines_read);
+    nul_line_unchanged(control, control.lines_read);
     note_control_end(rt, lines.pending);
     note_line_changes(rt);
     note_losses(rt);

@@ -280,10 +280,10 @@ std::size_t write_csv_number(std::string_view text, char* out, bool* in_part, bo
         if (commas != nullptr) *commas = odd;
         return size;
     }
-    if (commas != nullptr) *commas = commas_misread(text);
     double value;
     std::size_t length = 0;
     if (!detail::read_csv_number_general(text, value, &length)) return 0;
+    if (commas != nullptr) *commas = commas_misread(text);
     // A plain amount is the whole text; only the general reading may stop short of it.
     if (in_part != nullptr) *in_part = length < text.size();
     const std::size_t size = write_shortest_number(out, value);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/strings.h"
+
 namespace slatefix {
 
 namespace {
@@ -15,8 +17,6 @@ struct Significant {
     int count = 0;  // all of them, also past Room
     int exponent = 0;
 };
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 Significant significant_of(std::string_view text) {
     Significant s;
