@@ -208,6 +208,9 @@ Key read_sequence(int fd, char introducer) {
 // type-ahead gone, the terminal as it was; then the break end.
 [[noreturn]] void break_at_prompt(Echo& e, Editor& ed, int sig) {
     move_to(e, ed, length(ed));
+    // "*Break*" goes to the redirected output: the typed line ends on the terminal here, so
+    // that the shell's prompt does not land behind it.
+    if (!e.via_screen) e.out += "\r\n";
     try {
         echo_flush(e);
     } catch (const ProgramEnd&) {

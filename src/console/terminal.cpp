@@ -54,6 +54,8 @@ void restore_console(Console& console) {
     console.raw = false;
 }
 
+bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
 bool locale_is_utf8(const char* lc_all, const char* lc_ctype, const char* lang) {
     const char* name = nullptr;
     for (const char* v : {lc_all, lc_ctype, lang})

@@ -34,6 +34,10 @@ void restore_console(Console& console);
 // names are read: the program's own locale stays "C".
 bool locale_is_utf8(const char* lc_all, const char* lc_ctype, const char* lang);
 
+// Whether this process's group is the foreground job of the terminal on fd. A job in the
+// background that changes the terminal's mode or reads from it is stopped by the system.
+bool in_foreground(int fd);
+
 // The columns of the terminal on fd; 80 when it does not say.
 int terminal_width(int fd);
 

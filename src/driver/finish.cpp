@@ -183,8 +183,10 @@ int finish(Runtime& rt, const ProgramEnd& first) {
         say(rt, l.where);
     }
 
+    // Not for a job in the background (`slatefix ... &`): the pause would stop it until it
+    // is brought to the foreground, and nobody waits at its screen.
     const bool pause = last.kind != EndKind::normal && rt.console.stdin_is_terminal &&
-                       rt.console.stdout_is_terminal &&
+                       rt.console.stdout_is_terminal && in_foreground(rt.console.in_fd) &&
                        !(last.kind == EndKind::brk && last.signal_number != SIGINT &&
                          last.signal_number != SIGQUIT);
     if (pause) {

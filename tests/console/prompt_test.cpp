@@ -275,6 +275,24 @@ TEST(KeyPause, AfterAnErrorWhenBothEndsAreTheTerminal) {
     EXPECT_TRUE(same_mode(current_mode(s), s.initial));
 }
 
+// A job in the background that ends in an error does not wait for a key: the pause would
+// have the system stop it, to wait in turn until it is brought to the foreground.
+TEST(KeyPause, NotForAJobInTheBackground) {
+    Folder f;
+    PtySession s;
+    PtyOptions o;
+    o.args = {"none.ctl", "in.prn", "out.csv"};
+    o.cwd = f.dir.path;
+    o.job_control = true;
+    o.background = true;
+    testing_support::start_in_pty(s, slatefix_path(), o);
+    ASSERT_TRUE(wait_for_exit(s, {}, 5000)) << s.output;
+    EXPECT_EQ(s.status, 53);
+    EXPECT_NE(s.output.find("slatefix: none.ctl: File not found\r\n"), std::string::npos) << s.output;
+    EXPECT_EQ(s.output.find("Hit any key"), std::string::npos) << s.output;
+    EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+}
+
 TEST(Echo, NeverGoesIntoARedirectedStandardOutput) {
     Folder f;
     PtySession s;
@@ -292,6 +310,25 @@ TEST(Echo, NeverGoesIntoARedirectedStandardOutput) {
     EXPECT_EQ(f.dir.read("screen.txt"),
               std::string(slatefix::Banner) + "\r\n" + AskInput + AskOutput);
     EXPECT_TRUE(f.dir.exists("out.csv"));
+    EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+}
+
+// Ctrl-C at a prompt whose echo goes to the terminal while the screen is redirected: the
+// typed line ends there, so that the shell's prompt starts a line of its own.
+TEST(Echo, ABreakEndsTheTypedLineOnTheTerminal) {
+    Folder f;
+    PtySession s;
+    PtyOptions o;
+    o.args = {"c.ctl"};
+    o.cwd = f.dir.path;
+    o.stdout_file = f.dir.file("screen.txt");
+    testing_support::start_in_pty(s, slatefix_path(), o);
+    ASSERT_TRUE(wait_for_raw_mode(s));
+    send_keys(s, "abc\x1b[D\x03");
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_EQ(s.status, 128 + SIGINT);
+    EXPECT_EQ(s.output, "abc\x1b[1D\x1b[1C\r\n");
+    EXPECT_EQ(f.dir.read("screen.txt"), std::string(slatefix::Banner) + "\r\n" + AskInput + "*Break*");
     EXPECT_TRUE(same_mode(current_mode(s), s.initial));
 }
 

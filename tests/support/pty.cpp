@@ -111,11 +111,13 @@ void start_in_pty(PtySession& s, const std::string& path, const PtyOptions& o) {
                 ::kill(::getpid(), WTERMSIG(st));
                 ::_exit(126);
             }
-            // The job: a process group of its own, in the foreground of the terminal.
+            // The job: a process group of its own, in the foreground of the terminal (or not).
             ::setpgid(0, 0);
-            ::signal(SIGTTOU, SIG_IGN);
-            ::tcsetpgrp(0, ::getpid());
-            ::signal(SIGTTOU, SIG_DFL);
+            if (!o.background) {
+                ::signal(SIGTTOU, SIG_IGN);
+                ::tcsetpgrp(0, ::getpid());
+                ::signal(SIGTTOU, SIG_DFL);
+            }
         }
         if (!o.stdout_file.empty()) {
             const int fd = ::open(o.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -19,6 +19,9 @@ struct PtyOptions {
     // shell with job control runs it: then a stop (SIGTSTP) stops it. (A session leader's
     // own process group is orphaned, and the system drops the stop signals sent to it.)
     bool job_control = false;
+    // With job_control: the job stays in the background (`program &`), the session leader's
+    // group keeps the terminal.
+    bool background = false;
     // "NAME=value" entries that the child's environment gets in place of the test's own
     // (LC_ALL=C.UTF-8: a terminal whose character set is UTF-8).
     std::vector<std::string> env;
