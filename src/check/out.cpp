@@ -1,6 +1,7 @@
 #include "check/out.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -38,6 +39,31 @@ void Out::flush() {
         rest.remove_prefix(static_cast<std::size_t>(n));
     }
     buffer.clear();
+}
+
+namespace {
+
+// CAN ends an escape sequence that a write left unfinished; then the styles end.
+constexpr std::string_view EndStyles = "\x18\x1b[0m";
+
+void end_styles_and_die(int sig) {
+    (void)!::write(1, EndStyles.data(), EndStyles.size());
+    ::raise(sig); // SA_RESETHAND has put the default action back
+}
+
+} // namespace
+
+void reset_color_at_signals() {
+    for (const int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        // A signal that is ignored (a job started with nohup) stays so.
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+        struct sigaction sa {};
+        sa.sa_handler = end_styles_and_die;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+        sigaction(sig, &sa, nullptr);
+    }
 }
 
 bool auto_color() {

@@ -38,6 +38,10 @@ struct Out {
 std::string sgr_start(std::string_view style);
 inline constexpr std::string_view SgrReset = "\x1b[0m";
 
+// With colour on: a signal that ends the run (Ctrl-C) first ends every style, so that the
+// terminal is not left coloured by a write it cut short.
+void reset_color_at_signals();
+
 // Whether --color=auto gives colour: standard output is a terminal and NO_COLOR is not set
 // (or set to the empty string).
 bool auto_color();

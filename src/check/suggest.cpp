@@ -245,6 +245,7 @@ void reopen(Session& s, const std::string& name) {
 int suggest_for(Session& s) {
     const CheckOptions& o = s.options;
     s.out.color = o.color == ColorChoice::always || (o.color == ColorChoice::automatic && auto_color());
+    if (s.out.color) reset_color_at_signals();
     std::int64_t from = 1, to = INT64_MAX;
     if (o.names.size() == 2 && !read_range(o.names[1], from, to))
         refuse_usage("the range of lines is FROM-TO, FROM- or FROM (from 1), not " + quoted(o.names[1], 200));

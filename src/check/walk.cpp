@@ -132,6 +132,7 @@ int check_files(Session& s) {
     const CheckOptions& o = s.options;
     s.preview = o.mode == Mode::preview;
     s.out.color = o.color == ColorChoice::always || (o.color == ColorChoice::automatic && auto_color());
+    if (s.out.color) reset_color_at_signals();
 
     const std::string& control_typed = o.names[0];
     if (!open_source(s, s.control, control_typed, to_upper(control_typed))) return 2;

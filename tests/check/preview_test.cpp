@@ -2,7 +2,9 @@
 // (or coloured), the rows; colour on a terminal unless NO_COLOR says no.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +137,30 @@ TEST(CheckPreview, ColourOnATerminalUnlessNoColor) {
     EXPECT_EQ(on_terminal(f, "1", Args), Plain);
     EXPECT_EQ(on_terminal(f, "1", with({"--color=always"}, Args)), Coloured);
     EXPECT_EQ(on_terminal(f, nullptr, with({"--color=never"}, Args)), Plain);
+}
+
+// Ctrl-C while the coloured preview waits on a slow terminal: the styles end before the run
+// does, so that the shell's prompt and what is typed after it are not left coloured.
+TEST(CheckPreview, ABreakEndsTheColour) {
+    Fixture f;
+    std::string report;
+    for (int i = 0; i < 20000; ++i) report += "Smith, J.  $2,508.75 06/15/92\r\n";
+    f.dir.write("BIG.PRN", report);
+    f.dir.write("BIG.CTL", dos({"20000", "aaaaaaaaaa nnnnnnnnn MMMDDDYY", "* end"}));
+    testing_support::PtySession s;
+    testing_support::PtyOptions o;
+    o.args = {"--color=always", "--lines=20000", "BIG.CTL", "BIG.PRN"};
+    o.cwd = f.dir.path;
+    testing_support::start_in_pty(s, check_path(), o);
+    ASSERT_TRUE(testing_support::wait_for_output(s, "\x1b["));
+    // Not read for a while: the terminal fills and the program waits in a write.
+    ::usleep(300'000);
+    ::kill(s.pid, SIGINT);
+    ASSERT_TRUE(testing_support::wait_for_exit(s));
+    EXPECT_TRUE(s.signaled);
+    EXPECT_EQ(s.status, 128 + SIGINT);
+    ASSERT_GE(s.output.size(), 5u);
+    EXPECT_EQ(s.output.substr(s.output.size() - 5), "\x18\x1b[0m");
 }
 
 TEST(CheckPreview, LinesShownPerBlock) {
