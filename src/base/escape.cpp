@@ -18,7 +18,16 @@ std::string escaped(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         // A UTF-8 character stays whole, although its later bytes may be those of C1 controls
-        // (the euro sign is E2 82 AC): a name of today's file systems reads as typed.
+        // (the euro sign is E2 82 AC): a name of today's file systems reads as typed. A C1
+        // control is no character to show, in either form.
+        if (is_c1_character(text, i)) {
+            char e[8];
+            escape_byte(b, e);
+            escape_byte(static_cast<unsigned char>(text[i + 1]), e + 4);
+            out.append(e, 8);
+            i += 2;
+            continue;
+        }
         if (const std::size_t size = b >= 0xC2 ? utf8_length(text, i) : 1; size > 1) {
             out.append(text.substr(i, size));
             i += size;

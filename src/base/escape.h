@@ -10,6 +10,13 @@ namespace slatefix {
 
 constexpr bool is_control_byte(unsigned char c) { return c < 32 || (c >= 127 && c < 160); }
 
+// Whether text[i] starts a C1 control written as a UTF-8 character (U+0080 to U+009F, C2 80
+// to C2 9F): a terminal of today obeys it as the byte itself, so both its bytes are escaped.
+constexpr bool is_c1_character(std::string_view text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+           static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+}
+
 // The four characters that stand for a control byte: a backslash, x and two lower-case hex
 // digits, as in \x1b.
 void escape_byte(unsigned char c, char out[4]);

@@ -23,7 +23,15 @@ MessageLine& MessageLine::data(std::string_view s, std::size_t max_bytes) {
     if (cut) s = s.substr(0, max_bytes);
     for (std::size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
-        // A whole UTF-8 character as it is (see escaped).
+        // A whole UTF-8 character as it is, a C1 control escaped (see escaped).
+        if (is_c1_character(s, i)) {
+            char e[8];
+            escape_byte(b, e);
+            escape_byte(static_cast<unsigned char>(s[i + 1]), e + 4);
+            text(std::string_view(e, 8));
+            i += 2;
+            continue;
+        }
         if (const std::size_t n = b >= 0xC2 ? utf8_length(s, i) : 1; n > 1) {
             text(s.substr(i, n));
             i += n;

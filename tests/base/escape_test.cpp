@@ -23,8 +23,10 @@ TEST(Escape, ControlBytesAreShownAsHex) {
         // 160 and up, and 32 to 126, are no commands.
         {"\xa0\xe9\xff ~", "\xa0\xe9\xff ~"},
         // A whole UTF-8 character stays as it is, also where its later bytes are those of C1
-        // controls (the euro sign, E2 82 AC); the same bytes outside one are escaped.
-        {"n\xe2\x82\xacw \xc2\x9b", "n\xe2\x82\xacw \xc2\x9b"},
+        // controls (the euro sign, E2 82 AC); the same bytes outside one are escaped. A C1
+        // control as a UTF-8 character (U+009B, which terminals obey as CSI) is escaped whole.
+        {"n\xe2\x82\xacw \xc2\xa0\xc3\xa9", "n\xe2\x82\xacw \xc2\xa0\xc3\xa9"},
+        {"\xc2\x9b" "2J \xc2\x80\xc2\x9f\xc2", "\\xc2\\x9b" "2J \\xc2\\x80\\xc2\\x9f\xc2"},
         {"\xe2\x82 \x82\xac \xed\xa0\x80", "\xe2\\x82 \\x82\xac \xed\xa0\\x80"},
         {"", ""},
     };
