@@ -1,9 +1,13 @@
 #include "driver/notices.h"
 
+#include <cmath>
 #include <sys/stat.h>
 
 #include "base/ending.h"
+#include "base/escape.h"
 #include "base/stderr.h"
+#include "numbers/number_scan.h"
+#include "numbers/numbers.h"
 #include "control/control_line.h"
 #include "driver/runtime.h"
 #include "driver/start.h"
@@ -18,6 +22,12 @@ void notice(Runtime& rt, std::string_view message) {
 
 namespace {
 
+// A count as a whole number where it is one ("1000"), else as the program writes numbers.
+std::string format_count(double value) {
+    if (value == std::floor(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<std::int64_t>(value));
+    const NumberText t = format_number(value);
+    return std::string(trim_left(std::string_view(t.bytes.data(), t.size)));
+}
 
 // Whether the report has bytes left. A disk file is asked (one more buffer at most); a pipe or
 // a terminal only by what is buffered already, so that the end of a run never waits on it. A
@@ -41,8 +51,11 @@ void note_data_mark(Runtime& rt, int number) {
     // A line cut short by it was handed out: the Ctrl-Z stands on that line, else on the next.
     const std::int64_t line = ch->lines_read + (ch->ended_in_line ? 0 : 1);
     const std::int64_t n = ch->mark_bytes_after;
-    notice(rt, ch->display_name + ": a Ctrl-Z at line " + std::to_string(line) + " ends the data: the " +
-                   std::to_string(n) + (n == 1 ? " byte after it is" : " bytes after it are") + " not read");
+    // A pipe's bytes after it are known only as far as the read that brought it.
+    notice(rt, ch->display_name + ": a Ctrl-Z at line " + std::to_string(line) + " ends the data: " +
+                   (ch->is_regular ? "the " + std::to_string(n) + (n == 1 ? " byte after it is" : " bytes after it are")
+                                   : std::string("what follows it is")) +
+                   " not read");
 }
 
 void note_changes_of(Runtime& rt, int number) {
@@ -64,6 +77,31 @@ void note_changes_of(Runtime& rt, int number) {
 
 void note_report_end(Runtime& rt) { note_data_mark(rt, InputFile); }
 
+void note_control_data_mark(Runtime& rt) {
+    // Only where the reading has come to the Ctrl-Z: a small file is read whole at its start.
+    const FileChannel* ch = channel_of(rt.files, ControlFile);
+    if (ch == nullptr || !ch->data_mark || ch->pos < ch->count) return;
+    note_data_mark(rt, ControlFile);
+}
+
+void note_count_line(Runtime& rt, std::string_view line, const LineCount& count) {
+    const FileChannel* ctl = channel_of(rt.files, ControlFile);
+    if (ctl == nullptr) return;
+    const std::string at = ctl->display_name + " line " + std::to_string(ctl->lines_read) + ": ";
+    const std::size_t read = number_length(line);
+    if (read + 1 < line.size() && line[read] == ',' && is_digit(line[read + 1])) {
+        notice(rt, at + "the count '" + escaped(trim_right(line)) + "' is read as " +
+                       format_count(static_cast<double>(count.count)) +
+                       ": a comma ends the number; write the count without it");
+        return;
+    }
+    const double value = parse_number(line);
+    if (value >= 16777216.0 && value == std::floor(value) && static_cast<double>(count.count) != value)
+        notice(rt, at + "the count " + format_count(value) + " is held as " +
+                       format_count(static_cast<double>(count.count)) +
+                       ", the nearest a block's count holds: the block takes that many lines");
+}
+
 void note_line_changes(Runtime& rt) {
     note_changes_of(rt, ControlFile);
     note_changes_of(rt, InputFile);
@@ -77,9 +115,11 @@ void note_line_ends(Runtime& rt, int number) {
     // before the line is cut, so that the warning comes also when that one long line ends
     // the run.
     if (at_end(rt.files, number) || !ch->lf_only) return;
+    // Told by the first buffer only: lines with CR LF may come later, so the advice's sed
+    // leaves a CR that is there and adds one that is not.
     notice(rt, ch->display_name +
-         ": its lines end in LF alone, so it reads as one line; give it CR LF line ends first "
-         "(sed 's/$/\\r/' old > new) or run with --csv");
+         ": its lines end in LF alone (no CR in its first 512 bytes), so they read as one line; give it CR LF "
+         "line ends first (sed 's/\\r*$/\\r/' old > new) or run with --csv");
 }
 
 void note_output_shared(Runtime& rt) {

@@ -10,6 +10,7 @@
 namespace slatefix {
 
 struct Runtime;
+struct LineCount;
 
 // One warning: "slatefix: " and the message on standard error, the screen flushed first on a
 // terminal.
@@ -32,6 +33,15 @@ void note_output_shared(Runtime& rt);
 // block (it is never read), a Ctrl-Z that ended the control file with more after it, and report
 // lines that no block took.
 void note_control_end(Runtime& rt, std::string_view last_line);
+
+// A count line as it is read, before its block: a number that a comma ends with digits after
+// it ("1,000" is 1), and a whole count beyond what the block's 4-byte float holds exactly
+// (16777217 is 16777216).
+void note_count_line(Runtime& rt, std::string_view line, const LineCount& count);
+
+// An error ended the run: a Ctrl-Z that ended the control file's data early, with more of the
+// file after it (the usual cause of "Input past end of file" in a file that goes on).
+void note_control_data_mark(Runtime& rt);
 
 // The report ran out before the control file did: a Ctrl-Z that ended its data with more of
 // the file after it.

@@ -1,7 +1,8 @@
 // The report running out before the control file: the run ends there, as it always has, with
 // no closing message and status 0. Standard error says so when blocks after the one it ran out
-// in got no lines, or when the report held no line at all; running out in the last block (a
-// large count for "the rest of the report") is the usual end and is not said.
+// in got no lines, when the block it ran out in got none, or when the report held no line at
+// all; running out in the last block (a large count for "the rest of the report") once it has
+// a line is the usual end and is not said.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct Runtime;
 struct BlockPlace {
     std::int64_t number = 0;
     std::int64_t control_line = 0;
+    std::int64_t lines_taken = 0; // the report lines the block got
 };
 
 // Called when a block wants a report line and the report is at its end. Reads the control file

@@ -82,6 +82,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
             continue;
         }
         const LineCount count = line_count_of(lines.pending);
+        if (count.is_count) note_count_line(rt, lines.pending, count);
         ++place.number;
         place.control_line = control.lines_read;
         const std::string* tmpl_text = &lines.pending;
@@ -101,6 +102,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
         for (std::int64_t n = 1; static_cast<double>(n) <= static_cast<double>(block.line_count); ++n) {
             check_break();
             if (at_end(input)) {
+                place.lines_taken = n - 1;
                 note_report_end(rt);
                 note_report_ran_out(rt, place);
                 note_line_changes(rt);

@@ -34,7 +34,7 @@ struct FileChannel {
     int pos = 0;              // input: next byte to hand out
     int fill = 0;             // output: bytes waiting in buffer
     bool more_data = true;    // input: cleared for good at the end of the data
-    bool data_mark = false;   // input disk file: a Ctrl-Z ends the data at count
+    bool data_mark = false;   // input file or pipe: a Ctrl-Z ends the data at count
     bool first_filled = false; // input: the buffer has been filled once
     bool lf_only = false;     // input: that first buffer held an LF and no CR
     bool lf_ends_line = false; // input: an LF alone ends a line too (--csv), not only CR,

@@ -25,8 +25,8 @@ std::string report(const std::string& message) {
 
 std::string lf_warning(const std::string& name) {
     return "slatefix: " + name +
-           ": its lines end in LF alone, so it reads as one line; give it CR LF line ends first "
-           "(sed 's/$/\\r/' old > new) or run with --csv\n";
+           ": its lines end in LF alone (no CR in its first 512 bytes), so they read as one line; give it CR LF "
+           "line ends first (sed 's/\\r*$/\\r/' old > new) or run with --csv\n";
 }
 
 // A literal with its NUL bytes.
@@ -115,8 +115,33 @@ std::vector<NoticeCase> notice_cases() {
                  "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"report_running_out_is_silent", "5\r\naaa\r\n* end\r\n", "one\r\ntwo\r\n", Three, "", 0, B, "",
                  "\"one\"\r\n\"two\"\r\n"});
-    c.push_back({"running_out_at_the_start_of_the_last_block_is_silent", "1\r\naaa\r\n9\r\naaa\r\n* end\r\n",
-                 "one\r\n", Three, "", 0, B, "", "\"one\"\r\n"});
+    // The last block got no line at all: that is said, as for the blocks after the one it ran
+    // out in.
+    c.push_back({"running_out_at_the_start_of_the_last_block", "1\r\naaa\r\n9\r\naaa\r\n* end\r\n",
+                 "one\r\n", Three, "", 0, B,
+                 "slatefix: EX.PRN ended after 1 line, before block 2 of the control file (EX.CTL line 3): it got "
+                 "no lines\n",
+                 "\"one\"\r\n"});
+    c.push_back({"running_out_at_the_start_of_a_block_before_others",
+                 "1\r\naaa\r\n9\r\naaa\r\n2\r\naaa\r\n* end\r\n", "one\r\n", Three, "", 0, B,
+                 "slatefix: EX.PRN ended after 1 line, before block 2 of the control file (EX.CTL line 3): it and "
+                 "the blocks after it got no lines\n",
+                 "\"one\"\r\n"});
+    // Count lines read other than they look.
+    c.push_back({"a_count_with_a_thousands_comma", "1,000\r\naaa\r\n* end\r\n", "one\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.CTL line 1: the count '1,000' is read as 1: a comma ends the number; write the count "
+                 "without it\n",
+                 "\"one\"\r\n"});
+    c.push_back({"a_count_past_what_a_block_holds", "16777217\r\naaa\r\n* end\r\n", "one\r\n", Three, "", 0, B,
+                 "slatefix: EX.CTL line 1: the count 16777217 is held as 16777216, the nearest a block's count "
+                 "holds: the block takes that many lines\n",
+                 "\"one\"\r\n"});
+    // A Ctrl-Z that cuts the control file short ends the run in an error: the notice says why.
+    c.push_back({"a_ctrl_z_cutting_the_control_file_short", "1\r\naaa\r\n\x1a\r\n2\r\naaa\r\n* e\r\n",
+                 "one\r\ntwo\r\nthree\r\n", Three, "", 62, B + report("Input past end of file"),
+                 "slatefix: EX.CTL: a Ctrl-Z at line 3 ends the data: the 15 bytes after it are not read\n"
+                 "slatefix: EX.CTL line 3: Input past end of file\n",
+                 "\"one\"\r\n"});
 
     // The report runs out before a block after the current one gets a line: the run ends
     // there as always (status 0, no closing message), and standard error says where.

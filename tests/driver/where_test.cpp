@@ -158,8 +158,8 @@ std::vector<WhereCase> where_cases() {
         {"EX.CTL", "EX.PRN", "OUT.CSV"},
         5,
         error_report("Illegal function call"),
-        "slatefix: EX.PRN: its lines end in LF alone, so it reads as one line; give it CR LF line ends "
-        "first (sed 's/$/\\r/' old > new) or run with --csv\n"
+        "slatefix: EX.PRN: its lines end in LF alone (no CR in its first 512 bytes), so they read as one line; "
+        "give it CR LF line ends first (sed 's/\\r*$/\\r/' old > new) or run with --csv\n"
         "slatefix: EX.PRN line 1, longer than 32767 bytes (its line ends are LF only): Illegal function call\n",
         {"OUT.CSV", ""}});
 

@@ -167,7 +167,9 @@ TEST(ReadLine, SameFileTwiceReadsIndependently) {
     EXPECT_FALSE(at_end(t.files, 1));
 }
 
-TEST(ReadLine, PipeIsReadWithCtrlZAsData) {
+// A pipe is read as the file it carries (`cat report | slatefix ...` gives the file's rows): a
+// Ctrl-Z ends its data too.
+TEST(ReadLine, PipeEndsItsDataAtACtrlZ) {
     TempDir dir;
     const std::string fifo = dir.file("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -179,9 +181,7 @@ TEST(ReadLine, PipeIsReadWithCtrlZAsData) {
     close(w);
     std::string line;
     read_line(t.files, 1, line);
-    EXPECT_EQ(line, "A\x1a" "B");
-    read_line(t.files, 1, line);
-    EXPECT_EQ(line, "C");
+    EXPECT_EQ(line, "A");
     EXPECT_TRUE(at_end(t.files, 1));
 }
 
