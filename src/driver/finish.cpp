@@ -147,6 +147,7 @@ int finish(Runtime& rt, const ProgramEnd& first) {
     // files close, while the report's name is there.
     // So, for the control file and the report, is what the reading changed in their lines.
     if (first.kind != EndKind::normal) quietly([&] {
+        note_output_lost(rt);
         note_control_data_mark(rt);
         note_line_changes(rt);
         note_losses(rt);

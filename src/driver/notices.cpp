@@ -84,6 +84,13 @@ void note_control_data_mark(Runtime& rt) {
     note_data_mark(rt, ControlFile);
 }
 
+void note_output_lost(Runtime& rt) {
+    const FileChannel* out = channel_of(rt.files, OutputFile);
+    if (out == nullptr || !out->old_content_lost) return;
+    notice(rt, out->display_name + ": the run ended before its first row was whole, after the " +
+                   std::to_string(out->old_size) + " bytes the file held before had been cut off: they are lost");
+}
+
 void note_count_line(Runtime& rt, std::string_view line, const LineCount& count) {
     const FileChannel* ctl = channel_of(rt.files, ControlFile);
     if (ctl == nullptr) return;

@@ -52,6 +52,10 @@ void note_report_end(Runtime& rt);
 // --csv, whose lines LF ends too), and NUL bytes dropped, the text after them moved left.
 void note_line_changes(Runtime& rt);
 
+// After an end that kept the output's whole rows only: an output file whose old content was
+// cut off before the run's first row was whole, so that it holds neither.
+void note_output_lost(Runtime& rt);
+
 // What standard error says in place of a name when a file had none: "no output file named ...".
 // A static text: the ending steps say it without allocating.
 std::string_view unnamed_file(int number);

@@ -63,6 +63,7 @@ std::unique_ptr<FileChannel> new_channel(int fd, const struct stat& st, std::str
     ch->is_device = !ch->is_regular && ::isatty(fd) != 0;
     ch->buffer_size = ch->is_device ? 1 : FileBufferSize;
     ch->pending_empty = mode == FileMode::output && ch->is_regular;
+    if (ch->pending_empty) ch->old_size = static_cast<std::int64_t>(st.st_size);
     ch->path = std::move(path);
     ch->display_name = std::string(name);
     ch->device = st.st_dev;

@@ -476,6 +476,7 @@ void drop_partial_rows(FileTable& files) {
     for (auto& slot : files.open) {
         if (!slot || slot->mode != FileMode::output || slot->handle < 0) continue;
         FileChannel& ch = *slot;
+        if (!ch.pending_empty && ch.row_end == 0 && ch.old_size > 0) ch.old_content_lost = true;
         if (ch.pending_empty && ch.row_end == 0) {
             // Not one whole row yet: nothing of this run reaches the file, and what it held
             // before stays as it was.

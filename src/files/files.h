@@ -41,6 +41,10 @@ struct FileChannel {
                                // and a UTF-8 byte order mark at the start is passed over
     bool ended_with_cr = false; // input with lf_ends_line: the last byte read was a CR
     bool pending_empty = false; // output disk file: previous content not yet cut off
+    std::int64_t old_size = 0;  // output disk file: the bytes it held when it was opened
+    // Output: an end before the first whole row came after that content was cut off (a first
+    // row longer than the buffer, then a full disk): nothing of either is left.
+    bool old_content_lost = false;
     int column = 0;           // output: characters since the last CR
     int width = 255;
     std::string path;         // normalised full path

@@ -28,6 +28,7 @@ void taken(FileChannel& ch, int n) {
 
 void close_failed(FileChannel& ch) {
     if (ch.handle < 0) return;
+    if (!ch.pending_empty && ch.kept_end == 0 && ch.old_size > 0) ch.old_content_lost = true;
     if (ch.is_regular && !ch.pending_empty && ch.kept_end < ch.flushed) {
         while (::ftruncate(ch.handle, ch.kept_end) != 0 && errno == EINTR) {}
     }

@@ -95,7 +95,8 @@ TEST_P(DiskFull, AtEveryBlockAndOddSizesKeepsTheWholeRowsThatFitAndReportsError6
     for (const rlim_t limit : limits) {
         SCOPED_TRACE("file size limit " + std::to_string(limit));
         // Old content longer than the whole output: none of it may survive behind the rows.
-        dir.write("OUT.CSV", std::string(full.size() + 700, 'Z'));
+        const std::string old(full.size() + 700, 'Z');
+        dir.write("OUT.CSV", old);
         RunOptions o;
         o.limits = {{RLIMIT_FSIZE, limit}};
         o.ignore_sigxfsz = sigxfsz_ignored;
@@ -107,7 +108,14 @@ TEST_P(DiskFull, AtEveryBlockAndOddSizesKeepsTheWholeRowsThatFitAndReportsError6
         ASSERT_TRUE(ends_with(out, report)) << out;
         EXPECT_TRUE(starts_with(screen_before_end, out.substr(0, out.size() - report.size())))
             << "the screen shows what the whole run shows, up to the fault";
-        EXPECT_EQ(r.err, "slatefix: OUT.CSV: Disk full\n");
+        // Below the first row the old content was cut off for a row that never came whole:
+        // that is said.
+        const std::string lost = whole_rows_within(full, limit).empty()
+                                     ? "slatefix: OUT.CSV: the run ended before its first row was whole, after the " +
+                                           std::to_string(old.size()) +
+                                           " bytes the file held before had been cut off: they are lost\n"
+                                     : "";
+        EXPECT_EQ(r.err, lost + "slatefix: OUT.CSV: Disk full\n");
         const std::string got = dir.read("OUT.CSV");
         EXPECT_EQ(got.size(), whole_rows_within(full, limit).size());
         EXPECT_EQ(got, whole_rows_within(full, limit))
