@@ -72,6 +72,7 @@ struct LineLosses {
     unsigned kinds = 0;
     int field[FieldKinds] = {};      // 1-based: the first field of each kind of a field
     std::string_view text[FieldKinds]; // their texts
+    int fields[FieldKinds] = {};     // the fields of each kind in the line (set with its bit)
     int outside_first = 0;        // 1-based columns of the first text that no field takes
     int outside_last = 0;
 };

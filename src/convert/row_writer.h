@@ -53,7 +53,9 @@ struct RowWriter {
             const auto k = static_cast<std::size_t>(std::countr_zero(rest));
             losses->field[k] = field;
             losses->text[k] = text;
+            losses->fields[k] = 0; // a count of this line's only, from its first field on
         }
+        for (unsigned all = kinds; all != 0; all &= all - 1) ++losses->fields[std::countr_zero(all)];
         losses->kinds |= kinds;
     }
 

@@ -21,7 +21,9 @@ constexpr std::size_t index_of(LineLosses::Kind kind) { return static_cast<std::
 void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_number) {
     for (std::size_t k = 0; k < LossTally::Fields; ++k) {
         if ((losses.kinds & (1u << k)) == 0) continue;
-        if (tally.count[k]++ != 0) continue;
+        const bool first = tally.count[k] == 0;
+        tally.count[k] += losses.fields[k]; // fields, not lines: three empty amounts in a line are three
+        if (!first) continue;
         tally.line[k] = line_number;
         tally.field[k] = losses.field[k];
         const std::string_view text = losses.text[k];

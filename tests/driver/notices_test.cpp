@@ -127,6 +127,14 @@ std::vector<NoticeCase> notice_cases() {
                  "slatefix: EX.PRN ended after 1 line, before block 2 of the control file (EX.CTL line 3): it and "
                  "the blocks after it got no lines\n",
                  "\"one\"\r\n"});
+    // Losses are counted by field: three empty amounts in one line are three.
+    c.push_back({"losses_counted_by_field", "2\r\nnnnnn nnnnn nnnnn\r\n* end\r\n",
+                 "n/a   n/a   n/a\r\n1 250 2 250 3\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 3 number fields held no number and were written as \"\", the first at line 1, "
+                 "field 1 'n/a' (slatefix-check shows every one)\n"
+                 "slatefix: EX.PRN: 2 numbers were read only in part, the text after the number dropped, the first "
+                 "at line 2, field 1 '1 250' (slatefix-check shows every one)\n",
+                 "\"\",\"\",\"\"\r\n 1 , 2 , 3 \r\n"});
     // Count lines read other than they look.
     c.push_back({"a_count_with_a_thousands_comma", "1,000\r\naaa\r\n* end\r\n", "one\r\n", Three, "", 0, B + Done,
                  "slatefix: EX.CTL line 1: the count '1,000' is read as 1: a comma ends the number; write the count "
