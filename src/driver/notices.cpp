@@ -121,7 +121,15 @@ void note_line_ends(Runtime& rt, int number) {
     // The first buffer is filled by now or would be by the first read_line; at_end fills it
     // before the line is cut, so that the warning comes also when that one long line ends
     // the run.
-    if (at_end(rt.files, number) || !ch->lf_only) return;
+    if (at_end(rt.files, number)) return;
+    // An editor's UTF-8 byte order mark: three bytes of text at the start of the first line,
+    // which move its columns (a header line, a template) by three.
+    if (ch->pos == 0 && ch->count >= 3 && std::string_view(ch->buffer.data(), 3) == "\xEF\xBB\xBF")
+        notice(rt, ch->display_name +
+                       ": it begins with a UTF-8 byte order mark (bytes EF BB BF), read as three characters of its "
+                       "first line; save it without the mark (sed '1s/^\\xEF\\xBB\\xBF//' old > new) or run with "
+                       "--csv, which passes over it");
+    if (!ch->lf_only) return;
     // Told by the first buffer only: lines with CR LF may come later, so the advice's sed
     // leaves a CR that is there and adds one that is not.
     notice(rt, ch->display_name +

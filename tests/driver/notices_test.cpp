@@ -135,6 +135,14 @@ std::vector<NoticeCase> notice_cases() {
                  "slatefix: EX.PRN: 2 numbers were read only in part, the text after the number dropped, the first "
                  "at line 2, field 1 '1 250' (slatefix-check shows every one)\n",
                  "\"\",\"\",\"\"\r\n 1 , 2 , 3 \r\n"});
+    // A byte order mark is three characters of the first line for the classic rows, which is
+    // said (the report's case is below); --csv passes over it and says nothing.
+    const std::string bom_notice =
+        ": it begins with a UTF-8 byte order mark (bytes EF BB BF), read as three characters of its first line; "
+        "save it without the mark (sed '1s/^\\xEF\\xBB\\xBF//' old > new) or run with --csv, which passes over it\n";
+    c.push_back({"a_control_file_with_a_byte_order_mark", "\xEF\xBB\xBF" "1\r\naaaaaa\r\n* end\r\n", "abc\r\n", Three,
+                 "", 1, B + "Invalid field specifier:    \xEF\r\nLine: \xEF\xBB\xBF" "1\r\n\r\n" + report("STOP"),
+                 "slatefix: EX.CTL" + bom_notice + "slatefix: EX.CTL line 1: invalid field specifier\n", ""});
     // Count lines read other than they look.
     c.push_back({"a_count_with_a_thousands_comma", "1,000\r\naaa\r\n* end\r\n", "one\r\n", Three, "", 0, B + Done,
                  "slatefix: EX.CTL line 1: the count '1,000' is read as 1: a comma ends the number; write the count "
@@ -446,6 +454,9 @@ std::vector<NoticeCase> notice_cases() {
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, "", "\"Smith\",12\r\n\"Jones\",34\r\n"});
     c.push_back({"classic_rows_keep_a_byte_order_mark", "2\r\naaaaa nn\r\n* end\r\n", "\xEF\xBB\xBFSmith 12\r\nJones 34\r\n",
                  Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: it begins with a UTF-8 byte order mark (bytes EF BB BF), read as three characters of "
+                 "its first line; save it without the mark (sed '1s/^\\xEF\\xBB\\xBF//' old > new) or run with --csv, "
+                 "which passes over it\n"
                  "slatefix: EX.PRN: 1 number field held no number and was written as \"\": line 1, field 2 'th'" + Seen +
                      "slatefix: EX.PRN: 1 line holds text in columns that no field takes, which is not in the rows: "
                      "line 1, column 6" + Seen,
