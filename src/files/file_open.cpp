@@ -185,10 +185,21 @@ void open_output(FileTable& files, std::string_view name, int number) {
     // One writer at a time: a second run (or any program that locks it) writing the same
     // file would leave one job's rows mixed with the other's. Refused before anything is
     // written; a file system that cannot lock is no reason to refuse.
+    // Both kinds of lock: flock, and a record lock of the whole file (fcntl, lockf), which
+    // programs take as often. The record lock is one of the open file's own (F_OFD_SETLK), so
+    // that closing another handle on the same file does not let it go.
     if (S_ISREG(st.st_mode)) {
         int locked;
         while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
-        if (locked != 0 && errno == EWOULDBLOCK) {
+        bool refused = locked != 0 && errno == EWOULDBLOCK;
+        if (!refused) {
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET; // from the start, to the end however far it grows
+            while ((locked = ::fcntl(fd, F_OFD_SETLK, &whole)) != 0 && errno == EINTR) {}
+            refused = locked != 0 && (errno == EAGAIN || errno == EACCES);
+        }
+        if (refused) {
             ::close(fd);
             raise_error(Error::permission_denied, {.reason = "locked by another program"});
         }

@@ -461,20 +461,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 // The output file is locked while a run writes it: a second run (or any program that locks
-// it) is refused with error 70 before the file is touched.
+// it, with either kind of lock) is refused with error 70 before the file is touched.
 TEST(SharedOutput, ALockedOutputFileIsRefusedAndLeftAsItWas) {
-    TempDir dir;
-    write_small_job(dir);
-    dir.write("SAME.CSV", "rows of another job\r\n");
-    const int other = ::open(dir.file("SAME.CSV").c_str(), O_RDWR);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    const RunResult r = run_in(dir, {"JOB.CTL", "JOB.PRN", "SAME.CSV"});
-    ::close(other);
-    EXPECT_EQ(r.status, 70) << r.err;
-    EXPECT_EQ(mask_addresses(r.out), std::string(Banner) + error_report("Permission denied"));
-    EXPECT_EQ(r.err, "slatefix: SAME.CSV, locked by another program: Permission denied\n");
-    EXPECT_EQ(dir.read("SAME.CSV"), "rows of another job\r\n");
+    const auto whole_file_lock = [](int fd) {
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        return ::fcntl(fd, F_SETLK, &l); // a record lock of the whole file, as lockf takes
+    };
+    for (const bool record_lock : {false, true}) {
+        SCOPED_TRACE(record_lock ? "a record lock" : "flock");
+        TempDir dir;
+        write_small_job(dir);
+        dir.write("SAME.CSV", "rows of another job\r\n");
+        const int other = ::open(dir.file("SAME.CSV").c_str(), O_RDWR);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(record_lock ? whole_file_lock(other) : ::flock(other, LOCK_EX | LOCK_NB), 0);
+        const RunResult r = run_in(dir, {"JOB.CTL", "JOB.PRN", "SAME.CSV"});
+        ::close(other);
+        EXPECT_EQ(r.status, 70) << r.err;
+        EXPECT_EQ(mask_addresses(r.out), std::string(Banner) + error_report("Permission denied"));
+        EXPECT_EQ(r.err, "slatefix: SAME.CSV, locked by another program: Permission denied\n");
+        EXPECT_EQ(dir.read("SAME.CSV"), "rows of another job\r\n");
+    }
 }
 
 bool locked_by_someone(const std::string& path) {
