@@ -143,6 +143,15 @@ struct StdinNames {
 
 } // namespace
 
+// A first line that names INPUT FILE but is no header line (the name too far left, a colon, a
+// tab): it is read as a control line, and the names come from elsewhere.
+void note_near_header(Runtime& rt, std::string_view first_line) {
+    if (is_header(first_line, "INPUT FILE") || to_upper(first_line).find("INPUT FILE") == std::string::npos) return;
+    notice(rt, channel_of(rt.files, ControlFile)->display_name +
+                   " line 1 holds INPUT FILE but is no header line, and is read as a control line: a header line "
+                   "holds the key and blanks alone in columns 1 to 20 and the name from column 21 on");
+}
+
 void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     show_line(rt, Banner);
     const std::vector<std::string>& words = rt.command.names;
@@ -168,6 +177,7 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     open_named(rt, names.control, typed[0], ControlFile);
 
     read_line_at(rt, ControlFile, pending_line);
+    note_near_header(rt, pending_line);
     if (names.input.empty()) {
         // An output file named on the command line (after a blank argument) is kept; the
         // header line or the prompt gives only what it leaves out.
