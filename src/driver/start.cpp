@@ -54,6 +54,13 @@ void open_named(Runtime& rt, const std::string& name, const std::string& typed, 
                  end.error_number == number_of(Error::path_not_found)) &&
                 beside_control_file(rt, typed, name))
                 end.reason = rt.where.hint;
+            if (end.kind == EndKind::error && end.reason.empty() &&
+                end.error_number == number_of(Error::file_not_found))
+                if (const std::string several = several_case_matches(typed); !several.empty()) {
+                    // The reason is a view: its text lives in the run's place.
+                    rt.where.hint = "files in other letter case match it (" + several + "): name one as it is written";
+                    end.reason = rt.where.hint;
+                }
             throw;
         }
     }

@@ -12,4 +12,10 @@ namespace slatefix {
 // file in name's folder whose name matches name ignoring case. With none or several: name.
 std::string find_existing(std::string_view name, std::string_view also);
 
+// With no file named so, the files of name's folder named like it in other letter case when
+// there are several (so that find_existing took none): "x.Prn and x.pRN", at most three named
+// ("a, b, c and 2 more");
+// "" for fewer than two.
+std::string several_case_matches(std::string_view name);
+
 } // namespace slatefix

@@ -326,6 +326,20 @@ TEST(StartUp, ANameAsTypedComesBeforeItsUpperCase) {
     EXPECT_EQ(dir.read("out.csv"), "\"\"\r\n") << "BANK.CTL over IN.PRN";
 }
 
+// Several files in other letter case and none as typed: none is taken, and standard error
+// names them.
+TEST(StartUp, SeveralFilesInOtherCaseAreNamed) {
+    TempDir dir;
+    dir.write("c.ctl", "1\r\naaa\r\n* end\r\n");
+    dir.write("x.Prn", "a\r\n");
+    dir.write("x.pRN", "b\r\n");
+    const RunResult r = run_in(dir, {"c.ctl", "x.prn", "out.csv"});
+    EXPECT_EQ(r.status, 53);
+    EXPECT_EQ(r.err, "slatefix: x.prn, files in other letter case match it (x.Prn and x.pRN): name one as it is "
+                     "written: File not found\n");
+    EXPECT_FALSE(dir.exists("out.csv"));
+}
+
 TEST(StartUp, AnOutputNamedLikeTheInputLeavesTheInputUntouched) {
     TempDir dir;
     dir.write("c.ctl", header("INPUT FILE", "in.prn") + header("OUTPUT FILE", "IN.PRN") + Body);
