@@ -597,6 +597,29 @@ TEST(KeepsTheOldOutput, ABreakBeforeTheFirstRow) {
     EXPECT_EQ(dir.read("OUT.CSV"), Precious);
 }
 
+// The report runs out while the control file, a pipe, is still open at its writer's end: the
+// run ends there, without reading the control file on to see what its later blocks want.
+TEST(RanOut, AControlFileFromAPipeIsNotWaitedFor) {
+    TempDir dir;
+    dir.write("JOB.PRN", "one\r\n");
+    const std::string fifo = dir.file("FIFO.CTL");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int feed = ::open(fifo.c_str(), O_RDWR); // a writer that stays
+    ASSERT_GE(feed, 0);
+    const std::string control = "5\r\naaa\r\n* end\r\n";
+    ASSERT_EQ(::write(feed, control.data(), control.size()), static_cast<ssize_t>(control.size()));
+    RunOptions o;
+    o.kill_after_ms = 5000; // what a wait on the pipe would come to
+    const RunResult r = run_in(dir, {"FIFO.CTL", "JOB.PRN", "OUT.CSV"}, o);
+    ::close(feed);
+    EXPECT_FALSE(r.signaled);
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Unread, the rest is only said not to have been carried out.
+    EXPECT_EQ(r.err, "slatefix: JOB.PRN ended after 1 line, in block 1 of the control file (FIFO.CTL line 1): the "
+                     "rest of the control file was not carried out\n");
+    EXPECT_EQ(dir.read("OUT.CSV"), "\"one\"\r\n");
+}
+
 // Started with standard input, output or error closed, the program must not take the
 // closed number for a file of its own (its messages would go into it).
 TEST(ClosedStandardStreams, AreNotTakenForTheFiles) {
