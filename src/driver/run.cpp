@@ -1,6 +1,9 @@
 #include "driver/run.h"
 
+#include <string>
+
 #include "base/ending.h"
+#include "base/escape.h"
 #include "base/signals.h"
 #include "control/control_line.h"
 #include "control/template.h"
@@ -20,7 +23,19 @@ namespace slatefix {
     case TemplateRefusal::Problem::invalid_letter:
         write_item(rt, ScreenChannel, "Invalid field specifier: ", Separator::next_zone);
         write_item(rt, ScreenChannel, std::string_view(&refusal.letter, 1), Separator::line_end);
-        reason = "invalid field specifier";
+        {
+            // Standard error names the character and its column: a tab, a byte order mark or
+            // a letter of another code page does not show on the screen.
+            char shown[4];
+            const auto c = static_cast<unsigned char>(refusal.letter);
+            std::string character = c >= 32 && c < 127 ? std::string(1, refusal.letter) : std::string();
+            if (character.empty()) {
+                escape_byte(c, shown);
+                character.assign(shown, 4);
+            }
+            rt.where.hint = "invalid field specifier '" + character + "' at column " + std::to_string(refusal.column);
+            reason = rt.where.hint;
+        }
         break;
     case TemplateRefusal::Problem::too_many_fields:
         write_item(rt, ScreenChannel, "Too many fields (at most 50)", Separator::line_end);

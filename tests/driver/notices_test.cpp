@@ -142,13 +142,13 @@ std::vector<NoticeCase> notice_cases() {
         "save it without the mark (sed '1s/^\\xEF\\xBB\\xBF//' old > new) or run with --csv, which passes over it\n";
     c.push_back({"a_control_file_with_a_byte_order_mark", "\xEF\xBB\xBF" "1\r\naaaaaa\r\n* end\r\n", "abc\r\n", Three,
                  "", 1, B + "Invalid field specifier:    \xEF\r\nLine: \xEF\xBB\xBF" "1\r\n\r\n" + report("STOP"),
-                 "slatefix: EX.CTL" + bom_notice + "slatefix: EX.CTL line 1: invalid field specifier\n", ""});
+                 "slatefix: EX.CTL" + bom_notice + "slatefix: EX.CTL line 1: invalid field specifier '\\xef' at column 1\n", ""});
     // A first line that names INPUT FILE but is no header line is a control line: said.
     c.push_back({"a_header_line_that_misses", "INPUT FILE: EX.PRN\r\n1\r\naaa\r\n* end\r\n", "abc\r\n", Three, "", 1,
                  B + "Invalid field specifier:    I\r\nLine: INPUT FILE: EX.PRN\r\n\r\n" + report("STOP"),
                  "slatefix: EX.CTL line 1 holds INPUT FILE but is no header line, and is read as a control line: a "
                  "header line holds the key and blanks alone in columns 1 to 20 and the name from column 21 on\n"
-                 "slatefix: EX.CTL line 1: invalid field specifier\n",
+                 "slatefix: EX.CTL line 1: invalid field specifier 'I' at column 1\n",
                  ""});
     // Count lines read other than they look.
     c.push_back({"a_count_with_a_thousands_comma", "1,000\r\naaa\r\n* end\r\n", "one\r\n", Three, "", 0, B + Done,

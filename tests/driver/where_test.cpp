@@ -99,7 +99,7 @@ std::vector<WhereCase> where_cases() {
         {"EX.CTL", "EX.PRN", "OUT.CSV"},
         1,
         stop_report("x", "aaa x"),
-        "slatefix: EX.CTL line 4: invalid field specifier\n",
+        "slatefix: EX.CTL line 4: invalid field specifier 'x' at column 5\n",
         {"OUT.CSV", "\"one\"\r\n\"two\"\r\n"}});
 
     cases.push_back(WhereCase{
@@ -108,7 +108,7 @@ std::vector<WhereCase> where_cases() {
         {"EX.CTL", "EX.PRN", "OUT.CSV"},
         1,
         stop_report("x", "x"),
-        "slatefix: EX.CTL line 1: invalid field specifier\n",
+        "slatefix: EX.CTL line 1: invalid field specifier 'x' at column 1\n",
         {"OUT.CSV", ""}});
 
     cases.push_back(WhereCase{
@@ -118,7 +118,7 @@ std::vector<WhereCase> where_cases() {
         {"HDR.CTL"},
         1,
         stop_report("?", "aaa ?"),
-        "slatefix: HDR.CTL line 3: invalid field specifier\n",
+        "slatefix: HDR.CTL line 3: invalid field specifier '?' at column 5\n",
         {"OUT.CSV", ""}});
 
     std::string many = "a";
