@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <getopt.h>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/ending.h"
 #include "base/standard_streams.h"
@@ -73,6 +75,25 @@ void ignore_kinds(CheckOptions& o, std::string_view list) {
     }
 }
 
+// A long option typed short of several names ("--c": --color, --colour, --csv): getopt_long
+// refuses it as it refuses an unknown one, so the names it could be are found here. "" when
+// the argument starts no option's name.
+std::string ambiguity(std::string_view argument, const option* long_options) {
+    if (!argument.starts_with("--")) return {};
+    const std::string_view name = argument.substr(2, argument.find('=') - 2);
+    if (name.empty()) return {};
+    std::vector<std::string_view> could_be;
+    for (const option* o = long_options; o->name != nullptr; ++o)
+        if (std::string_view(o->name).starts_with(name)) could_be.emplace_back(o->name);
+    if (could_be.size() < 2) return {};
+    std::string list;
+    for (std::size_t i = 0; i < could_be.size(); ++i) {
+        if (i > 0) list += i + 1 == could_be.size() ? " or " : ", ";
+        list += "--" + std::string(could_be[i]);
+    }
+    return "option '" + std::string(argument.substr(0, argument.find('='))) + "' is ambiguous: it could be " + list;
+}
+
 } // namespace
 
 CheckOptions read_check_options(int argc, char* const* argv) {
@@ -117,7 +138,13 @@ CheckOptions read_check_options(int argc, char* const* argv) {
         case 'h': write_stdout(CheckHelpText); end_program();
         case Version: write_stdout("slatefix-check " SLATEFIX_VERSION "\n"); end_program();
         case ':': refuse_usage(std::string("option '") + argv[optind - 1] + "' needs a value");
-        default: refuse_usage(option_refusal(argv, optind, optopt, long_options));
+        default: {
+            if (optopt == 0) {
+                const std::string ambiguous = ambiguity(argv[optind - 1], long_options);
+                if (!ambiguous.empty()) refuse_usage(ambiguous);
+            }
+            refuse_usage(option_refusal(argv, optind, optopt, long_options));
+        }
         }
     }
     if (all && suggest) refuse_usage("--all and --suggest do not go together");
