@@ -75,6 +75,16 @@ void ignore_kinds(CheckOptions& o, std::string_view list) {
     }
 }
 
+// The help or the version on standard output; a write that fails names standard output.
+void write_text(std::string_view text) {
+    try {
+        write_stdout(text);
+    } catch (ProgramEnd& end) {
+        if (end.kind == EndKind::error) end.stream = Stream::standard_output;
+        throw;
+    }
+}
+
 // A long option typed short of several names ("--c": --color, --colour, --csv): getopt_long
 // refuses it as it refuses an unknown one, so the names it could be are found here. "" when
 // the argument starts no option's name.
@@ -135,8 +145,8 @@ CheckOptions read_check_options(int argc, char* const* argv) {
                 refuse_usage("--dates takes serial or iso, not '" + std::string(optarg) + "'");
             dates_given = true;
             break;
-        case 'h': write_stdout(CheckHelpText); end_program();
-        case Version: write_stdout("slatefix-check " SLATEFIX_VERSION "\n"); end_program();
+        case 'h': write_text(CheckHelpText); end_program();
+        case Version: write_text("slatefix-check " SLATEFIX_VERSION "\n"); end_program();
         case ':': refuse_usage(std::string("option '") + argv[optind - 1] + "' needs a value");
         default: {
             if (optopt == 0) {

@@ -148,3 +148,24 @@ TEST(CheckStatus, NothingIsWritten) {
     EXPECT_FALSE(dir.exists("P.CSV"));
     EXPECT_EQ(dir.read("P.PRN"), dos({"one"}));
 }
+
+// Standard output that takes no byte (a full device): standard error names it, status 2, in
+// every mode and for the help and the version too.
+TEST(CheckStatus, StandardOutputThatFailsIsNamed) {
+    testing_support::TempDir dir;
+    dir.write("CLEAN.CTL", dos({"2", "aaaaa nnnnn", "* end"}));
+    dir.write("P.PRN", dos({"one      12", "two    1250"}));
+    const std::vector<std::vector<std::string>> cases = {
+        {"CLEAN.CTL", "P.PRN"}, {"--all", "CLEAN.CTL", "P.PRN"}, {"--csv", "CLEAN.CTL", "P.PRN"},
+        {"--suggest", "P.PRN"}, {"--help"},                      {"--version"},
+    };
+    for (const auto& args : cases) {
+        testing_support::RunOptions o;
+        o.args = args;
+        o.cwd = dir.path;
+        o.stdout_file = "/dev/full";
+        const auto r = testing_support::run_program(check_path(), o);
+        EXPECT_EQ(r.status, 2) << args[0] << "\n" << r.err;
+        EXPECT_EQ(r.err, "slatefix-check: standard output: Device I/O error\n") << args[0];
+    }
+}
