@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnd& end) {
         if (end.kind == EndKind::normal) return 0;
         if (end.kind == EndKind::error)
-            check::say(std::string("stopped: ") + std::string(error_message(end.error_number)));
+            check::say(std::string(end.stream == Stream::standard_output ? "standard output: " : "stopped: ") +
+                       std::string(error_message(end.error_number)));
         return 2;
     } catch (const std::bad_alloc&) {
         check::say("out of memory");

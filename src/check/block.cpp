@@ -15,7 +15,7 @@
 namespace slatefix::check {
 
 Session::Session(const CheckOptions& o)
-    : options(o), dialect{o.csv, o.dates}, block_findings(o.ignored, totals), file_findings(o.ignored, totals) {}
+    : options(o), dialect{o.csv, o.dates}, block_findings(o.ignored, totals), file_findings(o.ignored, totals, false) {}
 
 // The check only reads: closing its files cannot fail in a way worth telling.
 Session::~Session() {

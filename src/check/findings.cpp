@@ -12,10 +12,10 @@ void Findings::close_line(Slot& s, KindTotal& t) {
     ++t.lines;
     if (s.last_error) {
         ++t.error_lines;
-        if (!s.had_error) ++t.error_blocks;
+        if (!s.had_error && in_blocks_) ++t.error_blocks;
         s.had_error = true;
     } else {
-        if (!s.had_warning) ++t.warning_blocks;
+        if (!s.had_warning && in_blocks_) ++t.warning_blocks;
         s.had_warning = true;
     }
     if (s.quoting) return;

@@ -31,7 +31,7 @@ struct Finding {
 struct KindTotal {
     std::int64_t lines = 0; // lines (or files, blocks) with it
     std::int64_t error_lines = 0; // of them, those where it is an error
-    int error_blocks = 0; // blocks (and file-wide lists) with an error line of it
+    int error_blocks = 0; // blocks with an error line of it (lines of the files as wholes: none)
     int warning_blocks = 0; // and with a line where it is a warning only
 };
 
@@ -39,7 +39,10 @@ using Totals = std::array<KindTotal, KindCount>;
 
 class Findings {
 public:
-    Findings(const std::array<bool, KindCount>& ignored, Totals& totals) : ignored_(ignored), totals_(totals) {}
+    // in_blocks: false for the findings of the files as wholes, whose lines the summary counts
+    // in no block.
+    Findings(const std::array<bool, KindCount>& ignored, Totals& totals, bool in_blocks = true)
+        : ignored_(ignored), totals_(totals), in_blocks_(in_blocks) {}
 
     // A line of a file has trouble of this kind. True when its message is wanted (one of the
     // first lines of the kind and severity in this block): the caller then makes it and calls
@@ -76,6 +79,7 @@ private:
     void close_line(Slot& s, KindTotal& t);
     const std::array<bool, KindCount>& ignored_;
     Totals& totals_;
+    bool in_blocks_ = true;
     std::array<Slot, KindCount> slots_{};
     std::vector<Finding> quoted_;
 };

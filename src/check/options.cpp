@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <getopt.h>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/ending.h"
 #include "base/standard_streams.h"
@@ -21,26 +23,34 @@ const char* const CheckHelpText =
     "Show what a control file's templates take from a report, and warn about what a\n"
     "conversion would lose, before converting. Nothing is written to any file.\n"
     "\n"
-    "  slatefix-check CONTROLFILE [INFILE]   preview of each block and warnings over every line\n"
-    "                                        (INFILE from the INPUT FILE line when omitted)\n"
-    "  slatefix-check --all CONTROLFILE [INFILE]   warnings only, with a summary per kind\n"
-    "  slatefix-check --suggest INFILE [FROM-TO]   propose a template for report lines FROM to TO\n"
+    "  slatefix-check CONTROLFILE [INFILE]\n"
+    "        preview of each block and warnings over every line (INFILE from the\n"
+    "        INPUT FILE line when omitted)\n"
+    "  slatefix-check --all CONTROLFILE [INFILE]\n"
+    "        warnings only, with a summary per kind\n"
+    "  slatefix-check --suggest INFILE [FROM-TO]\n"
+    "        propose a template for report lines FROM to TO\n"
     "\n"
     "Options:\n"
     "      --all             no preview: the warnings and a summary per kind\n"
-    "      --suggest         propose a template (a count line and a template line to paste)\n"
+    "      --suggest         propose a template (a count line and a template line\n"
+    "                        to paste)\n"
     "      --lines=N         report lines shown per block (default 3)\n"
-    "      --ignore=KIND,... leave these kinds of warning out (see man slatefix-check)\n"
-    "      --color[=WHEN]    colour: auto (a terminal and NO_COLOR unset), always, never\n"
+    "      --ignore=KIND,... leave these kinds of warning out (see man\n"
+    "                        slatefix-check)\n"
+    "      --color[=WHEN]    colour: auto (a terminal and NO_COLOR unset), always,\n"
+    "                        never\n"
     "      --csv             check for slatefix --csv: its rows, its columns (UTF-8\n"
     "                        characters), its line ends (LF alone too) and its traps\n"
-    "      --dates=FORM      with --csv: iso (dates as ISO 8601 text, the default) or\n"
-    "                        serial (serial day numbers), as slatefix --csv --dates\n"
+    "      --dates=FORM      with --csv: iso (dates as ISO 8601 text, the default)\n"
+    "                        or serial (serial day numbers), as slatefix --csv\n"
+    "                        --dates\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "\n"
-    "Exit status: 0 nothing found, 1 warnings only, 2 errors (the run would stop or end in an\n"
-    "error), a file that cannot be read, or a command line not understood.\n"
+    "Exit status: 0 nothing found, 1 warnings only, 2 errors (the run would stop or\n"
+    "end in an error), a file that cannot be read, or a command line not\n"
+    "understood.\n"
     "Full documentation: man slatefix-check\n";
 
 namespace {
@@ -63,6 +73,35 @@ void ignore_kinds(CheckOptions& o, std::string_view list) {
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
     }
+}
+
+// The help or the version on standard output; a write that fails names standard output.
+void write_text(std::string_view text) {
+    try {
+        write_stdout(text);
+    } catch (ProgramEnd& end) {
+        if (end.kind == EndKind::error) end.stream = Stream::standard_output;
+        throw;
+    }
+}
+
+// A long option typed short of several names ("--c": --color, --colour, --csv): getopt_long
+// refuses it as it refuses an unknown one, so the names it could be are found here. "" when
+// the argument starts no option's name.
+std::string ambiguity(std::string_view argument, const option* long_options) {
+    if (!argument.starts_with("--")) return {};
+    const std::string_view name = argument.substr(2, argument.find('=') - 2);
+    if (name.empty()) return {};
+    std::vector<std::string_view> could_be;
+    for (const option* o = long_options; o->name != nullptr; ++o)
+        if (std::string_view(o->name).starts_with(name)) could_be.emplace_back(o->name);
+    if (could_be.size() < 2) return {};
+    std::string list;
+    for (std::size_t i = 0; i < could_be.size(); ++i) {
+        if (i > 0) list += i + 1 == could_be.size() ? " or " : ", ";
+        list += "--" + std::string(could_be[i]);
+    }
+    return "option '" + std::string(argument.substr(0, argument.find('='))) + "' is ambiguous: it could be " + list;
 }
 
 } // namespace
@@ -106,10 +145,16 @@ CheckOptions read_check_options(int argc, char* const* argv) {
                 refuse_usage("--dates takes serial or iso, not '" + std::string(optarg) + "'");
             dates_given = true;
             break;
-        case 'h': write_stdout(CheckHelpText); end_program();
-        case Version: write_stdout("slatefix-check " SLATEFIX_VERSION "\n"); end_program();
+        case 'h': write_text(CheckHelpText); end_program();
+        case Version: write_text("slatefix-check " SLATEFIX_VERSION "\n"); end_program();
         case ':': refuse_usage(std::string("option '") + argv[optind - 1] + "' needs a value");
-        default: refuse_usage(option_refusal(argv, optind, optopt, long_options));
+        default: {
+            if (optopt == 0) {
+                const std::string ambiguous = ambiguity(argv[optind - 1], long_options);
+                if (!ambiguous.empty()) refuse_usage(ambiguous);
+            }
+            refuse_usage(option_refusal(argv, optind, optopt, long_options));
+        }
         }
     }
     if (all && suggest) refuse_usage("--all and --suggest do not go together");

@@ -34,7 +34,7 @@ void Out::flush() {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             buffer.clear();
-            raise_error(Error::device_io_error);
+            raise_error(Error::device_io_error, {.stream = Stream::standard_output});
         }
         rest.remove_prefix(static_cast<std::size_t>(n));
     }

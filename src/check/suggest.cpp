@@ -344,11 +344,21 @@ int suggest_for(Session& s) {
             s.out.text(std::to_string(std::min(lines, MaxExactCount)) + "\r\n" + std::string(template_text) + "\r\n");
     };
     int count_line = 2;
+    int blocks_before = 0; // the blocks of the lines before the range
     if (from > 1) {
-        s.out.text((from == 2 ? std::string("* report line 1 is") : "* report lines 1-" + std::to_string(from - 1) + " are") +
-                   " passed over: the empty line below is a template without fields\r\n");
+        // A template without fields writes no row with --csv, and an empty row (its line end
+        // alone) for each line in the classic rows.
+        const std::string lines_before =
+            from == 2 ? std::string("* report line 1") : "* report lines 1-" + std::to_string(from - 1);
+        if (s.dialect.csv)
+            s.out.text(lines_before + (from == 2 ? " is" : " are") +
+                       " passed over, with no row: the empty line below is a template without fields\r\n");
+        else
+            s.out.text(lines_before + (from == 2 ? " gives an empty row" : " give an empty row each") +
+                       ": the empty line below is a template without fields\r\n");
         blocks_of(from - 1, "");
-        count_line = 3 + 2 * static_cast<int>((from - 1 + MaxExactCount - 1) / MaxExactCount);
+        blocks_before = static_cast<int>((from - 1 + MaxExactCount - 1) / MaxExactCount);
+        count_line = 3 + 2 * blocks_before;
     }
     if (merged)
         s.out.text("* a template holds at most 50 fields: the 50th takes the columns of the ones after it, "
@@ -362,7 +372,7 @@ int suggest_for(Session& s) {
     reopen(s, name);
     while (s.report.lines < from - 1) next_line(s, s.report, s.line);
     Block b;
-    b.number = 1;
+    b.number = blocks_before + 1; // its number in the fragment saved as a control file
     b.control_file = "(suggested)";
     b.count_line = count_line;
     b.template_line = count_line + 1;

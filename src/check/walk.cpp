@@ -94,7 +94,8 @@ int finish_check(Session& s, std::int64_t blocks) {
     }
     if (s.options.mode == Mode::all) {
         s.out.text("\n");
-        s.out.styled(sgr::bold, "summary: " + std::to_string(s.report.lines) + " report lines in " +
+        s.out.styled(sgr::bold, "summary: " + std::to_string(s.report.lines) +
+                                    (s.report.lines == 1 ? " report line in " : " report lines in ") +
                                     std::to_string(blocks) + (blocks == 1 ? " block" : " blocks"));
         s.out.text("\n");
         // A row for the error lines of a kind and one for its warning lines.
@@ -102,8 +103,12 @@ int finish_check(Session& s, std::int64_t blocks) {
             name.resize(16, ' ');
             std::string count = std::to_string(lines);
             if (count.size() < 9) count.insert(0, 9 - count.size(), ' ');
-            s.out.line("  " + name + severity + count + (lines == 1 ? " line " : " lines") + " in " +
-                       std::to_string(in_blocks) + (in_blocks == 1 ? " block" : " blocks"));
+            // Lines of the files as wholes (a closing line, lines past the last block) are in
+            // no block: a kind with only such lines names no blocks.
+            std::string text = "  " + name + severity + count + (lines == 1 ? " line " : " lines");
+            if (in_blocks > 0) text += " in " + std::to_string(in_blocks) + (in_blocks == 1 ? " block" : " blocks");
+            while (text.back() == ' ') text.pop_back();
+            s.out.line(text);
         };
         for (int k = 0; k < KindCount; ++k) {
             const KindTotal& t = s.totals[static_cast<std::size_t>(k)];

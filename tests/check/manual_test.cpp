@@ -1,5 +1,5 @@
 // The manual page of slatefix-check: its sections, the version it names, every option of the
-// help text and every kind of warning.
+// help text and every kind of warning; and both programs' help texts fit an 80-column terminal.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -8,6 +8,7 @@
 
 #include "check/kinds.h"
 #include "check/options.h"
+#include "driver/command_line.h"
 #include "support/run_program.h"
 
 namespace {
@@ -45,4 +46,24 @@ TEST(CheckManualPage, DescribesEveryOptionAndKind) {
     for (const auto& o : options) EXPECT_NE(Page.find("\\-\\-" + o), std::string::npos) << "--" << o;
     for (const auto name : slatefix::check::KindNames)
         EXPECT_NE(Page.find(".TP\n.B " + in_page(name) + "\n"), std::string::npos) << name;
+}
+
+// A help text line of 80 columns would wrap on an 80-column terminal; the texts are ASCII.
+TEST(HelpTexts, FitSeventyNineColumns) {
+    const struct {
+        const char* program;
+        std::string_view text;
+    } cases[] = {{"slatefix", slatefix::HelpText}, {"slatefix-check", slatefix::check::CheckHelpText}};
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.text.empty()) << c.program;
+        EXPECT_EQ(c.text.back(), '\n') << c.program;
+        std::size_t start = 0;
+        for (int line = 1; start < c.text.size(); ++line) {
+            const std::size_t end = c.text.find('\n', start);
+            const std::string_view text = c.text.substr(start, end - start);
+            EXPECT_LE(text.size(), 79u) << c.program << " --help line " << line << ": " << text;
+            for (const char ch : text) EXPECT_TRUE(ch >= ' ' && ch <= '~') << c.program << " line " << line;
+            start = end + 1;
+        }
+    }
 }

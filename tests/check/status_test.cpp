@@ -67,6 +67,13 @@ TEST(CheckStatus, ByWhatIsFound) {
          "slatefix-check: too many names: 'C' (at most the control file and the report)\n" + TryHelp},
         {"an unknown option", {"--frobnicate", "CLEAN.CTL"}, 2,
          "slatefix-check: unknown option '--frobnicate'\n" + TryHelp},
+        {"an ambiguous option names what it could be", {"--c", "CLEAN.CTL"}, 2,
+         "slatefix-check: option '--c' is ambiguous: it could be --color, --colour or --csv\n" + TryHelp},
+        {"an ambiguous option with a value", {"--c=always", "CLEAN.CTL"}, 2,
+         "slatefix-check: option '--c' is ambiguous: it could be --color, --colour or --csv\n" + TryHelp},
+        {"a short name of two spellings of one option", {"--co=never", "CLEAN.CTL", "P.PRN"}, 0, ""},
+        {"a short name of one option", {"--cs", "CLEAN.CTL", "P.PRN"}, 0, ""},
+        {"an empty option name", {"--=x", "CLEAN.CTL"}, 2, "slatefix-check: unknown option '--=x'\n" + TryHelp},
         {"a value for an option that takes none", {"--all=1", "CLEAN.CTL"}, 2,
          "slatefix-check: option '--all' takes no value\n" + TryHelp},
         {"an unknown short option after a long one", {"--csv", "-xh", "CLEAN.CTL"}, 2,
@@ -140,4 +147,25 @@ TEST(CheckStatus, NothingIsWritten) {
         EXPECT_EQ(run_check(dir, args).status, 0) << args[0];
     EXPECT_FALSE(dir.exists("P.CSV"));
     EXPECT_EQ(dir.read("P.PRN"), dos({"one"}));
+}
+
+// Standard output that takes no byte (a full device): standard error names it, status 2, in
+// every mode and for the help and the version too.
+TEST(CheckStatus, StandardOutputThatFailsIsNamed) {
+    testing_support::TempDir dir;
+    dir.write("CLEAN.CTL", dos({"2", "aaaaa nnnnn", "* end"}));
+    dir.write("P.PRN", dos({"one      12", "two    1250"}));
+    const std::vector<std::vector<std::string>> cases = {
+        {"CLEAN.CTL", "P.PRN"}, {"--all", "CLEAN.CTL", "P.PRN"}, {"--csv", "CLEAN.CTL", "P.PRN"},
+        {"--suggest", "P.PRN"}, {"--help"},                      {"--version"},
+    };
+    for (const auto& args : cases) {
+        testing_support::RunOptions o;
+        o.args = args;
+        o.cwd = dir.path;
+        o.stdout_file = "/dev/full";
+        const auto r = testing_support::run_program(check_path(), o);
+        EXPECT_EQ(r.status, 2) << args[0] << "\n" << r.err;
+        EXPECT_EQ(r.err, "slatefix-check: standard output: Device I/O error\n") << args[0];
+    }
 }

@@ -29,13 +29,13 @@ TEST(CheckSuggest, AListingWithDollarAmountsAndDates) {
     const auto r = run_check(dir, {"--suggest", "--lines=2", "S.PRN", "3-6"});
     EXPECT_EQ(r.out,
               "* suggested by slatefix-check for S.PRN, lines 3-6\r\n"
-              "* report lines 1-2 are passed over: the empty line below is a template without fields\r\n"
+              "* report lines 1-2 give an empty row each: the empty line below is a template without fields\r\n"
               "2\r\n\r\n"
               "4\r\n"
               "aaaaaaaaaaaaaa   nnnnnn   nnnnnnnnn MMMDDDYY\r\n" +
                   Closing +
                   "\n"
-                  "block 1: (suggested) lines 5-6, count 4: report lines 3-6\n"
+                  "block 2: (suggested) lines 5-6, count 4: report lines 3-6\n"
                   "  field 1  text    columns 1-14\n"
                   "  field 2  number  columns 18-23\n"
                   "  field 3  number  columns 27-35\n"
@@ -54,7 +54,7 @@ TEST(CheckSuggest, AListingWithDollarAmountsAndDates) {
                   "below 100 are read as 19xx [two-digit-year]\n"
                   "S.PRN:5:37: warning: date field 4 (columns 37-44) takes the year '92' in '03/05/92' as 1992: years "
                   "below 100 are read as 19xx [two-digit-year]\n"
-                  "S.PRN:6: note: 1 more line of block 1 like these [two-digit-year]\n"
+                  "S.PRN:6: note: 1 more line of block 2 like these [two-digit-year]\n"
                   "\n"
                   "(suggested) over S.PRN: 0 errors, 4 warnings\n");
     EXPECT_EQ(r.status, 1);
@@ -221,10 +221,11 @@ TEST(CheckSuggest, ARangeAfterTheFirstLineWorksAsItIs) {
     dir.write("R.PRN", dos({"TITLE 06/30/93", "", "A    12", "B     7"}));
     const auto r = run_check(dir, {"--suggest", "R.PRN", "3-4"});
     const std::string fragment = "* suggested by slatefix-check for R.PRN, lines 3-4\r\n"
-                                 "* report lines 1-2 are passed over: the empty line below is a template without fields\r\n"
+                                 "* report lines 1-2 give an empty row each: the empty line below is a template without fields\r\n"
                                  "2\r\n\r\n2\r\na    nn\r\n" + Closing;
     ASSERT_EQ(r.out.substr(0, fragment.size()), fragment);
-    EXPECT_TRUE(has_line(r.out, "block 1: (suggested) lines 5-6, count 2: report lines 3-4")) << r.out;
+    // The preview numbers the block as the fragment saved as a control file has it.
+    EXPECT_TRUE(has_line(r.out, "block 2: (suggested) lines 5-6, count 2: report lines 3-4")) << r.out;
     dir.write("R.CTL", fragment);
     testing_support::RunOptions o;
     o.args = {"R.CTL", "R.PRN", "R.CSV"};
@@ -233,7 +234,39 @@ TEST(CheckSuggest, ARangeAfterTheFirstLineWorksAsItIs) {
     EXPECT_EQ(dir.read("R.CSV"), "\r\n\r\n\"A\", 12 \r\n\"B\", 7 \r\n");
     // One line passed over is one line.
     EXPECT_TRUE(has_line(run_check(dir, {"--suggest", "R.PRN", "2-4"}).out,
-                         "* report line 1 is passed over: the empty line below is a template without fields\r"));
+                         "* report line 1 gives an empty row: the empty line below is a template without fields\r"));
+}
+
+// With --csv a template without fields writes no row: the fragment's comment says so, and the
+// fragment converted gives the rows of the range only.
+TEST(CheckSuggest, ARangeAfterTheFirstLineWithCsvWritesNoRowsBeforeIt) {
+    testing_support::TempDir dir;
+    dir.write("R.PRN", dos({"TITLE 06/30/93", "", "A    12", "B     7"}));
+    const struct {
+        const char* range;
+        std::string comment;
+    } cases[] = {
+        {"3-4", "* report lines 1-2 are passed over, with no row: the empty line below is a template without fields\r"},
+        {"2-4", "* report line 1 is passed over, with no row: the empty line below is a template without fields\r"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run_check(dir, {"--csv", "--suggest", "R.PRN", c.range});
+        EXPECT_EQ(lines_of(r.out).at(1), c.comment) << c.range << "\n" << r.out;
+    }
+    const auto r = run_check(dir, {"--csv", "--suggest", "R.PRN", "3-4"});
+    const std::string fragment = "* suggested by slatefix-check for R.PRN, lines 3-4\r\n"
+                                 "* report lines 1-2 are passed over, with no row: the empty line below is a template "
+                                 "without fields\r\n"
+                                 "2\r\n\r\n2\r\na    nn\r\n" + Closing;
+    ASSERT_EQ(r.out.substr(0, fragment.size()), fragment);
+    EXPECT_TRUE(has_line(r.out, "block 2: (suggested) lines 5-6, count 2: report lines 3-4")) << r.out;
+    dir.write("R.CTL", fragment);
+    testing_support::RunOptions o;
+    o.args = {"--csv", "R.CTL", "R.PRN", "R.CSV"};
+    o.cwd = dir.path;
+    EXPECT_EQ(testing_support::run_program(testing_support::slatefix_path(), o).status, 0);
+    EXPECT_EQ(dir.read("R.CSV").find("TITLE"), std::string::npos);
+    EXPECT_EQ(dir.read("R.CSV").rfind("\"A\",12", 0), 0u) << dir.read("R.CSV");
 }
 
 TEST(CheckSuggest, WhatCannotBeSuggested) {

@@ -535,3 +535,32 @@ TEST(CheckWarnings, IgnoredKindsKeepTheirErrors) {
         EXPECT_TRUE(has_line(r.out, c.total)) << c.kind << ":\n" << r.out;
     }
 }
+
+// The summary's counts: one line or block in the singular; lines of the files as wholes (past
+// the last block) counted in no block.
+TEST(CheckWarnings, SummaryCountsInTheRightNumber) {
+    testing_support::TempDir dir;
+    dir.write("ONE.CTL", dos({"1", "aaaa", "* end"}));
+    dir.write("NONE.CTL", dos({"* no block", "* end"}));
+    dir.write("TWO.CTL", dos({"1", "aaaa", "1", "nnnn", "* end"}));
+    dir.write("ONE.PRN", dos({"ab"}));
+    dir.write("THREE.PRN", dos({"ab", "n/a", "cd"}));
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> lines; // lines the output must hold
+    } cases[] = {
+        {"one line in one block", {"--all", "ONE.CTL", "ONE.PRN"}, {"summary: 1 report line in 1 block"}},
+        {"lines in no block",
+         {"--all", "NONE.CTL", "THREE.PRN"},
+         {"summary: 3 report lines in 0 blocks", "  report-length   warning        1 line"}},
+        {"lines in blocks and past them",
+         {"--all", "TWO.CTL", "THREE.PRN"},
+         {"summary: 3 report lines in 2 blocks", "  not-a-number    warning        1 line  in 1 block",
+          "  report-length   warning        1 line"}},
+    };
+    for (const auto& c : cases) {
+        const auto r = run_check(dir, c.args);
+        for (const std::string& line : c.lines) EXPECT_TRUE(has_line(r.out, line)) << c.name << ": " << line << "\n" << r.out;
+    }
+}
