@@ -169,7 +169,8 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
         stdin_names.said = true;
     }
     // A name from the command line is shown on the screen in upper case, as the tool always
-    // has, and looked up as typed first. Names from elsewhere are used as written.
+    // has, and looked up as typed first. Names from elsewhere are looked up as written, then
+    // as the one file of their folder so named in other letter case.
     std::string typed[3];
     for (std::size_t i = 0; i < words.size() && i < 3; ++i) typed[i] = words[i];
     names.control = to_upper(typed[0]);
