@@ -61,6 +61,7 @@ std::unique_ptr<FileChannel> new_channel(int fd, const struct stat& st, std::str
     ch->handle = fd;
     ch->is_regular = S_ISREG(st.st_mode);
     ch->is_device = !ch->is_regular && ::isatty(fd) != 0;
+    ch->is_pipe = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
     ch->buffer_size = ch->is_device ? 1 : FileBufferSize;
     ch->pending_empty = mode == FileMode::output && ch->is_regular;
     if (ch->pending_empty) ch->old_size = static_cast<std::int64_t>(st.st_size);

@@ -197,9 +197,9 @@ bool fill_buffer(FileChannel& ch) {
     }
     ch.pos = 0;
     ch.count = static_cast<int>(n);
-    if (!ch.is_device) {
+    if (ch.is_regular || ch.is_pipe) {
         // Nothing after the first Ctrl-Z is data, from a disk file or a pipe alike: the buffer
-        // ends before it. (A terminal sends no such byte: there Ctrl-Z is the stop key.)
+        // ends before it. A character device (a terminal, a serial line) sends it as a byte.
         if (const void* z = std::memchr(ch.buffer.data(), CtrlZ, static_cast<std::size_t>(n))) {
             ch.count = static_cast<int>(static_cast<const char*>(z) - ch.buffer.data());
             ch.data_mark = true;

@@ -28,6 +28,7 @@ struct FileChannel {
     int handle = -1;
     bool is_device = false;   // a terminal: unbuffered, Ctrl-Z not special, never cut
     bool is_regular = false;  // a disk file; pipes and other non-regular files are neither
+    bool is_pipe = false;     // a pipe, FIFO or socket: read as the file it carries
     std::array<char, FileBufferSize> buffer{};
     int buffer_size = FileBufferSize; // 1 for a terminal
     int count = 0;            // input: valid bytes in buffer
