@@ -9,6 +9,7 @@
 #include "base/ending.h"
 #include "base/signals.h"
 #include "base/utf8.h"
+#include "console/char_width.h"
 #include "console/key_reader.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -72,35 +73,83 @@ void csi(Echo& e, int n, char final) {
     e.out += final;
 }
 
-// The one-line editor. Offsets are 0-based characters within the typed line, a column each;
-// the terminal wraps long lines, so a move works out rows and columns from where the line
-// started. A character is one byte, or on a UTF-8 terminal a UTF-8 character typed whole.
+// The one-line editor. Positions in the line are 0-based characters; a character is one byte,
+// or on a UTF-8 terminal a UTF-8 character typed whole. On the screen a character takes 0, 1 or
+// 2 columns (char_width.h; always 1 on any other terminal). The cursor steps over a character
+// together with the zero-width ones after it (a combining accent goes with its letter): a cell.
+// The terminal wraps long lines, so a move works out rows and columns from the columns between
+// where the line started and the place.
+struct Char {
+    unsigned char size;    // its bytes in line
+    unsigned char columns; // on the screen
+};
+
 struct Editor {
-    std::string line;                 // the bytes typed
-    std::vector<unsigned char> sizes; // the bytes of each character of line
-    int cursor = 0;
-    int shown = 0; // where the terminal's cursor stands
-    int drawn = 0; // characters of the line now on the screen
+    std::string line;        // the bytes typed
+    std::vector<Char> chars; // one for each character of line
+    int cursor = 0;          // always where a cell starts, or the end
+    int shown = 0;           // columns from the line's start to the terminal's cursor
+    int drawn = 0;           // columns from the line's start to the end of what is on the screen
     bool inserting = false;
 };
 
-int length(const Editor& ed) { return static_cast<int>(ed.sizes.size()); }
+int length(const Editor& ed) { return static_cast<int>(ed.chars.size()); }
+
+int columns_of(const Editor& ed, int i) { return ed.chars[static_cast<std::size_t>(i)].columns; }
 
 // Where character i starts in line.
 std::size_t offset(const Editor& ed, int i) {
     std::size_t at = 0;
-    for (int k = 0; k < i; ++k) at += ed.sizes[static_cast<std::size_t>(k)];
+    for (int k = 0; k < i; ++k) at += ed.chars[static_cast<std::size_t>(k)].size;
     return at;
 }
 
 // The first byte of character i.
 char first_byte(const Editor& ed, int i) { return ed.line[offset(ed, i)]; }
 
+bool starts_cell(const Editor& ed, int i) { return i == 0 || i >= length(ed) || columns_of(ed, i) > 0; }
+
+int next_cell(const Editor& ed, int i) {
+    do ++i;
+    while (!starts_cell(ed, i));
+    return i;
+}
+
+int previous_cell(const Editor& ed, int i) {
+    do --i;
+    while (!starts_cell(ed, i));
+    return i;
+}
+
 // Characters from and on, count of them, taken out of the line.
 void erase_chars(Editor& ed, int from, int count) {
     const std::size_t at = offset(ed, from);
     ed.line.erase(at, offset(ed, from + count) - at);
-    ed.sizes.erase(ed.sizes.begin() + from, ed.sizes.begin() + from + count);
+    ed.chars.erase(ed.chars.begin() + from, ed.chars.begin() + from + count);
+}
+
+// A double-width character that would start in the terminal's last column goes to the start of
+// the next row, and that column stays blank (the editor writes a blank there itself, so that
+// no terminal is left to choose).
+bool goes_to_next_row(const Echo& e, int at, int columns) {
+    return columns == 2 && e.width > 1 && (e.start_column + at) % e.width == e.width - 1;
+}
+
+// Columns from the line's start to the end of its first count characters.
+int columns_before(const Echo& e, const Editor& ed, int count) {
+    int at = 0;
+    for (int k = 0; k < count; ++k) {
+        const int columns = columns_of(ed, k);
+        if (goes_to_next_row(e, at, columns)) ++at;
+        at += columns;
+    }
+    return at;
+}
+
+// Columns from the line's start to where character i is shown (the end for i = length).
+int column_of(const Echo& e, const Editor& ed, int i) {
+    const int at = columns_before(e, ed, i);
+    return i < length(ed) && goes_to_next_row(e, at, columns_of(ed, i)) ? at + 1 : at;
 }
 
 void move_to(Echo& e, Editor& ed, int to) {
@@ -115,49 +164,68 @@ void move_to(Echo& e, Editor& ed, int to) {
     ed.shown = to;
 }
 
-// Shows the line again from offset from on and puts the cursor back where it belongs.
+// Shows the line again from character from on (where a cell starts; the cells before it are
+// unchanged) and puts the cursor back where it belongs.
 void redraw_from(Echo& e, Editor& ed, int from) {
-    move_to(e, ed, from);
-    const int len = length(ed);
-    e.out.append(ed.line, offset(ed, from));
-    const int end = len > ed.drawn ? len : ed.drawn;
-    e.out.append(static_cast<std::size_t>(end - len), ' ');
+    int at = columns_before(e, ed, from);
+    move_to(e, ed, at);
+    std::size_t byte = offset(ed, from);
+    for (int k = from; k < length(ed); ++k) {
+        const Char ch = ed.chars[static_cast<std::size_t>(k)];
+        if (goes_to_next_row(e, at, ch.columns)) {
+            e.out += ' ';
+            ++at;
+        }
+        e.out.append(ed.line, byte, ch.size);
+        byte += ch.size;
+        at += ch.columns;
+    }
+    // What is left of a longer line drawn before is blanked.
+    const int end = at > ed.drawn ? at : ed.drawn;
+    e.out.append(static_cast<std::size_t>(end - at), ' ');
     ed.shown = end;
     // At the right edge the terminal holds the cursor on the last column until the next
     // character: step onto the next line so the rows counted above stay true.
     if (end > 0 && (e.start_column + end) % e.width == 0) e.out += " \r";
-    ed.drawn = len;
-    move_to(e, ed, ed.cursor);
+    ed.drawn = at;
+    move_to(e, ed, column_of(e, ed, ed.cursor));
 }
 
-// One character, its bytes in ch.
-void type_char(Echo& e, Editor& ed, std::string_view ch) {
+// One character, its bytes in ch. One that takes no column joins the cell before the cursor
+// (in either mode: it covers nothing); any other replaces the cell at the cursor when
+// overwriting.
+void type_char(Echo& e, Editor& ed, std::string_view ch, int columns) {
     const int len = length(ed);
-    const auto size = static_cast<unsigned char>(ch.size());
-    if (!ed.inserting && ed.cursor < len) {
-        auto& old = ed.sizes[static_cast<std::size_t>(ed.cursor)];
-        ed.line.replace(offset(ed, ed.cursor), old, ch);
-        old = size;
+    const Char typed{static_cast<unsigned char>(ch.size()), static_cast<unsigned char>(columns)};
+    int from = ed.cursor;
+    if (columns > 0 && !ed.inserting && ed.cursor < len) {
+        const int next = next_cell(ed, ed.cursor);
+        erase_chars(ed, ed.cursor + 1, next - ed.cursor - 1);
+        ed.line.replace(offset(ed, ed.cursor), ed.chars[static_cast<std::size_t>(ed.cursor)].size, ch);
+        ed.chars[static_cast<std::size_t>(ed.cursor)] = typed;
     } else if (len >= MaxTypedLine) {
         e.out += '\a';
         return;
     } else {
+        if (columns == 0 && ed.cursor > 0) from = previous_cell(ed, ed.cursor);
         ed.line.insert(offset(ed, ed.cursor), ch);
-        ed.sizes.insert(ed.sizes.begin() + ed.cursor, size);
+        ed.chars.insert(ed.chars.begin() + ed.cursor, typed);
     }
-    ++ed.cursor;
-    redraw_from(e, ed, ed.cursor - 1);
+    ed.cursor = next_cell(ed, ed.cursor);
+    redraw_from(e, ed, from);
 }
 
 void word_left(Editor& ed) {
-    while (ed.cursor > 0 && first_byte(ed, ed.cursor - 1) == ' ') --ed.cursor;
-    while (ed.cursor > 0 && first_byte(ed, ed.cursor - 1) != ' ') --ed.cursor;
+    while (ed.cursor > 0 && first_byte(ed, previous_cell(ed, ed.cursor)) == ' ')
+        ed.cursor = previous_cell(ed, ed.cursor);
+    while (ed.cursor > 0 && first_byte(ed, previous_cell(ed, ed.cursor)) != ' ')
+        ed.cursor = previous_cell(ed, ed.cursor);
 }
 
 void word_right(Editor& ed) {
     const int len = length(ed);
-    while (ed.cursor < len && first_byte(ed, ed.cursor) != ' ') ++ed.cursor;
-    while (ed.cursor < len && first_byte(ed, ed.cursor) == ' ') ++ed.cursor;
+    while (ed.cursor < len && first_byte(ed, ed.cursor) != ' ') ed.cursor = next_cell(ed, ed.cursor);
+    while (ed.cursor < len && first_byte(ed, ed.cursor) == ' ') ed.cursor = next_cell(ed, ed.cursor);
 }
 
 enum class Key {
@@ -207,7 +275,8 @@ Key read_sequence(int fd, char introducer) {
 // Ctrl-C, Ctrl-\ or a signal while a key is awaited: the cursor to the end of the typed text,
 // type-ahead gone, the terminal as it was; then the break end.
 [[noreturn]] void break_at_prompt(Echo& e, Editor& ed, int sig) {
-    move_to(e, ed, length(ed));
+    const int end = column_of(e, ed, length(ed));
+    move_to(e, ed, end);
     // "*Break*" goes to the redirected output: the typed line ends on the terminal here, so
     // that the shell's prompt does not land behind it.
     if (!e.via_screen) e.out += "\r\n";
@@ -216,7 +285,7 @@ Key read_sequence(int fd, char introducer) {
     } catch (const ProgramEnd&) {
     }
     if (e.via_screen)
-        e.screen.column = (e.start_column + length(ed)) % e.width;
+        e.screen.column = (e.start_column + end) % e.width;
     tcflush(e.console.in_fd, TCIFLUSH);
     restore_console(e.console);
     if (sig == 0) break_for_pending_signal();
@@ -262,7 +331,7 @@ std::string edit_line(Screen& screen, Console& con) {
         case 28: break_at_prompt(e, ed, SIGQUIT);
         case 13:
         case 10: {
-            move_to(e, ed, length(ed));
+            move_to(e, ed, column_of(e, ed, length(ed)));
             if (e.via_screen) {
                 screen_write_raw(screen, e.out);
                 e.out.clear();
@@ -278,16 +347,17 @@ std::string edit_line(Screen& screen, Console& con) {
         case 8:
         case 127:
             if (ed.cursor > 0) {
-                --ed.cursor;
-                erase_chars(ed, ed.cursor, 1);
-                redraw_from(e, ed, ed.cursor);
+                const int from = previous_cell(ed, ed.cursor);
+                erase_chars(ed, from, ed.cursor - from);
+                ed.cursor = from;
+                redraw_from(e, ed, from);
             }
             continue;
         case 9: {
             const int to = (ed.cursor / 8 + 1) * 8;
             while (ed.cursor < to) {
                 const int before = ed.cursor;
-                type_char(e, ed, " ");
+                type_char(e, ed, " ", 1);
                 if (ed.cursor == before) break; // the line is full: the bell has sounded
             }
             continue;
@@ -324,12 +394,12 @@ std::string edit_line(Screen& screen, Console& con) {
                     }
                     ch += next;
                 }
-                if (ch.size() == size) type_char(e, ed, ch);
+                if (ch.size() == size) type_char(e, ed, ch, utf8_char_columns(ch));
                 else
-                    for (const char b : ch) type_char(e, ed, std::string_view(&b, 1));
+                    for (const char b : ch) type_char(e, ed, std::string_view(&b, 1), 1);
                 continue;
             } else {
-                type_char(e, ed, std::string_view(&c, 1));
+                type_char(e, ed, std::string_view(&c, 1), 1);
                 continue;
             }
         }
@@ -337,8 +407,8 @@ std::string edit_line(Screen& screen, Console& con) {
         switch (key) {
         case Key::none: break;
         case Key::bell: e.out += '\a'; break;
-        case Key::left: if (ed.cursor > 0) --ed.cursor; break;
-        case Key::right: if (ed.cursor < len) ++ed.cursor; break;
+        case Key::left: if (ed.cursor > 0) ed.cursor = previous_cell(ed, ed.cursor); break;
+        case Key::right: if (ed.cursor < len) ed.cursor = next_cell(ed, ed.cursor); break;
         case Key::home: ed.cursor = 0; break;
         case Key::end: ed.cursor = len; break;
         case Key::word_left: word_left(ed); break;
@@ -346,7 +416,7 @@ std::string edit_line(Screen& screen, Console& con) {
         case Key::insert: ed.inserting = !ed.inserting; break;
         case Key::del:
             if (ed.cursor < len) {
-                erase_chars(ed, ed.cursor, 1);
+                erase_chars(ed, ed.cursor, next_cell(ed, ed.cursor) - ed.cursor);
                 redraw_from(e, ed, ed.cursor);
             }
             break;
@@ -356,12 +426,12 @@ std::string edit_line(Screen& screen, Console& con) {
             break;
         case Key::escape:
             ed.line.clear();
-            ed.sizes.clear();
+            ed.chars.clear();
             ed.cursor = 0;
             redraw_from(e, ed, 0);
             break;
         }
-        move_to(e, ed, ed.cursor);
+        move_to(e, ed, column_of(e, ed, ed.cursor));
     }
 }
 
