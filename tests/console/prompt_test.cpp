@@ -164,6 +164,99 @@ TEST(LineEditor, Utf8CharactersAreWholeOnAUtf8Terminal) {
     }
 }
 
+// On a UTF-8 terminal a wide character (CJK, Hangul, most emoji) takes two columns and a
+// combining mark none: the cursor moves by columns, a mark goes with the letter before it, and
+// the name used is what the screen shows.
+struct ColumnCase {
+    const char* name;
+    std::string locale;
+    std::string keys;     // typed at the output prompt
+    std::string expected; // the output file created
+    std::string echo;     // what the terminal gets after the prompt, up to the line end
+    int columns = 80;
+};
+
+void expect_columns(const std::vector<ColumnCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f;
+        PtySession s;
+        PtyOptions o;
+        o.args = {"c.ctl"};
+        o.cwd = f.dir.path;
+        o.env = {c.locale};
+        o.columns = c.columns;
+        testing_support::start_in_pty(s, slatefix_path(), o);
+        ASSERT_TRUE(wait_for_output(s, AskInput));
+        send_keys(s, "in.prn\r");
+        ASSERT_TRUE(wait_for_output(s, AskOutput));
+        const std::size_t prompt_end = s.seen;
+        send_keys(s, c.keys);
+        ASSERT_TRUE(wait_for_exit(s));
+        EXPECT_EQ(s.status, 0);
+        EXPECT_TRUE(f.dir.exists(c.expected)) << s.output;
+        EXPECT_EQ(s.output.substr(prompt_end, c.echo.size()), c.echo);
+        EXPECT_EQ(s.output.find('\a', prompt_end), std::string::npos);
+    }
+}
+
+const std::string Ri = "\xe6\x97\xa5";     // 日, two columns
+const std::string Hon = "\xe6\x9c\xac";    // 本
+const std::string Go = "\xe8\xaa\x9e";     // 語
+const std::string Han = "\xed\x95\x9c";    // 한, a Hangul syllable: two columns
+const std::string Smile = "\xf0\x9f\x98\x80"; // an emoji: two columns
+const std::string Acute = "\xcc\x81";      // a combining accent: no column
+const std::string Left = "\x1b[D", Right = "\x1b[C", Home = "\x1b[H", End = "\x1b[F";
+const std::string Insert = "\x1b[2~", Delete = "\x1b[3~";
+
+TEST(LineEditor, WideAndCombiningCharactersMoveTheCursorByTheirColumns) {
+    const std::string Utf8 = "LC_ALL=C.UTF-8";
+    const std::vector<ColumnCase> cases = {
+        {"left twice, then overwrite", "LANG=ja_JP.UTF-8", Ri + Hon + Go + Left + Left + "X\r",
+         Ri + "X" + Go, Ri + Hon + Go + "\x1b[2D\x1b[2DX" + Go + " \x1b[3D\x1b[2C\r\n"},
+        {"left, then insert", Utf8, Ri + Hon + Left + Insert + "X\r", Ri + "X" + Hon,
+         Ri + Hon + "\x1b[2DX" + Hon + "\x1b[2D\x1b[2C\r\n"},
+        {"backspace erases both columns", Utf8, Ri + Hon + "\x7fZ\r", Ri + "Z",
+         Ri + Hon + "\x1b[2D  \x1b[2DZ\r\n"},
+        {"home, then delete", Utf8, Ri + Hon + Go + Home + Delete + "\r", Hon + Go,
+         Ri + Hon + Go + "\x1b[6D" + Hon + Go + "  \x1b[6D\x1b[4C\r\n"},
+        {"home, right, end", Utf8, Ri + Hon + Go + Home + Right + End + "a\r", Ri + Hon + Go + "a",
+         Ri + Hon + Go + "\x1b[6D\x1b[2C\x1b[4Ca\r\n"},
+        {"a wide character over a narrow one", Utf8, "abc" + Home + Han + "\r", Han + "bc",
+         "abc\x1b[3D" + Han + "bc\x1b[2D\x1b[2C\r\n"},
+        {"a narrow character over an emoji", Utf8, Smile + "a" + Left + Left + "X\r", "Xa",
+         Smile + "a\x1b[1D\x1b[2DXa \x1b[2D\x1b[1C\r\n"},
+        // The letter is drawn again with its accent, so that the terminal puts them together.
+        {"an accent goes with its letter", Utf8, "e" + Acute + "b" + Left + Left + Delete + "\r",
+         "b", "e\x1b[1De" + Acute + "b\x1b[1D\x1b[1Db \x1b[2D\x1b[1C\r\n"},
+        {"an accent typed when overwriting covers nothing", Utf8, "ab" + Left + Acute + "X\r",
+         "a" + Acute + "X", "ab\x1b[1D\x1b[1Da" + Acute + "b\x1b[1DX\r\n"},
+        {"backspace erases a letter with its accent", Utf8, "e" + Acute + "\x7fZ\r", "Z",
+         "e\x1b[1De" + Acute + "\x1b[1D \x1b[1DZ\r\n"},
+        // Any other terminal: a byte is a character, one column, as before.
+        {"C locale: left moves one byte", "LANG=C", Ri + Left + "X\r", "\xe6\x97X",
+         Ri + "\x1b[1DX\r\n"},
+    };
+    expect_columns(cases);
+}
+
+// A wide character that would start in the terminal's last column starts the next row; the
+// editor blanks that column itself. The prompt ends in column 24 of a 30-column terminal.
+TEST(LineEditor, AWideCharacterAtTheRightEdgeStartsTheNextRow) {
+    const std::string Utf8 = "LC_ALL=C.UTF-8";
+    const std::vector<ColumnCase> cases = {
+        {"moves and an insert across the edge", Utf8,
+         "abcde" + Ri + Left + Left + Insert + "Z\r", "abcdZe" + Ri,
+         "abcde " + Ri + "\x1b[2D\x1b[1A\x1b[28CZe" + Ri + "\x1b[1A\x1b[27C\x1b[1B\x1b[27D\r\n", 30},
+        {"a deletion brings it back to the first row", Utf8,
+         "abcd" + Ri + "x" + Home + Insert + "Q\x7f\r", "abcd" + Ri + "x",
+         "abcd" + Ri + " \rx\x1b[1A\x1b[23CQabcd " + Ri + "x\x1b[1A\x1b[22C" +
+             "\x1b[1D" "abcd" + Ri + "x  \x1b[1A\x1b[21C\x1b[1B\x1b[23D\r\n",
+         30},
+    };
+    expect_columns(cases);
+}
+
 TEST(LineEditor, TypedTextIsEchoedAndEnterEndsTheLine) {
     Folder f;
     PtySession s;
