@@ -386,16 +386,21 @@ TEST(KeyPause, NotForAJobInTheBackground) {
     EXPECT_TRUE(same_mode(current_mode(s), s.initial));
 }
 
-TEST(Echo, NeverGoesIntoARedirectedStandardOutput) {
-    Folder f;
-    PtySession s;
+// The names asked for at the terminal with standard output in screen.txt. The prompt is not on
+// the terminal: this waits for the editor to take the keys.
+void start_redirected(PtySession& s, const Folder& f) {
     PtyOptions o;
     o.args = {"c.ctl"};
     o.cwd = f.dir.path;
     o.stdout_file = f.dir.file("screen.txt");
     testing_support::start_in_pty(s, slatefix_path(), o);
-    // The prompt is not on the terminal: wait for the editor to take the keys.
     ASSERT_TRUE(wait_for_raw_mode(s));
+}
+
+TEST(Echo, NeverGoesIntoARedirectedStandardOutput) {
+    Folder f;
+    PtySession s;
+    start_redirected(s, f);
     send_keys(s, "in.prn\rout.csv\r");
     ASSERT_TRUE(wait_for_exit(s));
     EXPECT_EQ(s.status, 0);
@@ -411,12 +416,7 @@ TEST(Echo, NeverGoesIntoARedirectedStandardOutput) {
 TEST(Echo, ABreakEndsTheTypedLineOnTheTerminal) {
     Folder f;
     PtySession s;
-    PtyOptions o;
-    o.args = {"c.ctl"};
-    o.cwd = f.dir.path;
-    o.stdout_file = f.dir.file("screen.txt");
-    testing_support::start_in_pty(s, slatefix_path(), o);
-    ASSERT_TRUE(wait_for_raw_mode(s));
+    start_redirected(s, f);
     send_keys(s, "abc\x1b[D\x03");
     ASSERT_TRUE(wait_for_exit(s));
     EXPECT_EQ(s.status, 128 + SIGINT);
