@@ -1,5 +1,7 @@
 // One block over its report lines: preview, findings of every line, findings of the block.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "base/ending.h"
@@ -31,15 +33,78 @@ std::int64_t lines_wanted(float count) {
     return static_cast<std::int64_t>(std::floor(count));
 }
 
+namespace {
+
+// The NULs of a piece of the line being read: where the first stood, and how many.
+void count_nuls(LineSource& source, const char* p, std::size_t n) {
+    if (source.nul_at < 0) {
+        const auto* z = static_cast<const char*>(std::memchr(p, '\0', n));
+        if (z == nullptr) {
+            source.seen += static_cast<std::int64_t>(n);
+            return;
+        }
+        source.nul_at = source.seen + (z - p);
+        n -= static_cast<std::size_t>(z - p);
+        p = z;
+    }
+    source.nuls += std::count(p, p + n, '\0');
+}
+
+// Called before the channel's buffer is refilled: the part of it the line used up is about to
+// go, and with it the NULs the line lost there.
+void buffer_used_up(void* context) {
+    LineSource& source = *static_cast<LineSource*>(context);
+    if (!source.reading || source.channel == nullptr) return;
+    const FileChannel& ch = *source.channel;
+    if (ch.count > source.start)
+        count_nuls(source, ch.buffer.data() + source.start, static_cast<std::size_t>(ch.count - source.start));
+    source.start = 0;
+}
+
+} // namespace
+
 void open_for_check(Session& s, const std::string& name, int number) {
     open_input(s.files, name, number);
-    // As the run's own opening sets it: CR LF, CR and LF alike end a line.
-    if (FileChannel* ch = channel_of(s.files, number)) ch->lf_ends_line = s.dialect.csv;
+    LineSource& source = number == ReportFile ? s.report : s.control;
+    source.channel = channel_of(s.files, number);
+    if (FileChannel* ch = source.channel) {
+        // As the run's own opening sets it: CR LF, CR and LF alike end a line.
+        ch->lf_ends_line = s.dialect.csv;
+        ch->before_wait = buffer_used_up;
+        ch->wait_context = &source;
+    }
 }
 
 bool next_line(Session& s, LineSource& source, std::string& line) {
-    const bool too_long = read_whole_line(s.files, source.number, line);
+    FileChannel* ch = channel_of(s.files, source.number);
+    source.nul_at = -1;
+    source.nuls = 0;
+    if (ch == nullptr) return read_whole_line(s.files, source.number, line); // raises the error
+    // The buffer filled first, so that the line begins where pos is (past a byte order mark).
+    at_end(*ch);
+    const std::int64_t lines_before = ch->lines_read;
+    source.start = ch->pos;
+    source.seen = 0;
+    source.reading = true;
+    bool too_long = false;
+    try {
+        too_long = read_whole_line(s.files, source.number, line);
+    } catch (...) {
+        source.reading = false;
+        throw;
+    }
+    source.reading = false;
     ++source.lines;
+    source.ended_at_data_end = ch->ended_in_line;
+    // The reading marks a line that lost NULs with text after them. Where they stood is in
+    // the buffers it used: those before the last were looked at as they went.
+    if (ch->last_nul_line > lines_before) {
+        if (ch->pos > source.start)
+            count_nuls(source, ch->buffer.data() + source.start, static_cast<std::size_t>(ch->pos - source.start));
+    } else {
+        source.nul_at = -1;
+        source.nuls = 0;
+    }
     return too_long;
 }
 
@@ -60,7 +125,9 @@ std::string refusal_message(const Block& b, const TemplateRefusal& r) {
         std::string_view("YMDHUSymdhus").find(t[static_cast<std::size_t>(r.column - 2)]) != std::string_view::npos;
     if (after_date && std::string_view("/-.:").find(r.letter) != std::string_view::npos)
         m += "; a separator belongs to a neighbouring part, as in MMMDDDYY for 12/31/92";
-    if (is_header(t, "INPUT FILE"))
+    if (b.template_line == 1 && r.column == 1 && t.starts_with("\xEF\xBB\xBF"))
+        m += "; it is the first byte of the UTF-8 byte order mark the file begins with";
+    else if (is_header(t, "INPUT FILE"))
         m += "; header lines are read only as the control file's first two lines";
     else if (is_header(t, "OUTPUT FILE"))
         m += "; an OUTPUT FILE line is a header line only right after the INPUT FILE line";
@@ -101,7 +168,8 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
     const bool csv = s.dialect.csv;
     s.cols.set(line, csv);
     const LineTemplate* tmpl = b.refused ? nullptr : &b.tmpl;
-    LineContext c{s.block_findings, s.report.name, line_no, line, b.tmpl, s.cols, s.dialect};
+    LineContext c{s.block_findings, s.report.name, line_no, line, b.tmpl, s.cols, s.dialect,
+                  s.report.ended_at_data_end};
     if (too_long) {
         if (s.block_findings.note(Kind::line_too_long, Severity::error, s.report.name, line_no))
             s.block_findings.add(Finding{Kind::line_too_long, Severity::error, s.report.name, line_no, 0,
@@ -120,6 +188,8 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
         }
         return;
     }
+    // A template without fields passes over its lines: what the NULs moved is not used.
+    if (b.tmpl.field_count > 0) check_nul_bytes(c, s.report.nul_at, s.report.nuls);
     if (is_blank(line)) {
         convert_for_check(line, b.tmpl, s.dialect, s.row, s.echo, s.place);
         if (show) {

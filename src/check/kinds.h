@@ -10,6 +10,7 @@ namespace slatefix::check {
 
 enum class Kind {
     template_line, // an invalid field letter, a tab, more than 50 fields
+    count_line, // a count read otherwise than it is written: 1,000 as 1, 16777217 as 16777216
     header, // the INPUT FILE / OUTPUT FILE lines
     closing_line, // the control file's last line is never read
     adjacent_fields, // two fields with no blank between them
@@ -26,6 +27,8 @@ enum class Kind {
     quote_in_text, // a double quote in a text field, written unescaped (--csv: doubled, no warning)
     control_byte, // a tab, form feed, backspace ... in a text field, written as it is
     multibyte, // UTF-8 characters: columns count bytes (--csv: a byte that is no UTF-8)
+    byte_order_mark, // a file that begins with EF BB BF, three bytes of its first line (not with --csv)
+    nul_byte, // NUL bytes dropped from a line, moving the text after them left
     line_ends, // LF-only line ends (--csv: they end lines, no warning)
     ctrl_z, // a Ctrl-Z before the end of the data
     line_too_long, // a line over 32767 bytes
@@ -35,10 +38,10 @@ enum class Kind {
 inline constexpr int KindCount = static_cast<int>(Kind::report_length) + 1;
 
 inline constexpr std::array<std::string_view, KindCount> KindNames = {
-    "template",     "header",         "closing-line", "adjacent-fields", "field-cut",     "uncovered",
-    "outside-fields", "not-a-number", "number-cut",   "run-ends",        "d-exponent",    "two-digit-year",
-    "bad-date",     "blank-date",     "quote-in-text", "control-byte",   "multibyte",     "line-ends",
-    "ctrl-z",       "line-too-long",  "report-length",
+    "template",     "count-line",     "header",        "closing-line",    "adjacent-fields", "field-cut",
+    "uncovered",    "outside-fields", "not-a-number",  "number-cut",      "run-ends",        "d-exponent",
+    "two-digit-year", "bad-date",     "blank-date",    "quote-in-text",   "control-byte",    "multibyte",
+    "byte-order-mark", "nul-byte",    "line-ends",     "ctrl-z",          "line-too-long",   "report-length",
 };
 
 constexpr std::string_view name_of(Kind k) { return KindNames[static_cast<std::size_t>(k)]; }

@@ -319,8 +319,11 @@ std::size_t first_high_byte(std::string_view s) {
 
 // The classic rows count bytes: a character of several bytes moves what follows it.
 void check_multibyte(const LineContext& c) {
-    const std::size_t high = first_high_byte(c.line);
+    // A byte order mark that begins the file has a warning of its own.
+    const std::size_t mark = c.line_no == 1 && c.line.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    std::size_t high = first_high_byte(c.line.substr(mark));
     if (high == std::string_view::npos) return;
+    high += mark;
     std::size_t first = std::string_view::npos;
     for (std::size_t p = high; p < c.line.size(); ++p) {
         if (static_cast<unsigned char>(c.line[p]) >= 0x80 && utf8_length(c.line, p) > 1) {
@@ -617,8 +620,28 @@ void check_line_bytes(const LineContext& c) {
     check_multibyte(c);
     if (const auto lf = c.line.find('\n'); lf != std::string_view::npos && wanted(c, Kind::line_ends))
         add(c, Kind::line_ends, Severity::warning, static_cast<int>(lf) + 1,
-            "the line holds a line feed (LF): lines that end with LF alone are read as one long line; "
-            "give the file CR LF line ends first, e.g. sed 's/$/\\r/'");
+            "the line holds a line feed (LF): lines that end with LF alone are read as one long line" +
+                lf_advice(c.ends_at_data_end));
+}
+
+std::string lf_advice(bool to_data_end) {
+    // A file may have LF line ends first and CR LF ones later: the sed adds a CR only where
+    // none is.
+    return std::string(to_data_end ? ", here to the end of the file" : ", here up to a line that ends with CR") +
+           "; give the file CR LF line ends first, e.g. sed 's/\\r*$/\\r/' old > new";
+}
+
+std::string nul_message(std::int64_t nuls, int column) {
+    return "the line held " + (nuls == 1 ? std::string("a NUL byte") : std::to_string(nuls) + " NUL bytes") +
+           (nuls == 1 ? " at column " : " (the first at column ") + std::to_string(column) + (nuls == 1 ? "" : ")") +
+           ", which slatefix drops, moving the text after " + (nuls == 1 ? "it" : "them") +
+           " left; to keep the columns, turn NULs into blanks first (tr '\\000' ' ' < old > new)";
+}
+
+void check_nul_bytes(const LineContext& c, std::int64_t nul_at, std::int64_t nuls) {
+    if (nul_at < 0 || !wanted(c, Kind::nul_byte)) return;
+    const int column = static_cast<int>(c.cols.column_of_byte(static_cast<std::size_t>(nul_at))) + 1;
+    add(c, Kind::nul_byte, Severity::warning, column, nul_message(nuls, column));
 }
 
 } // namespace slatefix::check

@@ -23,6 +23,7 @@ struct LineContext {
     const LineTemplate& tmpl;
     const LineColumns& cols; // the line's columns in the dialect (cols.line is line)
     const Dialect& dialect;
+    bool ends_at_data_end = false; // the line ended at the end of the data, not at a CR
 };
 
 // "number field 2 (columns 12-20)".
@@ -41,5 +42,14 @@ void check_run_end(const LineContext& c, const ProgramEnd& end, const FieldPlace
 // Any line that is not blank: field edges, multi-byte characters (with --csv: bytes that are
 // no UTF-8), line feeds.
 void check_line_bytes(const LineContext& c);
+// A line that lost NUL bytes with text after them (nuls of them, the first before byte nul_at
+// of the line as read): the text moved left.
+void check_nul_bytes(const LineContext& c, std::int64_t nul_at, std::int64_t nuls);
+
+// The message of a line from which NUL bytes were dropped, for either file.
+std::string nul_message(std::int64_t nuls, int column);
+// The advice for a line holding an LF, in the classic reading: how far it reads on, and the
+// sed that gives CR LF line ends whatever the file holds.
+std::string lf_advice(bool to_data_end);
 
 } // namespace slatefix::check

@@ -25,6 +25,18 @@ struct LineSource {
     int number = 0;
     std::string name; // as shown in findings
     std::int64_t lines = 0; // lines read so far
+    // What the reading took out of the line read last, which the line no longer shows: the
+    // NUL bytes slatefix drops where text follows them (nul_at: the byte of the line where the
+    // first stood, -1 for none), and whether the line ended at the end of the data rather than
+    // at a CR.
+    std::int64_t nul_at = -1;
+    std::int64_t nuls = 0;
+    bool ended_at_data_end = false;
+    // While a line is read: the buffers it used up, looked at before each is refilled.
+    FileChannel* channel = nullptr;
+    bool reading = false;
+    int start = 0; // where the line begins in the buffer
+    std::int64_t seen = 0; // its bytes before the buffer, NULs left out
 };
 
 struct Session {

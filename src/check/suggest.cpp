@@ -266,9 +266,9 @@ int suggest_for(Session& s) {
     // Without --csv a report of LF line ends is one long line: nothing to draw columns from.
     if (const FileChannel* ch = channel_of(s.files, ReportFile);
         !s.dialect.csv && !at_end(s.files, ReportFile) && ch->lf_only) {
-        say(quoted(typed, 200) + ": its lines end in LF alone, so without --csv it reads as one line; run "
-            "slatefix-check --csv --suggest for slatefix --csv, or give it CR LF line ends first (sed 's/$/\\r/' "
-            "old > new)");
+        say(quoted(typed, 200) + ": its lines end in LF alone (no CR in its first 512 bytes), so without --csv "
+            "they read as one line; run slatefix-check --csv --suggest for slatefix --csv, or give it CR LF line "
+            "ends first (sed 's/\\r*$/\\r/' old > new)");
         return 2;
     }
 

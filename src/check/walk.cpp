@@ -1,11 +1,14 @@
 // The control file walked as a run walks it, block by block in step with the report, and
 // what the two files hold as wholes: header lines, the closing line, their lengths, Ctrl-Z.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <sys/stat.h>
 
 #include "base/ending.h"
 #include "base/errors.h"
 #include "base/strings.h"
+#include "check/line_checks.h"
 #include "check/messages.h"
 #include "check/preview.h"
 #include "check/session.h"
@@ -14,6 +17,8 @@
 #include "driver/start.h"
 #include "files/line_scan.h"
 #include "files/lookup.h"
+#include "numbers/number_scan.h"
+#include "numbers/numbers.h"
 
 namespace slatefix::check {
 
@@ -58,8 +63,75 @@ void look_at_control_line(Session& s, const std::string& line, bool too_long, bo
     if (!lf_told && !s.dialect.csv && line.find('\n') != std::string::npos && !holds_no_text(line)) {
         lf_told = true;
         file_finding(s, Kind::line_ends, Severity::warning, s.control.name, n, static_cast<int>(line.find('\n')) + 1,
-                     "the control file's lines end with LF alone, and are read as one long line; "
-                     "give it CR LF line ends first, e.g. sed 's/$/\\r/'");
+                     "lines of the control file end with LF alone, and are read as one long line" +
+                         lf_advice(s.control.ended_at_data_end));
+    }
+    // NULs move what is read of the line; a comment and the last line, which is never read,
+    // lose nothing by them.
+    if (s.control.nul_at >= 0 && !too_long && !is_comment_line(line) && !at_end(s.files, ControlFile))
+        file_finding(s, Kind::nul_byte, Severity::warning, s.control.name, n, static_cast<int>(s.control.nul_at) + 1,
+                     nul_message(s.control.nuls, static_cast<int>(s.control.nul_at) + 1));
+}
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// A file that begins with a UTF-8 byte order mark: the classic rows read it as three
+// characters of the first line (--csv passes over it).
+void look_at_start(Session& s, const LineSource& source) {
+    FileChannel* ch = channel_of(s.files, source.number);
+    if (s.dialect.csv || ch == nullptr || at_end(*ch)) return;
+    if (ch->lines_read != 0 || ch->pos != 0 || ch->count < 3 ||
+        std::string_view(ch->buffer.data(), 3) != ByteOrderMark)
+        return;
+    file_finding(s, Kind::byte_order_mark, Severity::warning, source.name, 1, 1,
+                 "the file begins with a UTF-8 byte order mark (bytes EF BB BF), read as three characters of its "
+                 "first line, which move its columns; save it without the mark (sed '1s/^\\xEF\\xBB\\xBF//' old > "
+                 "new) or run with --csv, which passes over it");
+}
+
+// A first control line that names INPUT FILE but is no header line (the key too far right, a
+// colon or a tab after it, a byte order mark before it): slatefix reads it as a control line.
+// Empty when it is none.
+std::string near_header(const Session& s, std::string_view first_line) {
+    const std::string upper = to_upper(first_line);
+    if (is_header(first_line, "INPUT FILE") || upper.find("INPUT FILE") == std::string::npos) return {};
+    std::string m = "line 1 holds INPUT FILE but is no header line, and is read as a control line: a header line "
+                    "holds the key and blanks alone in columns 1 to 20 and the name from column 21 on (here "
+                    "columns 1 to 20 hold " +
+                    quoted(first_line.substr(0, std::min<std::size_t>(first_line.size(), 20))) + ")";
+    if (!s.dialect.csv && first_line.starts_with(ByteOrderMark))
+        m += "; the file begins with a UTF-8 byte order mark, three characters before the key";
+    return m;
+}
+
+// A count as a whole number where it is one ("1000"), else as the program writes numbers.
+std::string format_count(double value) {
+    if (value == std::floor(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<std::int64_t>(value));
+    const NumberText t = format_number(value);
+    return std::string(trim_left(std::string_view(t.bytes.data(), t.size)));
+}
+
+// A count line read otherwise than it is written: a comma ends the number ("1,000" is 1), and
+// a whole count beyond what the block's 4-byte float holds exactly is held as a neighbour
+// (16777217 as 16777216).
+void look_at_count(Session& s, const Block& b, std::string_view line, const LineCount& count) {
+    const std::size_t read = number_length(line);
+    const auto finding = [&](int column, std::string m) {
+        s.block_findings.report(
+            Finding{Kind::count_line, Severity::warning, b.control_file, b.count_line, column, std::move(m)});
+    };
+    if (read + 1 < line.size() && line[read] == ',' && is_digit(line[read + 1])) {
+        finding(static_cast<int>(read) + 1, "the count " + quoted(trim_right(line)) + " is read as " +
+                                                format_count(static_cast<double>(count.count)) +
+                                                ": a comma ends the number; write the count without it");
+        return;
+    }
+    const double value = parse_number(line);
+    if (value >= 16777216.0 && value == std::floor(value) && static_cast<double>(count.count) != value) {
+        const auto first = line.find_first_not_of(' ');
+        finding(first == std::string_view::npos ? 0 : static_cast<int>(first) + 1,
+                "the count " + format_count(value) + " is held as " + format_count(static_cast<double>(count.count)) +
+                    ", the nearest a block's count holds: the block takes that many lines");
     }
 }
 
@@ -141,6 +213,7 @@ int check_files(Session& s) {
 
     const std::string& control_typed = o.names[0];
     if (!open_source(s, s.control, control_typed, to_upper(control_typed))) return 2;
+    look_at_start(s, s.control);
     bool lf_told = false;
     std::string pending;
     auto read_control = [&](std::string& into) {
@@ -180,11 +253,19 @@ int check_files(Session& s) {
             exists(s.control.name.substr(0, slash + 1) + report_typed))
             hint = "it stands beside the control file, but slatefix opens the names of header lines from the "
                    "current folder";
+    } else if (const std::string near = near_header(s, pending); !near.empty()) {
+        say(quoted(control_typed, 200) + " " + near + "; so it names no report: make it a header line, or name "
+                                                       "the report after the control file (slatefix-check "
+                                                       "CONTROLFILE INFILE)");
+        return 2;
     } else {
         say(quoted(control_typed, 200) + " has no INPUT FILE line to name the report: name it after the control "
                                          "file (slatefix-check CONTROLFILE INFILE)");
         return 2;
     }
+    if (const std::string near = near_header(s, pending); !near.empty())
+        file_finding(s, Kind::header, Severity::warning, s.control.name, 1,
+                     static_cast<int>(to_upper(pending).find("INPUT FILE")) + 1, near);
     if (headers) {
         auto header_error = [&](std::string m) {
             file_finding(s, Kind::header, Severity::error, s.control.name, s.control.lines, 0, std::move(m));
@@ -209,6 +290,7 @@ int check_files(Session& s) {
         return 2;
     }
     if (s.preview) s.out.line(shown(s.control.name) + " over " + shown(s.report.name) + dialect_note(s.dialect));
+    look_at_start(s, s.report);
 
     std::int64_t pending_no = s.control.lines;
     int blocks = 0;
@@ -250,6 +332,7 @@ int check_files(Session& s) {
         const auto refusal = parse_template(b.template_text, b.tmpl);
         b.refused = refusal.has_value();
         check_template(s, b, refusal);
+        if (count.is_count) look_at_count(s, b, pending, count);
 
         const std::int64_t wanted = lines_wanted(b.count);
         const auto unused = [&] {
@@ -310,13 +393,16 @@ int check_files(Session& s) {
     if (shortage.ran_out && shortage.first_unused > 0) {
         // A last block that gets fewer lines than its count loses nothing: a large count is
         // the usual way to say "to the end". Blocks left without a line are the trouble.
-        std::string m = "the report has " + std::to_string(s.report.lines) +
-                        (s.report.lines == 1 ? " line" : " lines") + " and runs out " +
-                        (shortage.got > 0 ? "in" : "before") + " block " + std::to_string(shortage.block);
+        // A report without a line converts nothing, as slatefix says then.
+        std::string m = s.report.lines == 0
+                            ? "the report holds no line: nothing is converted"
+                            : "the report has " + std::to_string(s.report.lines) +
+                                  (s.report.lines == 1 ? " line" : " lines") + " and runs out " +
+                                  (shortage.got > 0 ? "in" : "before") + " block " + std::to_string(shortage.block);
         if (shortage.got > 0)
             m += ", which takes " + (shortage.wanted < 0 ? std::string("them all") : std::to_string(shortage.wanted)) +
                  " and gets " + std::to_string(shortage.got);
-        m += ": the run ends there, and ";
+        m += s.report.lines == 0 ? ", and " : ": the run ends there, and ";
         m += shortage.first_unused == shortage.last_unused
                  ? "block " + std::to_string(shortage.first_unused) + " (control line " +
                        std::to_string(shortage.first_unused_line) + ") is never used"

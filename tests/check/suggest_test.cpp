@@ -289,9 +289,9 @@ TEST(CheckSuggest, WhatCannotBeSuggested) {
     dir.write("L.PRN", "Baker  12\nChen    7\n");
     r = run_check(dir, {"--suggest", "L.PRN"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "slatefix-check: 'L.PRN': its lines end in LF alone, so without --csv it reads as one line; run "
-                     "slatefix-check --csv --suggest for slatefix --csv, or give it CR LF line ends first "
-                     "(sed 's/$/\\r/' old > new)\n");
+    EXPECT_EQ(r.err, "slatefix-check: 'L.PRN': its lines end in LF alone (no CR in its first 512 bytes), so "
+                     "without --csv they read as one line; run slatefix-check --csv --suggest for slatefix --csv, "
+                     "or give it CR LF line ends first (sed 's/\\r*$/\\r/' old > new)\n");
     r = run_check(dir, {"--csv", "--suggest", "L.PRN"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(fragment_of(r.out), "* suggested by slatefix-check for L.PRN, lines 1-2\r\n2\r\naaaaa  nn\r\n" + Closing);

@@ -149,16 +149,17 @@ TEST(CheckWarnings, OneRowPerKind) {
          {block("1", "aaaaaa nn"), dos({"M\xfcller 12"})}},
         {"line-ends", {block("3", "aaaaa"), "one\ntwo\nthree\n"},
          "P.PRN:1:4: warning: the line holds a line feed (LF): lines that end with LF alone are read as one long "
-         "line; give the file CR LF line ends first, e.g. sed 's/$/\\r/' [line-ends]",
+         "line, here to the end of the file; give the file CR LF line ends first, e.g. sed 's/\\r*$/\\r/' old > "
+         "new [line-ends]",
          {block("3", "aaaaa"), dos({"one", "two", "three"})}},
         {"line-ends", {"1\naaaaa\n* end\n", dos({"one"})},
-         "C.CTL:1:2: warning: the control file's lines end with LF alone, and are read as one long line; give it "
-         "CR LF line ends first, e.g. sed 's/$/\\r/' [line-ends]",
+         "C.CTL:1:2: warning: lines of the control file end with LF alone, and are read as one long line, here to "
+         "the end of the file; give the file CR LF line ends first, e.g. sed 's/\\r*$/\\r/' old > new [line-ends]",
          {block("1", "aaaaa"), dos({"one"})}},
         // A stray LF after the last line end is a line of no text, not a file of LF line ends.
         {"line-ends", {"1\naaaaa\n* end\n", dos({"one"})},
-         "C.CTL:1:2: warning: the control file's lines end with LF alone, and are read as one long line; give it "
-         "CR LF line ends first, e.g. sed 's/$/\\r/' [line-ends]",
+         "C.CTL:1:2: warning: lines of the control file end with LF alone, and are read as one long line, here to "
+         "the end of the file; give the file CR LF line ends first, e.g. sed 's/\\r*$/\\r/' old > new [line-ends]",
          {block("1", "aaaaa") + "\n", dos({"one"})}},
         {"ctrl-z", {block("2", "aaaaa"), "one\r\ntwo\x1ajunk\r\n"},
          "P.PRN:2: warning: a Ctrl-Z (byte 9 of the file) ends the data in line 2, which it cuts: the 6 bytes "

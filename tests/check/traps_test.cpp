@@ -1,0 +1,281 @@
+// The traps slatefix tells of on standard error, found by the check before anything is
+// converted: NUL bytes dropped from a line, a byte order mark, a first line that is nearly a
+// header line, count lines read otherwise than written, LF line ends in a file of both kinds,
+// and the report running out at the start of a block. Whole outputs compared, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check/check_run.h"
+
+using namespace check_test;
+
+namespace {
+
+// A literal with its NUL bytes.
+template <std::size_t N> std::string bytes(const char (&s)[N]) { return std::string(s, N - 1); }
+
+struct TrapCase {
+    const char* name;
+    std::string control; // C.CTL
+    std::string report;  // P.PRN
+    std::vector<std::string> options;
+    int status;
+    std::string out; // standard output, exactly
+};
+
+void PrintTo(const TrapCase& c, std::ostream* os) { *os << c.name; }
+
+std::string nul_line(const std::string& where, int nuls, int column) {
+    return where + ": warning: the line held " +
+           (nuls == 1 ? std::string("a NUL byte at column ") + std::to_string(column)
+                      : std::to_string(nuls) + " NUL bytes (the first at column " + std::to_string(column) + ")") +
+           ", which slatefix drops, moving the text after " + (nuls == 1 ? "it" : "them") +
+           " left; to keep the columns, turn NULs into blanks first (tr '\\000' ' ' < old > new) [nul-byte]\n";
+}
+
+std::string bom_line(const std::string& file) {
+    return file + ":1:1: warning: the file begins with a UTF-8 byte order mark (bytes EF BB BF), read as three "
+                  "characters of its first line, which move its columns; save it without the mark (sed "
+                  "'1s/^\\xEF\\xBB\\xBF//' old > new) or run with --csv, which passes over it [byte-order-mark]\n";
+}
+
+std::string near_header(const std::string& columns) {
+    return "line 1 holds INPUT FILE but is no header line, and is read as a control line: a header line holds the "
+           "key and blanks alone in columns 1 to 20 and the name from column 21 on (here columns 1 to 20 hold '" +
+           columns + "')";
+}
+
+std::string lf_line(const std::string& where, const std::string& how_far) {
+    return where + ": warning: the line holds a line feed (LF): lines that end with LF alone are read as one long "
+                   "line, here " + how_far + "; give the file CR LF line ends first, e.g. sed 's/\\r*$/\\r/' old > "
+                   "new [line-ends]\n";
+}
+
+// The end of an --all output: the summary rows given, and the total.
+std::string summary(int lines, int blocks, const std::string& rows, const std::string& total) {
+    return "\nsummary: " + std::to_string(lines) + (lines == 1 ? " report line in " : " report lines in ") +
+           std::to_string(blocks) + (blocks == 1 ? " block\n" : " blocks\n") + rows + "\nC.CTL over P.PRN: " + total +
+           "\n";
+}
+
+const std::vector<std::string> All = {"--all"};
+
+std::vector<TrapCase> trap_cases() {
+    std::vector<TrapCase> c;
+    // The row shows the text moved left, so the preview alone does not tell.
+    c.push_back({"nuls_moving_a_field_left", "1\r\naaaaaa nn\r\n* end\r\n", bytes("ab\0\0\0\0 12\r\n"), {}, 1,
+                 "C.CTL over P.PRN\n"
+                 "\n"
+                 "block 1: C.CTL lines 1-2, count 1: report line 1\n"
+                 "  field 1  text    columns 1-6\n"
+                 "  field 2  number  columns 8-9\n"
+                 "tmpl | aaaaaa nn\n"
+                 "   1 | ab 12\n"
+                 "     | [1...] [2\n"
+                 " row | \"ab 12\"\\r\\n\n" +
+                     nul_line("P.PRN:1:3", 4, 3) + "\nC.CTL over P.PRN: 0 errors, 1 warning\n"});
+    // A run of NULs past the reading's 512-byte buffer: the column is still that of the first.
+    c.push_back({"nuls_across_a_buffer", "3\r\naaa nn\r\n* end\r\n",
+                 std::string(508, ' ') + "\r\nabc" + std::string(600, '\0') + " 12\r\n" + bytes("q\0\0  \r\n"), All, 1,
+                 nul_line("P.PRN:2:4", 600, 4) +
+                     summary(3, 1, "  nul-byte        warning        1 line  in 1 block\n", "0 errors, 1 warning")});
+    // NULs before blanks and a line end, in a comment, in the last line, in lines of a block
+    // without fields move nothing that is used: only line 4 of the report.
+    c.push_back({"nuls_that_move_nothing_used", bytes("* a comm\0ent\r\n1\r\n\r\n3\r\naaaaa\r\n* e\0nd\r\n"),
+                 bytes("HEAD\0ING\r\none\0   \r\ntwo\r\nsix\0x\r\n"), All, 1,
+                 nul_line("P.PRN:4:4", 1, 4) +
+                     summary(4, 2, "  nul-byte        warning        1 line  in 1 block\n", "0 errors, 1 warning")});
+    c.push_back({"nul_in_a_template", bytes("1\r\naa\0a nnn\r\n* end\r\n"), "abc 12\r\n", All, 1,
+                 nul_line("C.CTL:2:3", 1, 3) +
+                     summary(1, 1, "  nul-byte        warning        1 line\n", "0 errors, 1 warning")});
+    // With --csv the column is a character's.
+    c.push_back({"csv_nul_after_a_letter_of_two_bytes", "1\r\naaaaaa nn\r\n* end\r\n", bytes("M\xc3\xbcl\0ler 12\r\n"),
+                 {"--all", "--csv"}, 1,
+                 nul_line("P.PRN:1:4", 1, 4) +
+                     summary(1, 1, "  nul-byte        warning        1 line  in 1 block\n", "0 errors, 1 warning")});
+
+    // A byte order mark: three characters of the first line, in the classic rows only.
+    c.push_back({"byte_order_mark_before_a_count", "\xEF\xBB\xBF" "1\r\naaa\r\n* end\r\n", "abc\r\n", All, 2,
+                 "C.CTL:1:1: error: '\\xef' at column 1 is no field letter: slatefix stops with \"Invalid field "
+                 "specifier\"; it is the first byte of the UTF-8 byte order mark the file begins with [template]\n" +
+                     bom_line("C.CTL") +
+                     "C.CTL:2: warning: the report has 1 line and runs out before block 2: the run ends there, and "
+                     "block 2 (control line 2) is never used [report-length]\n" +
+                     summary(1, 2,
+                             "  template        error          1 line  in 1 block\n"
+                             "  byte-order-mark warning        1 line\n"
+                             "  report-length   warning        1 line\n",
+                             "1 error, 2 warnings")});
+    // Not also a letter of several bytes.
+    c.push_back({"byte_order_mark_of_a_report", "1\r\naaaaaa\r\n* end\r\n", "\xEF\xBB\xBF" "abc\r\n", All, 1,
+                 bom_line("P.PRN") + summary(1, 1, "  byte-order-mark warning        1 line\n", "0 errors, 1 warning")});
+    c.push_back({"csv_passes_over_a_byte_order_mark", "\xEF\xBB\xBF" "1\r\naaaaaa\r\n* end\r\n", "\xEF\xBB\xBF" "abc\r\n",
+                 {"--all", "--csv"}, 0, summary(1, 1, "", "nothing found")});
+
+    // A first line that names INPUT FILE but is no header line, with the report named.
+    c.push_back({"near_header_line", "Input File: P.PRN\r\n* end\r\n", "abc\r\n", All, 2,
+                 "C.CTL:1:1: error: 'I' at column 1 is no field letter: slatefix stops with \"Invalid field "
+                 "specifier\" [template]\n"
+                 "C.CTL:1:1: warning: " +
+                     near_header("Input File: P.PRN") + " [header]\n" +
+                     summary(1, 1,
+                             "  template        error          1 line  in 1 block\n"
+                             "  header          warning        1 line\n",
+                             "1 error, 1 warning")});
+    c.push_back({"near_header_in_a_comment", "* INPUT FILE          P.PRN\r\n1\r\naaa\r\n* end\r\n", "abc\r\n", All, 1,
+                 "C.CTL:1:3: warning: " + near_header("* INPUT FILE        ") + " [header]\n" +
+                     summary(1, 1, "  header          warning        1 line\n", "0 errors, 1 warning")});
+
+    // Counts read otherwise than written; 16777216 itself is held exactly.
+    c.push_back({"counts_read_otherwise", "1,000\r\naaa\r\n16777217\r\naaa\r\n16777216\r\naaa\r\n 2,5\r\naaa\r\n* end\r\n",
+                 "abc\r\n", All, 1,
+                 "C.CTL:1:2: warning: the count '1,000' is read as 1: a comma ends the number; write the count "
+                 "without it [count-line]\n"
+                 "C.CTL:3:1: warning: the count 16777217 is held as 16777216, the nearest a block's count holds: the "
+                 "block takes that many lines [count-line]\n"
+                 "C.CTL:7:3: warning: the count ' 2,5' is read as 2: a comma ends the number; write the count "
+                 "without it [count-line]\n"
+                 "C.CTL:3: warning: the report has 1 line and runs out before block 2: the run ends there, and "
+                 "blocks 2-4 (control lines 3-8) are never used [report-length]\n" +
+                     summary(1, 4,
+                             "  count-line      warning        3 lines in 3 blocks\n"
+                             "  report-length   warning        1 line\n",
+                             "0 errors, 4 warnings")});
+    c.push_back({"counts_read_as_written", "2.5\r\naaa\r\n0.5\r\naaa\r\n16777216\r\naaa\r\n* end\r\n",
+                 "abc\r\nabc\r\nabc\r\n", All, 0, summary(3, 3, "", "nothing found")});
+
+    // LF line ends first and CR LF ones later: the lines run on to the next CR, or to the end.
+    c.push_back({"lf_and_cr_lf_line_ends", "3\r\naaaaaaaaa\r\n* end\r\n", "one\ntwo\r\nsix\r\nten\n", All, 1,
+                 lf_line("P.PRN:1:4", "up to a line that ends with CR") + lf_line("P.PRN:3:4", "to the end of the file") +
+                     summary(3, 1, "  line-ends       warning        2 lines in 1 block\n", "0 errors, 2 warnings")});
+    c.push_back({"lf_line_ends_in_the_control_file", "1\naaa\r\n* end\r\n* x\r\n", "abc\r\n", All, 2,
+                 "C.CTL:2:1: error: '*' at column 1 is no field letter: slatefix stops with \"Invalid field "
+                 "specifier\" [template]\n"
+                 "C.CTL:1:2: warning: lines of the control file end with LF alone, and are read as one long line, "
+                 "here up to a line that ends with CR; give the file CR LF line ends first, e.g. sed "
+                 "'s/\\r*$/\\r/' old > new [line-ends]\n" +
+                     summary(1, 1,
+                             "  template        error          1 line  in 1 block\n"
+                             "  line-ends       warning        1 line\n",
+                             "1 error, 1 warning")});
+    return c;
+}
+
+class CheckTraps : public testing::TestWithParam<TrapCase> {};
+
+TEST_P(CheckTraps, FoundBeforeConverting) {
+    const TrapCase& c = GetParam();
+    testing_support::TempDir dir;
+    dir.write("C.CTL", c.control);
+    dir.write("P.PRN", c.report);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"C.CTL", "P.PRN"});
+    const auto r = run_check(dir, args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckTraps, testing::ValuesIn(trap_cases()),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Without INFILE the report must come from the header lines: a near miss is said as what it
+// is, not as a file without an INPUT FILE line. With --csv a byte order mark is passed over,
+// and the header line is one.
+TEST(CheckTraps, NearHeaderLineWithoutTheReportNamed) {
+    const std::string rest = "OUTPUT FILE         X.CSV\r\n1\r\naaa\r\n* end\r\n";
+    const std::string tail = "; so it names no report: make it a header line, or name the report after the control "
+                             "file (slatefix-check CONTROLFILE INFILE)\n";
+    const struct {
+        const char* name;
+        std::string first_line;
+        std::vector<std::string> options;
+        std::string err;
+    } cases[] = {
+        {"a colon", "INPUT FILE: P.PRN", {}, "slatefix-check: 'C.CTL' " + near_header("INPUT FILE: P.PRN") + tail},
+        {"a colon with --csv", "INPUT FILE: P.PRN", {"--csv"},
+         "slatefix-check: 'C.CTL' " + near_header("INPUT FILE: P.PRN") + tail},
+        {"a byte order mark", "\xEF\xBB\xBFINPUT FILE          P.PRN", {},
+         "slatefix-check: 'C.CTL' " + near_header("\\xef\\xbb\\xbfINPUT FILE       ") +
+             "; the file begins with a UTF-8 byte order mark, three characters before the key" + tail},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDir dir;
+        dir.write("C.CTL", c.first_line + "\r\n" + rest);
+        dir.write("P.PRN", "one\r\n");
+        std::vector<std::string> args = c.options;
+        args.push_back("C.CTL");
+        const auto r = run_check(dir, args);
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(r.status, 2) << c.name;
+    }
+    testing_support::TempDir dir;
+    dir.write("C.CTL", "\xEF\xBB\xBFINPUT FILE          P.PRN\r\n" + rest);
+    dir.write("P.PRN", "one\r\n");
+    const auto r = run_check(dir, {"--csv", "--all", "C.CTL"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, summary(1, 1, "", "nothing found"));
+    EXPECT_EQ(r.status, 0);
+}
+
+// The report running out at the start of a block, the last one too: the check names the
+// blocks that get no line where slatefix says so, and is silent where slatefix is.
+TEST(CheckTraps, ReportRunningOutAgreesWithTheRun) {
+    const struct {
+        const char* name;
+        std::string control;
+        std::string report;
+        std::string check; // the check's report-length line; empty: none
+        std::string run;   // slatefix on standard error
+    } cases[] = {
+        {"at the start of the last block", "1\r\naaa\r\n9\r\naaa\r\n* end\r\n", "one\r\n",
+         "C.CTL:3: warning: the report has 1 line and runs out before block 2: the run ends there, and block 2 "
+         "(control line 3) is never used [report-length]",
+         "slatefix: P.PRN ended after 1 line, before block 2 of the control file (C.CTL line 3): it got no lines\n"},
+        {"at the start of the last block, a template alone", "1\r\naaa\r\naaa\r\n* end\r\n", "one\r\n",
+         "C.CTL:3: warning: the report has 1 line and runs out before block 2: the run ends there, and block 2 "
+         "(control line 3) is never used [report-length]",
+         "slatefix: P.PRN ended after 1 line, before block 2 of the control file (C.CTL line 3): it got no lines\n"},
+        {"at the start of a block before others", "1\r\naaa\r\n9\r\naaa\r\n2\r\naaa\r\n* end\r\n", "one\r\n",
+         "C.CTL:3: warning: the report has 1 line and runs out before block 2: the run ends there, and blocks 2-3 "
+         "(control lines 3-6) are never used [report-length]",
+         "slatefix: P.PRN ended after 1 line, before block 2 of the control file (C.CTL line 3): it and the blocks "
+         "after it got no lines\n"},
+        {"past a block of no lines", "1\r\naaa\r\n0.5\r\naaa\r\n3\r\naaa\r\n* end\r\n", "one\r\n",
+         "C.CTL:5: warning: the report has 1 line and runs out before block 3: the run ends there, and block 3 "
+         "(control line 5) is never used [report-length]",
+         "slatefix: P.PRN ended after 1 line, before block 3 of the control file (C.CTL line 5): it got no lines\n"},
+        {"inside a block before others", "2\r\naaa\r\n3\r\naaa\r\n* end\r\n", "one\r\n",
+         "C.CTL:3: warning: the report has 1 line and runs out in block 1, which takes 2 and gets 1: the run ends "
+         "there, and block 2 (control line 3) is never used [report-length]",
+         "slatefix: P.PRN ended after 1 line, in block 1 of the control file (C.CTL line 1): the blocks after it "
+         "got no lines\n"},
+        {"a report without a line", "2\r\naaa\r\n1\r\naaa\r\n* end\r\n", "",
+         "C.CTL:1: warning: the report holds no line: nothing is converted, and blocks 1-2 (control lines 1-4) are "
+         "never used [report-length]",
+         "slatefix: P.PRN holds no line: nothing was converted\n"},
+        {"inside the last block", "1\r\naaa\r\n9\r\naaa\r\n* end\r\n", "one\r\ntwo\r\n", "", ""},
+        {"before a block of no lines only", "2\r\naaa\r\n0.5\r\naaa\r\n* end\r\n", "one\r\n", "", ""},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDir dir;
+        dir.write("C.CTL", c.control);
+        dir.write("P.PRN", c.report);
+        const auto check = run_check(dir, {"--all", "C.CTL", "P.PRN"});
+        std::string found;
+        for (const std::string& line : lines_of(check.out))
+            if (line.find("[report-length]") != std::string::npos) found += line;
+        EXPECT_EQ(found, c.check) << c.name;
+        testing_support::RunOptions o;
+        o.args = {"C.CTL", "P.PRN", "OUT.CSV"};
+        o.cwd = dir.path;
+        const auto run = testing_support::run_program(testing_support::slatefix_path(), o);
+        EXPECT_EQ(run.err, c.run) << c.name;
+        EXPECT_EQ(run.status, 0) << c.name;
+    }
+}
+
+} // namespace
