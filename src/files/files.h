@@ -71,8 +71,9 @@ struct FileChannel {
     // Offsets only grow within a buffer, so it holds at most FileBufferSize of them.
     std::array<std::uint16_t, FileBufferSize> row_ends{};
     int row_end_count = 0;
-    // Input that is not a disk file (a terminal, a pipe): called before each read of it, which
-    // may wait, so that what the program has to show is shown first.
+    // Input: called before each read that refills the buffer. The run sets it for a terminal
+    // or a pipe, whose read may wait, so that what it has to show is shown first; slatefix-check
+    // for every file, to look at the bytes of the buffer before they go.
     void (*before_wait)(void* context) = nullptr;
     void* wait_context = nullptr;
 };
