@@ -9,6 +9,7 @@
 #include "driver/losses.h"
 #include "driver/notices.h"
 #include "driver/runtime.h"
+#include "driver/start.h"
 
 namespace slatefix {
 
@@ -148,7 +149,8 @@ int finish(Runtime& rt, const ProgramEnd& first) {
     // So, for the control file and the report, is what the reading changed in their lines.
     if (first.kind != EndKind::normal) quietly([&] {
         note_output_lost(rt);
-        note_control_data_mark(rt);
+        note_data_mark_reached(rt, ControlFile);
+        note_data_mark_reached(rt, InputFile);
         note_line_changes(rt);
         note_losses(rt);
     });

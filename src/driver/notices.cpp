@@ -77,11 +77,11 @@ void note_changes_of(Runtime& rt, int number) {
 
 void note_report_end(Runtime& rt) { note_data_mark(rt, InputFile); }
 
-void note_control_data_mark(Runtime& rt) {
+void note_data_mark_reached(Runtime& rt, int number) {
     // Only where the reading has come to the Ctrl-Z: a small file is read whole at its start.
-    const FileChannel* ch = channel_of(rt.files, ControlFile);
+    const FileChannel* ch = channel_of(rt.files, number);
     if (ch == nullptr || !ch->data_mark || ch->pos < ch->count) return;
-    note_data_mark(rt, ControlFile);
+    note_data_mark(rt, number);
 }
 
 void note_output_lost(Runtime& rt) {
@@ -174,6 +174,9 @@ void note_control_end(Runtime& rt, std::string_view last_line) {
         const FileChannel* in = channel_of(rt.files, InputFile);
         notice(rt, "the control file ended before the report: nothing from " + in->display_name + " line " +
              std::to_string(in->lines_read + 1) + " on was converted");
+    } else {
+        // The report's data ended at a Ctrl-Z just as the control file did.
+        note_data_mark_reached(rt, InputFile);
     }
 }
 

@@ -39,9 +39,10 @@ void note_control_end(Runtime& rt, std::string_view last_line);
 // (16777217 is 16777216).
 void note_count_line(Runtime& rt, std::string_view line, const LineCount& count);
 
-// An error ended the run: a Ctrl-Z that ended the control file's data early, with more of the
-// file after it (the usual cause of "Input past end of file" in a file that goes on).
-void note_control_data_mark(Runtime& rt);
+// A Ctrl-Z that ended file number's data, with more of the file after it, where the reading has
+// come to it: at an error end (the usual cause of "Input past end of file" in a control file
+// that goes on), and for a control file read on when the report ran out.
+void note_data_mark_reached(Runtime& rt, int number);
 
 // The report ran out before the control file did: a Ctrl-Z that ended its data with more of
 // the file after it.

@@ -120,6 +120,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
                 place.lines_taken = n - 1;
                 note_report_end(rt);
                 note_report_ran_out(rt, place);
+                note_data_mark_reached(rt, ControlFile); // where the look at later blocks met it
                 note_line_changes(rt);
                 note_losses(rt);
                 end_program();

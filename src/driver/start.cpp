@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/strings.h"
 #include "console/keyboard.h"
+#include "control/control_line.h"
 #include "driver/items.h"
 #include "driver/notices.h"
 #include "driver/runtime.h"
@@ -153,7 +154,10 @@ struct StdinNames {
 // A first line that names INPUT FILE but is no header line (the name too far left, a colon, a
 // tab): it is read as a control line, and the names come from elsewhere.
 void note_near_header(Runtime& rt, std::string_view first_line) {
-    if (is_header(first_line, "INPUT FILE") || to_upper(first_line).find("INPUT FILE") == std::string::npos) return;
+    // A comment that speaks of the header ("* INPUT FILE from the command line") is no attempt at one.
+    if (is_header(first_line, "INPUT FILE") || is_comment_line(first_line) ||
+        to_upper(first_line).find("INPUT FILE") == std::string::npos)
+        return;
     notice(rt, channel_of(rt.files, ControlFile)->display_name +
                    " line 1 holds INPUT FILE but is no header line, and is read as a control line: a header line "
                    "holds the key and blanks alone in columns 1 to 20 and the name from column 21 on");

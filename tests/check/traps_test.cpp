@@ -124,9 +124,9 @@ std::vector<TrapCase> trap_cases() {
                              "  template        error          1 line  in 1 block\n"
                              "  header          warning        1 line\n",
                              "1 error, 1 warning")});
-    c.push_back({"near_header_in_a_comment", "* INPUT FILE          P.PRN\r\n1\r\naaa\r\n* end\r\n", "abc\r\n", All, 1,
-                 "C.CTL:1:3: warning: " + near_header("* INPUT FILE        ") + " [header]\n" +
-                     summary(1, 1, "  header          warning        1 line\n", "0 errors, 1 warning")});
+    // A comment that speaks of the header is no attempt at one.
+    c.push_back({"near_header_in_a_comment", "* INPUT FILE          P.PRN\r\n1\r\naaa\r\n* end\r\n", "abc\r\n", All, 0,
+                 summary(1, 1, "", "nothing found")});
 
     // Counts read otherwise than written; 16777216 itself is held exactly.
     c.push_back({"counts_read_otherwise", "1,000\r\naaa\r\n16777217\r\naaa\r\n16777216\r\naaa\r\n 2,5\r\naaa\r\n* end\r\n",

@@ -189,8 +189,12 @@ std::vector<NoticeCase> notice_cases() {
     // stays the run's own.
     c.push_back({"a_later_count_that_overflows", "3\r\naaa\r\n1E40\r\naaa\r\n* end\r\n", "one\r\n", Three, "", 0,
                  B, ran_out(1, 1, 1, "the rest of the control file was not carried out"), "\"one\"\r\n"});
-    c.push_back({"ctrl_z_after_the_last_wanted_line_is_silent", "2\r\naaa\r\n* end\r\n",
-                 "one\r\ntwo\r\n\x1aold\r\nrest\r\n", Three, "", 0, B + Done, "", "\"one\"\r\n\"two\"\r\n"});
+    // The report's data ends at a Ctrl-Z just where the control file ends: what follows it is
+    // said, as where the control file wants more (slatefix-check warns of it too).
+    c.push_back({"ctrl_z_after_the_last_wanted_line", "2\r\naaa\r\n* end\r\n",
+                 "one\r\ntwo\r\n\x1aold\r\nrest\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: a Ctrl-Z at line 3 ends the data: the 11 bytes after it are not read\n",
+                 "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"blank_last_line_is_silent", "2\r\naaa\r\n   \r\n", "one\r\ntwo\r\n", Three, "", 0, B + Done, "",
                  "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"empty_last_line_is_silent", "2\r\naaa\r\n\r\n", "one\r\ntwo\r\n", Three, "", 0, B + Done, "",
