@@ -128,13 +128,22 @@ void look_at_count(Session& s, const Block& b, std::string_view line, const Line
                                                 ": a comma ends the number; write the count without it");
         return;
     }
+}
+
+// A block that got every line of its count, where the count is one the block's 4-byte float
+// holds as a neighbour that takes another number of lines (16777217 as 16777216, 8388609.5 as
+// 8388610), as slatefix says it; a large count the report never reaches changes nothing.
+void look_at_count_held(Session& s, const Block& b, std::string_view line, const LineCount& count) {
+    if (!(count.count >= 8388608.0f)) return;
     const double value = parse_number(line);
-    if (value >= 16777216.0 && value == std::floor(value) && static_cast<double>(count.count) != value) {
-        const auto first = line.find_first_not_of(' ');
-        finding(first == std::string_view::npos ? 0 : static_cast<int>(first) + 1,
-                "the count " + format_count(value) + " is held as " + format_count(static_cast<double>(count.count)) +
-                    ", the nearest a block's count holds: the block takes that many lines");
-    }
+    const double held = static_cast<double>(count.count);
+    if (std::floor(value) == std::floor(held)) return;
+    const auto first = line.find_first_not_of(' ');
+    file_finding(s, Kind::count_line, Severity::warning, b.control_file, b.count_line,
+                 first == std::string_view::npos ? 0 : static_cast<int>(first) + 1,
+                 "the count " + format_count(value) + " is held as " + format_count(held) +
+                     ", the nearest a block's count holds: the block took " + format_count(std::floor(held)) +
+                     " lines");
 }
 
 void look_at_data_mark(Session& s, const LineSource& source) {
@@ -355,7 +364,10 @@ int check_files(Session& s) {
             }
         } else {
             const std::int64_t before = s.report.lines;
-            if (!run_block(s, b)) {
+            const std::string count_text = count.is_count ? pending : std::string(); // run_block reads on
+            if (run_block(s, b)) {
+                if (count.is_count) look_at_count_held(s, b, count_text, count);
+            } else {
                 shortage.ran_out = true;
                 shortage.block = b.number;
                 shortage.template_line = b.template_line;

@@ -102,11 +102,17 @@ void note_count_line(Runtime& rt, std::string_view line, const LineCount& count)
                        ": a comma ends the number; write the count without it");
         return;
     }
+}
+
+void note_count_held(Runtime& rt, std::string_view line, const LineCount& count, std::int64_t count_line) {
+    const FileChannel* ctl = channel_of(rt.files, ControlFile);
+    if (ctl == nullptr || !(count.count >= 8388608.0f)) return; // exact below 2^23, fractions too
     const double value = parse_number(line);
-    if (value >= 16777216.0 && value == std::floor(value) && static_cast<double>(count.count) != value)
-        notice(rt, at + "the count " + format_count(value) + " is held as " +
-                       format_count(static_cast<double>(count.count)) +
-                       ", the nearest a block's count holds: the block takes that many lines");
+    const double held = static_cast<double>(count.count);
+    if (std::floor(value) == std::floor(held)) return;
+    notice(rt, ctl->display_name + " line " + std::to_string(count_line) + ": the count " + format_count(value) +
+                   " is held as " + format_count(held) + ", the nearest a block's count holds: the block took " +
+                   format_count(std::floor(held)) + " lines");
 }
 
 void note_line_changes(Runtime& rt) {

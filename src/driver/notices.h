@@ -35,9 +35,14 @@ void note_output_shared(Runtime& rt);
 void note_control_end(Runtime& rt, std::string_view last_line);
 
 // A count line as it is read, before its block: a number that a comma ends with digits after
-// it ("1,000" is 1), and a whole count beyond what the block's 4-byte float holds exactly
-// (16777217 is 16777216).
+// it ("1,000" is 1).
 void note_count_line(Runtime& rt, std::string_view line, const LineCount& count);
+
+// A block that took every line of its count, where the count (on control line count_line) is
+// one the block's 4-byte float holds as a neighbour that takes another number of lines
+// (16777217 is 16777216, 8388609.5 is 8388610). A large count for "the rest of the report"
+// that the report never reaches is not said: it changed nothing.
+void note_count_held(Runtime& rt, std::string_view line, const LineCount& count, std::int64_t count_line);
 
 // A Ctrl-Z that ended file number's data, with more of the file after it, where the reading has
 // come to it: at an error end (the usual cause of "Input past end of file" in a control file

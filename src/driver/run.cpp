@@ -130,6 +130,8 @@ void run_conversion(Runtime& rt, const FileNames& names) {
                 nul_line_unchanged(input, input.lines_read);
             convert_input_line(rt, output, block.line_template, n, dialect);
         }
+        // The count line is still the pending line here.
+        if (count.is_count) note_count_held(rt, lines.pending, count, place.control_line);
         read_line_at(rt, ControlFile, lines.pending);
     }
     nul_line_unchanged(control, control.lines_read);

@@ -128,21 +128,20 @@ std::vector<TrapCase> trap_cases() {
     c.push_back({"near_header_in_a_comment", "* INPUT FILE          P.PRN\r\n1\r\naaa\r\n* end\r\n", "abc\r\n", All, 0,
                  summary(1, 1, "", "nothing found")});
 
-    // Counts read otherwise than written; 16777216 itself is held exactly.
+    // Counts read otherwise than written; 16777216 itself is held exactly, and 16777217, held
+    // as 16777216, changes nothing for a report that never reaches it.
     c.push_back({"counts_read_otherwise", "1,000\r\naaa\r\n16777217\r\naaa\r\n16777216\r\naaa\r\n 2,5\r\naaa\r\n* end\r\n",
                  "abc\r\n", All, 1,
                  "C.CTL:1:2: warning: the count '1,000' is read as 1: a comma ends the number; write the count "
                  "without it [count-line]\n"
-                 "C.CTL:3:1: warning: the count 16777217 is held as 16777216, the nearest a block's count holds: the "
-                 "block takes that many lines [count-line]\n"
                  "C.CTL:7:3: warning: the count ' 2,5' is read as 2: a comma ends the number; write the count "
                  "without it [count-line]\n"
                  "C.CTL:3: warning: the report has 1 line and runs out before block 2: the run ends there, and "
                  "blocks 2-4 (control lines 3-8) are never used [report-length]\n" +
                      summary(1, 4,
-                             "  count-line      warning        3 lines in 3 blocks\n"
+                             "  count-line      warning        2 lines in 2 blocks\n"
                              "  report-length   warning        1 line\n",
-                             "0 errors, 4 warnings")});
+                             "0 errors, 3 warnings")});
     c.push_back({"counts_read_as_written", "2.5\r\naaa\r\n0.5\r\naaa\r\n16777216\r\naaa\r\n* end\r\n",
                  "abc\r\nabc\r\nabc\r\n", All, 0, summary(3, 3, "", "nothing found")});
 

@@ -155,10 +155,11 @@ std::vector<NoticeCase> notice_cases() {
                  "slatefix: EX.CTL line 1: the count '1,000' is read as 1: a comma ends the number; write the count "
                  "without it\n",
                  "\"one\"\r\n"});
-    c.push_back({"a_count_past_what_a_block_holds", "16777217\r\naaa\r\n* end\r\n", "one\r\n", Three, "", 0, B,
-                 "slatefix: EX.CTL line 1: the count 16777217 is held as 16777216, the nearest a block's count "
-                 "holds: the block takes that many lines\n",
-                 "\"one\"\r\n"});
+    // A count that the block holds as a neighbour changes nothing where the report ends first (a
+    // large count for "the rest of the report"): not said. (Said once a block takes all of its
+    // 8 388 610 lines for 8388609.5: too large a report for a test.)
+    c.push_back({"a_count_past_what_a_block_holds_never_reached", "16777217\r\naaa\r\n* end\r\n", "one\r\n", Three,
+                 "", 0, B, "", "\"one\"\r\n"});
     // A Ctrl-Z that cuts the control file short ends the run in an error: the notice says why.
     c.push_back({"a_ctrl_z_cutting_the_control_file_short", "1\r\naaa\r\n\x1a\r\n2\r\naaa\r\n* e\r\n",
                  "one\r\ntwo\r\nthree\r\n", Three, "", 62, B + report("Input past end of file"),
