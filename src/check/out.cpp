@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <unistd.h>
 
 #include "base/ending.h"
@@ -47,7 +48,11 @@ namespace {
 constexpr std::string_view EndStyles = "\x18\x1b[0m";
 
 void end_styles_and_die(int sig) {
-    (void)!::write(1, EndStyles.data(), EndStyles.size());
+    // A terminal takes it at once, or nearly; standard output stuck (a pager that reads no
+    // more) must not keep the signal from ending the run: a fifth of a second at most.
+    pollfd out{1, POLLOUT, 0};
+    if (::poll(&out, 1, 200) == 1 && (out.revents & POLLOUT) != 0)
+        (void)!::write(1, EndStyles.data(), EndStyles.size());
     ::raise(sig); // SA_RESETHAND has put the default action back
 }
 

@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <string>
 #include <utility>
@@ -161,6 +163,31 @@ TEST(CheckPreview, ABreakEndsTheColour) {
     EXPECT_EQ(s.status, 128 + SIGINT);
     ASSERT_GE(s.output.size(), 5u);
     EXPECT_EQ(s.output.substr(s.output.size() - 5), "\x18\x1b[0m");
+}
+
+// A coloured run into a pipe that nobody reads (a pager gone to sleep): the first signal ends
+// it, the styles' end given up rather than waited on.
+TEST(CheckPreview, ABreakEndsAColouredRunStuckOnItsOutput) {
+    Fixture f;
+    std::string report;
+    for (int i = 0; i < 20000; ++i) report += "Smith, J.  $2,508.75 06/15/92\r\n";
+    f.dir.write("BIG.PRN", report);
+    f.dir.write("BIG.CTL", dos({"20000", "aaaaaaaaaa nnnnnnnnn MMMDDDYY", "* end"}));
+    const std::string fifo = f.dir.file("STUCK");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); // open, and never read
+    ASSERT_GE(reader, 0);
+    testing_support::RunOptions o;
+    o.args = {"--color=always", "--lines=20000", "BIG.CTL", "BIG.PRN"};
+    o.cwd = f.dir.path;
+    o.stdout_file = fifo;
+    o.kill_after_ms = 500;
+    o.kill_signal = SIGTERM;
+    o.timeout_seconds = 10;
+    const testing_support::RunResult r = testing_support::run_program(check_path(), o);
+    ::close(reader);
+    EXPECT_TRUE(r.signaled);
+    EXPECT_EQ(r.status, 128 + SIGTERM);
 }
 
 TEST(CheckPreview, LinesShownPerBlock) {
