@@ -148,12 +148,26 @@ void look_at_count_held(Session& s, const Block& b, std::string_view line, const
 
 void look_at_data_mark(Session& s, const LineSource& source) {
     const DataMark mark = data_mark_of(s.files, source.number);
-    if (!mark.found || !mark.data_after) return;
+    if (!mark.found) {
+        // A pipe is not read again: what the read that brought the Ctrl-Z held after it tells.
+        const FileChannel* ch = channel_of(s.files, source.number);
+        if (ch == nullptr || !ch->is_pipe || !ch->data_mark || ch->mark_bytes_after == 0 || ch->pos < ch->count)
+            return;
+        file_finding(s, Kind::ctrl_z, Severity::warning, source.name, source.lines > 0 ? source.lines : 0, 0,
+                     "a Ctrl-Z ends the data " +
+                         (ch->ended_in_line ? "in line " + std::to_string(source.lines) + ", which it cuts"
+                                            : "after line " + std::to_string(source.lines)) +
+                         ": what follows it in the pipe is never read");
+        return;
+    }
+    if (!mark.data_after) return;
+    const std::int64_t n = mark.bytes_after;
     file_finding(s, Kind::ctrl_z, Severity::warning, source.name, source.lines > 0 ? source.lines : 0, 0,
                  "a Ctrl-Z (byte " + std::to_string(mark.offset + 1) + " of the file) ends the data " +
                      (mark.in_line ? "in line " + std::to_string(source.lines) + ", which it cuts"
                                    : "after line " + std::to_string(source.lines)) +
-                     ": the " + std::to_string(mark.bytes_after) + " bytes after it are never read");
+                     ": the " + std::to_string(n) + (n == 1 ? " byte after it is" : " bytes after it are") +
+                     " never read");
 }
 
 // Where the report ran out, and the blocks that got no line.

@@ -278,3 +278,20 @@ TEST(CheckTraps, ReportRunningOutAgreesWithTheRun) {
 }
 
 } // namespace
+
+// A report read from a pipe: the Ctrl-Z that ends its data is warned of as slatefix tells it.
+TEST(CheckTraps, ACtrlZInAPipe) {
+    testing_support::TempDir dir;
+    dir.write("C.CTL", "5\r\naaaaaa\r\n* end\r\n");
+    testing_support::RunOptions o;
+    o.args = {"--all", "C.CTL", "/dev/stdin"};
+    o.cwd = dir.path;
+    o.stdin_data = "x\r\n\x1alate\r\nmore\r\n";
+    const testing_support::RunResult r = testing_support::run_program(check_path(), o);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "/dev/stdin:1: warning: a Ctrl-Z ends the data after line 1: what follows it in the pipe is "
+                     "never read [ctrl-z]\n"
+                     "\nsummary: 1 report line in 1 block\n"
+                     "  ctrl-z          warning        1 line\n"
+                     "\nC.CTL over /dev/stdin: 0 errors, 1 warning\n");
+}
