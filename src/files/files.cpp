@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__SSE2__)
@@ -55,6 +56,11 @@ Error write_error(const FileChannel& ch, int err) {
 // while a write waits (a FIFO or pipe that is not read) is the break end.
 std::optional<Error> flush_bytes(FileChannel& ch) {
     if (ch.pending_empty) {
+        // A file-size limit that the first row would pass: a full disk before the first row,
+        // found before the old content is cut off, so that it stays as it was.
+        if (rlimit limit{}; ch.old_size > 0 && ch.row_end_count > 0 && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                            limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < ch.row_ends[0])
+            return Error::disk_full;
         ch.pending_empty = false;
         while (::ftruncate(ch.handle, 0) != 0) {
             if (errno != EINTR)

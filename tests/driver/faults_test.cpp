@@ -108,17 +108,13 @@ TEST_P(DiskFull, AtEveryBlockAndOddSizesKeepsTheWholeRowsThatFitAndReportsError6
         ASSERT_TRUE(ends_with(out, report)) << out;
         EXPECT_TRUE(starts_with(screen_before_end, out.substr(0, out.size() - report.size())))
             << "the screen shows what the whole run shows, up to the fault";
-        // Below the first row the old content was cut off for a row that never came whole:
-        // that is said.
-        const std::string lost = whole_rows_within(full, limit).empty()
-                                     ? "slatefix: OUT.CSV: the run ended before its first row was whole, after the " +
-                                           std::to_string(old.size()) +
-                                           " bytes the file held before had been cut off: they are lost\n"
-                                     : "";
-        EXPECT_EQ(r.err, lost + "slatefix: OUT.CSV: Disk full\n");
+        EXPECT_EQ(r.err, "slatefix: OUT.CSV: Disk full\n");
+        // Below the first row the limit is found before the old content is cut off: the file
+        // stays as it was, as for any end before the first row.
+        const std::string want = whole_rows_within(full, limit).empty() ? old : whole_rows_within(full, limit);
         const std::string got = dir.read("OUT.CSV");
-        EXPECT_EQ(got.size(), whole_rows_within(full, limit).size());
-        EXPECT_EQ(got, whole_rows_within(full, limit))
+        EXPECT_EQ(got.size(), want.size());
+        EXPECT_EQ(got, want)
             << "the file ends in: ..." << got.substr(got.size() > 40 ? got.size() - 40 : 0);
     }
 
@@ -159,6 +155,24 @@ TEST(DiskFull, RowsWithCrLfInsideTheirTextAreKeptWholeOrNotAtAll) {
         EXPECT_EQ(got.size() % row.size(), 0u) << got.size();
         EXPECT_EQ(got, full.substr(0, limit / row.size() * row.size()));
     }
+}
+
+// A first row longer than the 512-byte buffer reaches the file in pieces: a limit met within it
+// finds the old content cut off already. Nothing of it or of the row is left, and that is said.
+TEST(DiskFull, DuringAFirstRowLongerThanABufferTheOldContentIsLostAndSaid) {
+    TempDir dir;
+    dir.write("WIDE.CTL", "1\r\n" + std::string(2000, 'a') + "\r\n* end\r\n");
+    dir.write("WIDE.PRN", std::string(2000, 'x') + "\r\n");
+    dir.write("OUT.CSV", "OLD CONTENT\r\n");
+    RunOptions o;
+    o.limits = {{RLIMIT_FSIZE, 1024}};
+    o.ignore_sigxfsz = true;
+    const RunResult r = run_in(dir, {"WIDE.CTL", "WIDE.PRN", "OUT.CSV"}, o);
+    EXPECT_EQ(r.status, 61) << r.err;
+    EXPECT_EQ(r.err, "slatefix: OUT.CSV: the run ended before its first row was whole, after the 13 bytes the file "
+                     "held before had been cut off: they are lost\n"
+                     "slatefix: OUT.CSV: Disk full\n");
+    EXPECT_EQ(dir.read("OUT.CSV"), "");
 }
 
 TEST(ClosedStandardOutput, EndsWithError57AndKeepsWholeRows) {
