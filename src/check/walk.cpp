@@ -39,6 +39,9 @@ bool open_source(Session& s, LineSource& source, const std::string& typed, const
         if (end.kind != EndKind::error) throw;
         std::string m = "cannot open " + quoted(typed, 200) + ": " + std::string(error_message(end.error_number));
         if (!hint.empty()) m += std::string("; ") + std::string(hint);
+        if (end.error_number == number_of(Error::file_not_found))
+            if (const std::string several = several_case_matches(typed); !several.empty())
+                m += "; files in other letter case match it (" + several + "): name one as it is written";
         say(m);
         return false;
     }

@@ -169,3 +169,15 @@ TEST(CheckStatus, StandardOutputThatFailsIsNamed) {
         EXPECT_EQ(r.err, "slatefix-check: standard output: Device I/O error\n") << args[0];
     }
 }
+
+// No file named as typed and several in other letter case: none is taken, and they are named.
+TEST(CheckStatus, SeveralFilesInOtherCaseAreNamed) {
+    testing_support::TempDir dir;
+    dir.write("CLEAN.CTL", dos({"2", "aaaaa nnnnn", "* end"}));
+    dir.write("x.Prn", "a\r\n");
+    dir.write("x.pRN", "b\r\n");
+    const auto r = run_check(dir, {"CLEAN.CTL", "x.prn"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "slatefix-check: cannot open 'x.prn': File not found; files in other letter case match it "
+                     "(x.Prn and x.pRN): name one as it is written\n");
+}
