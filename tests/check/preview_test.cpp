@@ -141,14 +141,19 @@ TEST(CheckPreview, ColourOnATerminalUnlessNoColor) {
     EXPECT_EQ(on_terminal(f, nullptr, with({"--color=never"}, Args)), Plain);
 }
 
-// Ctrl-C while the coloured preview waits on a slow terminal: the styles end before the run
-// does, so that the shell's prompt and what is typed after it are not left coloured.
-TEST(CheckPreview, ABreakEndsTheColour) {
-    Fixture f;
+// A preview long enough to fill a terminal's or a pipe's buffer many times over.
+void write_big_job(const Fixture& f) {
     std::string report;
     for (int i = 0; i < 20000; ++i) report += "Smith, J.  $2,508.75 06/15/92\r\n";
     f.dir.write("BIG.PRN", report);
     f.dir.write("BIG.CTL", dos({"20000", "aaaaaaaaaa nnnnnnnnn MMMDDDYY", "* end"}));
+}
+
+// Ctrl-C while the coloured preview waits on a slow terminal: the styles end before the run
+// does, so that the shell's prompt and what is typed after it are not left coloured.
+TEST(CheckPreview, ABreakEndsTheColour) {
+    Fixture f;
+    write_big_job(f);
     testing_support::PtySession s;
     testing_support::PtyOptions o;
     o.args = {"--color=always", "--lines=20000", "BIG.CTL", "BIG.PRN"};
@@ -169,10 +174,7 @@ TEST(CheckPreview, ABreakEndsTheColour) {
 // it, the styles' end given up rather than waited on.
 TEST(CheckPreview, ABreakEndsAColouredRunStuckOnItsOutput) {
     Fixture f;
-    std::string report;
-    for (int i = 0; i < 20000; ++i) report += "Smith, J.  $2,508.75 06/15/92\r\n";
-    f.dir.write("BIG.PRN", report);
-    f.dir.write("BIG.CTL", dos({"20000", "aaaaaaaaaa nnnnnnnnn MMMDDDYY", "* end"}));
+    write_big_job(f);
     const std::string fifo = f.dir.file("STUCK");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); // open, and never read

@@ -94,6 +94,26 @@ TEST(LineEditor, KeysGiveTheTypedName) {
 
 // On a UTF-8 terminal a UTF-8 character typed whole is one character of the line, one column
 // on the screen; any other byte, and every byte on another terminal, is one character.
+// Starts the program on a terminal of columns in the given locale ("LC_ALL=C.UTF-8"), answers the
+// input prompt, types keys at the output prompt and waits for the end, which must be status 0;
+// prompt_end is where the terminal's bytes after the output prompt begin.
+void answer_output_prompt(PtySession& s, const Folder& f, const std::string& locale, int columns,
+                          const std::string& keys, std::size_t& prompt_end) {
+    PtyOptions o;
+    o.args = {"c.ctl"};
+    o.cwd = f.dir.path;
+    o.env = {locale};
+    o.columns = columns;
+    testing_support::start_in_pty(s, slatefix_path(), o);
+    ASSERT_TRUE(wait_for_output(s, AskInput));
+    send_keys(s, "in.prn\r");
+    ASSERT_TRUE(wait_for_output(s, AskOutput));
+    prompt_end = s.seen;
+    send_keys(s, keys);
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_EQ(s.status, 0);
+}
+
 TEST(LineEditor, Utf8CharactersAreWholeOnAUtf8Terminal) {
     const std::string Utf8 = "LC_ALL=C.UTF-8";
     const std::string e = "\xc3\xa9";          // é, two bytes
@@ -144,18 +164,8 @@ TEST(LineEditor, Utf8CharactersAreWholeOnAUtf8Terminal) {
         SCOPED_TRACE(c.name);
         Folder f;
         PtySession s;
-        PtyOptions o;
-        o.args = {"c.ctl"};
-        o.cwd = f.dir.path;
-        o.env = {c.locale};
-        testing_support::start_in_pty(s, slatefix_path(), o);
-        ASSERT_TRUE(wait_for_output(s, AskInput));
-        send_keys(s, "in.prn\r");
-        ASSERT_TRUE(wait_for_output(s, AskOutput));
-        const std::size_t prompt_end = s.seen;
-        send_keys(s, c.keys);
-        ASSERT_TRUE(wait_for_exit(s));
-        EXPECT_EQ(s.status, 0);
+        std::size_t prompt_end = 0;
+        answer_output_prompt(s, f, c.locale, 80, c.keys, prompt_end);
         EXPECT_TRUE(f.dir.exists(c.expected)) << s.output;
         if (!c.echo.empty()) {
             EXPECT_EQ(s.output.substr(prompt_end, c.echo.size()), c.echo);
@@ -181,19 +191,8 @@ void expect_columns(const std::vector<ColumnCase>& cases) {
         SCOPED_TRACE(c.name);
         Folder f;
         PtySession s;
-        PtyOptions o;
-        o.args = {"c.ctl"};
-        o.cwd = f.dir.path;
-        o.env = {c.locale};
-        o.columns = c.columns;
-        testing_support::start_in_pty(s, slatefix_path(), o);
-        ASSERT_TRUE(wait_for_output(s, AskInput));
-        send_keys(s, "in.prn\r");
-        ASSERT_TRUE(wait_for_output(s, AskOutput));
-        const std::size_t prompt_end = s.seen;
-        send_keys(s, c.keys);
-        ASSERT_TRUE(wait_for_exit(s));
-        EXPECT_EQ(s.status, 0);
+        std::size_t prompt_end = 0;
+        answer_output_prompt(s, f, c.locale, c.columns, c.keys, prompt_end);
         EXPECT_TRUE(f.dir.exists(c.expected)) << s.output;
         EXPECT_EQ(s.output.substr(prompt_end, c.echo.size()), c.echo);
         EXPECT_EQ(s.output.find('\a', prompt_end), std::string::npos);
