@@ -48,11 +48,13 @@ bool has_more(Runtime& rt, int number) {
 void note_data_mark(Runtime& rt, int number) {
     const FileChannel* ch = channel_of(rt.files, number);
     if (ch == nullptr || !ch->data_mark || ch->mark_bytes_after == 0) return;
-    // A line cut short by it was handed out: the Ctrl-Z stands on that line, else on the next.
-    const std::int64_t line = ch->lines_read + (ch->ended_in_line ? 0 : 1);
+    // A line cut short by it was handed out: the Ctrl-Z stands in that line, else after the
+    // last line read (as slatefix-check names it).
+    const std::string place = ch->ended_in_line ? "in line " + std::to_string(ch->lines_read) + ", which it cuts"
+                                                : "after line " + std::to_string(ch->lines_read);
     const std::int64_t n = ch->mark_bytes_after;
     // A pipe's bytes after it are known only as far as the read that brought it.
-    notice(rt, ch->display_name + ": a Ctrl-Z at line " + std::to_string(line) + " ends the data: " +
+    notice(rt, ch->display_name + ": a Ctrl-Z ends the data " + place + ": " +
                    (ch->is_regular ? "the " + std::to_string(n) + (n == 1 ? " byte after it is" : " bytes after it are")
                                    : std::string("what follows it is")) +
                    " not read");

@@ -32,7 +32,11 @@ LaterBlocks later_blocks(Runtime& rt) {
             if (!is_comment_line(line)) {
                 const LineCount count = line_count_of(line);
                 if (static_cast<double>(count.count) >= 1) return LaterBlocks::want_lines;
-                if (count.is_count) read_line(rt.files, ControlFile, line); // its template
+                if (count.is_count) {
+                    read_line(rt.files, ControlFile, line); // its template
+                    // The template was the last line: no block after it gets to want a line.
+                    if (at_end(rt.files, ControlFile)) return LaterBlocks::none;
+                }
             }
             read_line(rt.files, ControlFile, line);
         }

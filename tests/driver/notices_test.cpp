@@ -38,9 +38,9 @@ std::string lf_inside_warning(const std::string& name, int line) {
            "(sed 's/\\r*$/\\r/' old > new) or run with --csv, which reads LF line ends\n";
 }
 
-std::string ctrl_z_warning(const std::string& name, int line, const std::string& bytes_after) {
-    return "slatefix: " + name + ": a Ctrl-Z at line " + std::to_string(line) + " ends the data: the " + bytes_after +
-           " not read\n";
+// place: "after line N", or "in line N, which it cuts".
+std::string ctrl_z_warning(const std::string& name, const std::string& place, const std::string& bytes_after) {
+    return "slatefix: " + name + ": a Ctrl-Z ends the data " + place + ": the " + bytes_after + " not read\n";
 }
 
 std::string nul_warning(const std::string& name, int lines, int first) {
@@ -150,6 +150,10 @@ std::vector<NoticeCase> notice_cases() {
                  "header line holds the key and blanks alone in columns 1 to 20 and the name from column 21 on\n"
                  "slatefix: EX.CTL line 1: invalid field specifier 'I' at column 1\n",
                  ""});
+    // The control file read on as far as a block of no lines whose template is its last line:
+    // no block after the one it ran out in wants a line, so it is the usual end.
+    c.push_back({"running_out_before_a_last_block_of_no_lines", "2\r\naaa\r\n0.5\r\naaa\r\n", "xyz\r\n", Three, "", 0,
+                 B, "", "\"xyz\"\r\n"});
     // Count lines read other than they look.
     c.push_back({"a_count_with_a_thousands_comma", "1,000\r\naaa\r\n* end\r\n", "one\r\n", Three, "", 0, B + Done,
                  "slatefix: EX.CTL line 1: the count '1,000' is read as 1: a comma ends the number; write the count "
@@ -163,7 +167,7 @@ std::vector<NoticeCase> notice_cases() {
     // A Ctrl-Z that cuts the control file short ends the run in an error: the notice says why.
     c.push_back({"a_ctrl_z_cutting_the_control_file_short", "1\r\naaa\r\n\x1a\r\n2\r\naaa\r\n* e\r\n",
                  "one\r\ntwo\r\nthree\r\n", Three, "", 62, B + report("Input past end of file"),
-                 "slatefix: EX.CTL: a Ctrl-Z at line 3 ends the data: the 15 bytes after it are not read\n"
+                 "slatefix: EX.CTL: a Ctrl-Z ends the data after line 2: the 15 bytes after it are not read\n"
                  "slatefix: EX.CTL line 3: Input past end of file\n",
                  "\"one\"\r\n"});
 
@@ -194,7 +198,7 @@ std::vector<NoticeCase> notice_cases() {
     // said, as where the control file wants more (slatefix-check warns of it too).
     c.push_back({"ctrl_z_after_the_last_wanted_line", "2\r\naaa\r\n* end\r\n",
                  "one\r\ntwo\r\n\x1aold\r\nrest\r\n", Three, "", 0, B + Done,
-                 "slatefix: EX.PRN: a Ctrl-Z at line 3 ends the data: the 11 bytes after it are not read\n",
+                 "slatefix: EX.PRN: a Ctrl-Z ends the data after line 2: the 11 bytes after it are not read\n",
                  "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"blank_last_line_is_silent", "2\r\naaa\r\n   \r\n", "one\r\ntwo\r\n", Three, "", 0, B + Done, "",
                  "\"one\"\r\n\"two\"\r\n"});
@@ -252,17 +256,17 @@ std::vector<NoticeCase> notice_cases() {
     // padding and line ends after it, it is the usual end mark and says nothing.
     c.push_back({"ctrl_z_inside_the_report", "1000\r\naaaaaaaaaa\r\n* end\r\n",
                  "JANUARY 1\r\nJANUARY 2\r\n\x1a" "FEBRUARY 1\r\nFEBRUARY 2\r\n\x1a", Three, "", 0, B,
-                 ctrl_z_warning("EX.PRN", 3, "25 bytes after it are"), "\"JANUARY 1\"\r\n\"JANUARY 2\"\r\n"});
+                 ctrl_z_warning("EX.PRN", "after line 2", "25 bytes after it are"), "\"JANUARY 1\"\r\n\"JANUARY 2\"\r\n"});
     c.push_back({"ctrl_z_inside_a_line", "3\r\naaa\r\n* end\r\n", "one\r\ntwo\x1ajunk\r\n", Three, "", 0, B,
-                 ctrl_z_warning("EX.PRN", 2, "6 bytes after it are"), "\"one\"\r\n\"two\"\r\n"});
+                 ctrl_z_warning("EX.PRN", "in line 2, which it cuts", "6 bytes after it are"), "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"ctrl_z_and_one_byte", "5\r\naaa\r\n* end\r\n", "one\r\n\x1ax", Three, "", 0, B,
-                 ctrl_z_warning("EX.PRN", 2, "1 byte after it is"), "\"one\"\r\n"});
+                 ctrl_z_warning("EX.PRN", "after line 1", "1 byte after it is"), "\"one\"\r\n"});
     // Said before where the report ran out.
     c.push_back({"ctrl_z_before_later_blocks", "2\r\naaa\r\n1\r\naaa\r\n* end\r\n", "one\r\n\x1atwo\r\n", Three, "", 0, B,
-                 ctrl_z_warning("EX.PRN", 2, "5 bytes after it are") + ran_out(1, 1, 1, LaterBlocks), "\"one\"\r\n"});
+                 ctrl_z_warning("EX.PRN", "after line 1", "5 bytes after it are") + ran_out(1, 1, 1, LaterBlocks), "\"one\"\r\n"});
     // The bytes past the buffer read are counted by the file's size, not read.
     c.push_back({"ctrl_z_before_the_file_s_rest", "5\r\naaa\r\n* end\r\n", "one\r\n\x1a" + std::string(1000, 'x'), Three,
-                 "", 0, B, ctrl_z_warning("EX.PRN", 2, "1000 bytes after it are"), "\"one\"\r\n"});
+                 "", 0, B, ctrl_z_warning("EX.PRN", "after line 1", "1000 bytes after it are"), "\"one\"\r\n"});
     c.push_back({"ctrl_z_as_the_last_byte_is_silent", "5\r\naaa\r\n* end\r\n", "one\r\ntwo\r\n\x1a", Three, "", 0, B, "",
                  "\"one\"\r\n\"two\"\r\n"});
     c.push_back({"ctrl_z_padding_is_silent", "5\r\naaa\r\n* end\r\n", "one\r\n\x1a\x1a\x1a\r\n", Three, "", 0, B, "",
@@ -270,7 +274,7 @@ std::vector<NoticeCase> notice_cases() {
     // In the control file it ends the blocks: those after it are not carried out.
     c.push_back({"ctrl_z_inside_the_control_file", "1\r\naaa\r\n* end\r\n\x1a" "1\r\nnnn\r\n* end\r\n", "one\r\ntwo\r\n",
                  Three, "", 0, B + Done,
-                 ctrl_z_warning("EX.CTL", 4, "15 bytes after it are") + left_over_warning("EX.PRN", 2), "\"one\"\r\n"});
+                 ctrl_z_warning("EX.CTL", "after line 3", "15 bytes after it are") + left_over_warning("EX.PRN", 2), "\"one\"\r\n"});
 
     // NUL bytes are dropped from a line, moving what follows them left: counted per file, the
     // first line named. NULs before a line end or at the end of the data move nothing.
