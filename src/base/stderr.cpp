@@ -7,7 +7,6 @@
 
 #include "base/escape.h"
 #include "base/signals.h"
-#include "base/utf8.h"
 
 namespace slatefix {
 
@@ -21,32 +20,8 @@ MessageLine& MessageLine::text(std::string_view s) {
 MessageLine& MessageLine::data(std::string_view s, std::size_t max_bytes) {
     const bool cut = s.size() > max_bytes;
     if (cut) s = s.substr(0, max_bytes);
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        // A whole UTF-8 character as it is, a C1 control escaped (see escaped).
-        if (is_c1_character(s, i)) {
-            char e[8];
-            escape_byte(b, e);
-            escape_byte(static_cast<unsigned char>(s[i + 1]), e + 4);
-            text(std::string_view(e, 8));
-            i += 2;
-            continue;
-        }
-        if (const std::size_t n = b >= 0xC2 ? utf8_length(s, i) : 1; n > 1) {
-            text(s.substr(i, n));
-            i += n;
-            continue;
-        }
-        ++i;
-        if (!is_control_byte(b)) {
-            if (size == Capacity) break;
-            bytes[size++] = static_cast<char>(b);
-            continue;
-        }
-        char e[4];
-        escape_byte(b, e);
-        text(std::string_view(e, 4));
-    }
+    // What does not fit is cut off by text().
+    for_each_shown_piece(s, [this](std::string_view piece) { text(piece); });
     if (cut) text("...");
     return *this;
 }
