@@ -1,7 +1,6 @@
 // The control file walked as a run walks it, block by block in step with the report, and
 // what the two files hold as wholes: header lines, the closing line, their lengths, Ctrl-Z.
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <sys/stat.h>
 
@@ -17,8 +16,6 @@
 #include "driver/start.h"
 #include "files/line_scan.h"
 #include "files/lookup.h"
-#include "numbers/number_scan.h"
-#include "numbers/numbers.h"
 
 namespace slatefix::check {
 
@@ -109,44 +106,23 @@ std::string near_header(const Session& s, std::string_view first_line) {
     return m;
 }
 
-// A count as a whole number where it is one ("1000"), else as the program writes numbers.
-std::string format_count(double value) {
-    if (value == std::floor(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<std::int64_t>(value));
-    const NumberText t = format_number(value);
-    return std::string(trim_left(std::string_view(t.bytes.data(), t.size)));
-}
-
-// A count line read otherwise than it is written: a comma ends the number ("1,000" is 1), and
-// a whole count beyond what the block's 4-byte float holds exactly is held as a neighbour
-// (16777217 as 16777216).
+// A count line whose number a comma ends ("1,000" is 1).
 void look_at_count(Session& s, const Block& b, std::string_view line, const LineCount& count) {
-    const std::size_t read = number_length(line);
-    const auto finding = [&](int column, std::string m) {
-        s.block_findings.report(
-            Finding{Kind::count_line, Severity::warning, b.control_file, b.count_line, column, std::move(m)});
-    };
-    if (read + 1 < line.size() && line[read] == ',' && is_digit(line[read + 1])) {
-        finding(static_cast<int>(read) + 1, "the count " + quoted(trim_right(line)) + " is read as " +
-                                                format_count(static_cast<double>(count.count)) +
-                                                ": a comma ends the number; write the count without it");
-        return;
-    }
+    const std::size_t comma = count_comma_at(line);
+    if (comma == std::string_view::npos) return;
+    s.block_findings.report(Finding{Kind::count_line, Severity::warning, b.control_file, b.count_line,
+                                    static_cast<int>(comma) + 1, count_comma_message(quoted(trim_right(line)), count)});
 }
 
 // A block that got every line of its count, where the count is one the block's 4-byte float
 // holds as a neighbour that takes another number of lines (16777217 as 16777216, 8388609.5 as
 // 8388610), as slatefix says it; a large count the report never reaches changes nothing.
 void look_at_count_held(Session& s, const Block& b, std::string_view line, const LineCount& count) {
-    if (!(count.count >= 8388608.0f)) return;
-    const double value = parse_number(line);
-    const double held = static_cast<double>(count.count);
-    if (std::floor(value) == std::floor(held)) return;
+    std::string m = count_held_message(line, count);
+    if (m.empty()) return;
     const auto first = line.find_first_not_of(' ');
     file_finding(s, Kind::count_line, Severity::warning, b.control_file, b.count_line,
-                 first == std::string_view::npos ? 0 : static_cast<int>(first) + 1,
-                 "the count " + format_count(value) + " is held as " + format_count(held) +
-                     ", the nearest a block's count holds: the block took " + format_count(std::floor(held)) +
-                     " lines");
+                 first == std::string_view::npos ? 0 : static_cast<int>(first) + 1, std::move(m));
 }
 
 void look_at_data_mark(Session& s, const LineSource& source) {

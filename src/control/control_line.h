@@ -3,6 +3,7 @@
 // template line (any other line, the empty one included).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/strings.h"
@@ -25,5 +26,16 @@ struct LineCount {
 // 4-byte float, so a tiny count is still a count line, of 0 lines. Reading the number may end
 // the run ("Type mismatch" for '12.5%', "Overflow").
 LineCount line_count_of(std::string_view line);
+
+// A count line read otherwise than it looks, as slatefix and slatefix-check both say it.
+// count_comma_at: the byte of the comma that ends the line's number with a digit after it
+// ("1,000" is read as 1), npos for none. count_comma_message: what to say of it, the line as
+// the caller quotes it ("'1,000'").
+std::size_t count_comma_at(std::string_view line);
+std::string count_comma_message(std::string_view quoted_line, const LineCount& count);
+// For a block that took every line of its count: what to say where the count is one its 4-byte
+// float holds as a neighbour that takes another number of lines (16777217 as 16777216,
+// 8388609.5 as 8388610); "" where it took what the line says.
+std::string count_held_message(std::string_view line, const LineCount& count);
 
 } // namespace slatefix

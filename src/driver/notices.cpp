@@ -1,13 +1,10 @@
 #include "driver/notices.h"
 
-#include <cmath>
 #include <sys/stat.h>
 
 #include "base/ending.h"
 #include "base/escape.h"
 #include "base/stderr.h"
-#include "numbers/number_scan.h"
-#include "numbers/numbers.h"
 #include "control/control_line.h"
 #include "driver/runtime.h"
 #include "driver/start.h"
@@ -21,13 +18,6 @@ void notice(Runtime& rt, std::string_view message) {
 }
 
 namespace {
-
-// A count as a whole number where it is one ("1000"), else as the program writes numbers.
-std::string format_count(double value) {
-    if (value == std::floor(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<std::int64_t>(value));
-    const NumberText t = format_number(value);
-    return std::string(trim_left(std::string_view(t.bytes.data(), t.size)));
-}
 
 // Whether the report has bytes left. A disk file is asked (one more buffer at most); a pipe or
 // a terminal only by what is buffered already, so that the end of a run never waits on it. A
@@ -96,25 +86,16 @@ void note_output_lost(Runtime& rt) {
 void note_count_line(Runtime& rt, std::string_view line, const LineCount& count) {
     const FileChannel* ctl = channel_of(rt.files, ControlFile);
     if (ctl == nullptr) return;
-    const std::string at = ctl->display_name + " line " + std::to_string(ctl->lines_read) + ": ";
-    const std::size_t read = number_length(line);
-    if (read + 1 < line.size() && line[read] == ',' && is_digit(line[read + 1])) {
-        notice(rt, at + "the count '" + escaped(trim_right(line)) + "' is read as " +
-                       format_count(static_cast<double>(count.count)) +
-                       ": a comma ends the number; write the count without it");
-        return;
-    }
+    if (count_comma_at(line) != std::string_view::npos)
+        notice(rt, ctl->display_name + " line " + std::to_string(ctl->lines_read) + ": " +
+                       count_comma_message("'" + escaped(trim_right(line)) + "'", count));
 }
 
 void note_count_held(Runtime& rt, std::string_view line, const LineCount& count, std::int64_t count_line) {
     const FileChannel* ctl = channel_of(rt.files, ControlFile);
-    if (ctl == nullptr || !(count.count >= 8388608.0f)) return; // exact below 2^23, fractions too
-    const double value = parse_number(line);
-    const double held = static_cast<double>(count.count);
-    if (std::floor(value) == std::floor(held)) return;
-    notice(rt, ctl->display_name + " line " + std::to_string(count_line) + ": the count " + format_count(value) +
-                   " is held as " + format_count(held) + ", the nearest a block's count holds: the block took " +
-                   format_count(std::floor(held)) + " lines");
+    if (ctl == nullptr) return;
+    if (const std::string m = count_held_message(line, count); !m.empty())
+        notice(rt, ctl->display_name + " line " + std::to_string(count_line) + ": " + m);
 }
 
 void note_line_changes(Runtime& rt) {
