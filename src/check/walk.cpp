@@ -93,13 +93,8 @@ void look_at_start(Session& s, const LineSource& source) {
 // colon or a tab after it, a byte order mark before it): slatefix reads it as a control line.
 // Empty when it is none.
 std::string near_header(const Session& s, std::string_view first_line) {
-    const std::string upper = to_upper(first_line);
-    // A comment that speaks of the header ("* INPUT FILE from the command line") is no attempt at one.
-    if (is_header(first_line, "INPUT FILE") || is_comment_line(first_line) || upper.find("INPUT FILE") == std::string::npos)
-        return {};
-    std::string m = "line 1 holds INPUT FILE but is no header line, and is read as a control line: a header line "
-                    "holds the key and blanks alone in columns 1 to 20 and the name from column 21 on (here "
-                    "columns 1 to 20 hold " +
+    if (!is_near_header(first_line)) return {};
+    std::string m = "line 1 " + std::string(NearHeaderText) + " (here columns 1 to 20 hold " +
                     quoted(first_line.substr(0, std::min<std::size_t>(first_line.size(), 20))) + ")";
     if (!s.dialect.csv && first_line.starts_with(ByteOrderMark))
         m += "; the file begins with a UTF-8 byte order mark, three characters before the key";

@@ -112,6 +112,11 @@ bool is_header(std::string_view line, std::string_view key) {
     return str_equal(to_upper(trim(head)), key);
 }
 
+bool is_near_header(std::string_view first_line) {
+    return !is_header(first_line, "INPUT FILE") && !is_comment_line(first_line) &&
+           to_upper(first_line).find("INPUT FILE") != std::string::npos;
+}
+
 std::string header_name(std::string_view line) {
     if (line.size() < 21) return {};
     return std::string(trim(line.substr(20)));
@@ -154,13 +159,8 @@ struct StdinNames {
 // A first line that names INPUT FILE but is no header line (the name too far left, a colon, a
 // tab): it is read as a control line, and the names come from elsewhere.
 void note_near_header(Runtime& rt, std::string_view first_line) {
-    // A comment that speaks of the header ("* INPUT FILE from the command line") is no attempt at one.
-    if (is_header(first_line, "INPUT FILE") || is_comment_line(first_line) ||
-        to_upper(first_line).find("INPUT FILE") == std::string::npos)
-        return;
-    notice(rt, channel_of(rt.files, ControlFile)->display_name +
-                   " line 1 holds INPUT FILE but is no header line, and is read as a control line: a header line "
-                   "holds the key and blanks alone in columns 1 to 20 and the name from column 21 on");
+    if (is_near_header(first_line))
+        notice(rt, channel_of(rt.files, ControlFile)->display_name + " line 1 " + std::string(NearHeaderText));
 }
 
 void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
