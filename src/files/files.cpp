@@ -109,11 +109,7 @@ void lone_lf_to_cr(FileChannel& ch) {
 // ends alone in the buffer lose nothing: 0 then.
 [[gnu::cold, gnu::noinline]] std::int64_t bytes_after_mark(const FileChannel& ch, ssize_t at, ssize_t n) {
     std::int64_t after = n - at - 1;
-    bool data = false;
-    for (ssize_t i = at + 1; i < n && !data; ++i) {
-        const char c = ch.buffer[static_cast<std::size_t>(i)];
-        data = c != CtrlZ && c != CR && c != LF && c != '\0';
-    }
+    bool data = holds_data_after_mark(ch.buffer.data() + at + 1, static_cast<std::size_t>(n - at - 1));
     struct stat st {};
     if (const off_t here = ::lseek(ch.handle, 0, SEEK_CUR);
         here >= 0 && ::fstat(ch.handle, &st) == 0 && st.st_size > here) {
@@ -127,10 +123,7 @@ void lone_lf_to_cr(FileChannel& ch) {
                 data = true; // cannot tell: say it
                 break;
             }
-            for (ssize_t i = 0; i < m && !data; ++i) {
-                const char c = more[static_cast<std::size_t>(i)];
-                data = c != CtrlZ && c != CR && c != LF && c != '\0';
-            }
+            data = holds_data_after_mark(more.data(), static_cast<std::size_t>(m));
             from += m;
         }
         if (!data && st.st_size > here + 16 * 4096) data = true; // more than 64 KiB of it: say it

@@ -97,6 +97,14 @@ void open_input(FileTable& files, std::string_view name, int number);
 // The line just read lost NUL bytes but nothing of what it is used for (a comment, a line that
 // no field takes): it is not counted among the lines that did.
 void nul_line_unchanged(FileChannel& ch, std::int64_t line);
+
+// Whether bytes after a data-ending Ctrl-Z hold data: Ctrl-Z padding, line ends and NULs alone
+// lose nothing.
+inline bool holds_data_after_mark(const char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != 26 && p[i] != '\r' && p[i] != '\n' && p[i] != '\0') return true;
+    return false;
+}
 void open_output(FileTable& files, std::string_view name, int number);
 // The next line without its line end, into a buffer the caller reuses. A line ends at CR or
 // CR LF; with the channel's lf_ends_line at an LF alone too.

@@ -58,13 +58,7 @@ DataMark data_mark_of(FileTable& files, int number) {
     // Line ends and more Ctrl-Z after it lose nothing; look at a little of what follows.
     std::array<char, 4096> after{};
     const ssize_t m = ::pread(ch->handle, after.data(), after.size(), static_cast<off_t>(mark.offset + 1));
-    for (ssize_t i = 0; i < m; ++i) {
-        const char c = after[static_cast<std::size_t>(i)];
-        if (c != '\r' && c != '\n' && c != '\0' && c != 26) {
-            mark.data_after = true;
-            break;
-        }
-    }
+    mark.data_after = m > 0 && holds_data_after_mark(after.data(), static_cast<std::size_t>(m));
     return mark;
 }
 
