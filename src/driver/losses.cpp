@@ -22,7 +22,9 @@ void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_
     for (std::size_t k = 0; k < LossTally::Fields; ++k) {
         if ((losses.kinds & (1u << k)) == 0) continue;
         const bool first = tally.count[k] == 0;
-        tally.count[k] += losses.fields[k]; // fields, not lines: three empty amounts in a line are three
+        // Fields, not lines (three empty amounts in a line are three); text that is no UTF-8 is
+        // told by the lines that hold it.
+        tally.count[k] += k == index_of(LineLosses::not_utf8) ? 1 : losses.fields[k];
         if (!first) continue;
         tally.line[k] = line_number;
         tally.field[k] = losses.field[k];
@@ -63,34 +65,37 @@ void note_losses(Runtime& rt) {
     };
     auto first = [](std::int64_t n) { return n == 1 ? std::string(": ") : std::string(", the first at "); };
     const std::string_view see = " (slatefix-check shows every one)";
-    // The place of each kind in the tally: its bit's number.
-    constexpr std::size_t NoNumber = index_of(LineLosses::no_number);
-    constexpr std::size_t InPart = index_of(LineLosses::number_in_part);
-    constexpr std::size_t NotUtf8 = index_of(LineLosses::not_utf8);
-    constexpr std::size_t Rounded = index_of(LineLosses::digits_lost);
-    constexpr std::size_t NoDigit = index_of(LineLosses::no_digit);
-    constexpr std::size_t Commas = index_of(LineLosses::commas_dropped);
-    constexpr std::size_t Letters = index_of(LineLosses::date_letters);
-    if (const std::int64_t n = t.count[NoNumber]; n > 0)
-        notice(rt, name + std::to_string(n) + (n == 1 ? " number field held no number and was written " : " number fields held no number and were written ") +
-             (rt.command.csv ? "empty" : "as \"\"") + first(n) + place(NoNumber) + std::string(see));
-    if (const std::int64_t n = t.count[InPart]; n > 0)
-        notice(rt, name + std::to_string(n) + (n == 1 ? " number was" : " numbers were") +
-             " read only in part, the text after the number dropped" + first(n) + place(InPart) + std::string(see));
-    if (const std::int64_t n = t.count[Rounded]; n > 0)
-        notice(rt, name + std::to_string(n) + (n == 1 ? " number has" : " numbers have") +
-             " more significant digits than " + (rt.command.csv ? "an 8-byte number holds (15 to 17)" : "the rows keep (16)") +
-             (n == 1 ? " and was" : " and were") + " written rounded" + first(n) + place(Rounded) + std::string(see));
-    if (const std::int64_t n = t.count[NoDigit]; n > 0)
-        notice(rt, name + std::to_string(n) + (n == 1 ? " number field held" : " number fields held") +
-             " no digit (a sign, point, comma or \"$\" alone), written as 0" + first(n) + place(NoDigit) + std::string(see));
-    if (const std::int64_t n = t.count[Commas]; n > 0)
-        notice(rt, name + std::to_string(n) + (n == 1 ? " number holds" : " numbers hold") +
-             " commas that are no thousands separators (\"12,34\", \"1.234,56\"), dropped all the same" + first(n) +
-             place(Commas) + std::string(see));
-    if (const std::int64_t n = t.count[Letters]; n > 0)
-        notice(rt, name + std::to_string(n) + (n == 1 ? " date field has" : " date fields have") +
-             " a part of letters without a digit (a month name?), read as 0" + first(n) + place(Letters) + std::string(see));
+    // Each kind of a field: its bit, what is said of one and of several, and the rest of the
+    // text (in two pieces, and for the digits' notice a third in the number of its subject), in
+    // the order they are said. Nothing is made for a kind the run did not meet.
+    struct Said {
+        LineLosses::Kind kind;
+        std::string_view one, many, rest, rest2;
+    };
+    const bool csv = rt.command.csv;
+    const Said said[] = {
+        {LineLosses::no_number, " number field held no number and was written ",
+         " number fields held no number and were written ", csv ? "empty" : "as \"\"", ""},
+        {LineLosses::number_in_part, " number was", " numbers were",
+         " read only in part, the text after the number dropped", ""},
+        {LineLosses::digits_lost, " number has", " numbers have", " more significant digits than ",
+         csv ? "an 8-byte number holds (15 to 17)" : "the rows keep (16)"},
+        {LineLosses::no_digit, " number field held", " number fields held",
+         " no digit (a sign, point, comma or \"$\" alone), written as 0", ""},
+        {LineLosses::commas_dropped, " number holds", " numbers hold",
+         " commas that are no thousands separators (\"12,34\", \"1.234,56\"), dropped all the same", ""},
+        {LineLosses::date_letters, " date field has", " date fields have",
+         " a part of letters without a digit (a month name?), read as 0", ""},
+    };
+    for (const Said& k : said) {
+        const std::size_t i = index_of(k.kind);
+        const std::int64_t n = t.count[i];
+        if (n == 0) continue;
+        std::string m = name + std::to_string(n);
+        m.append(n == 1 ? k.one : k.many).append(k.rest).append(k.rest2);
+        if (k.kind == LineLosses::digits_lost) m.append(n == 1 ? " and was written rounded" : " and were written rounded");
+        notice(rt, m + first(n) + place(i) + std::string(see));
+    }
     if (const std::int64_t n = t.count[LossTally::Fields]; n > 0) {
         const std::string columns = t.first_column == t.last_column
                                         ? "column " + std::to_string(t.first_column)
@@ -99,6 +104,7 @@ void note_losses(Runtime& rt) {
              " text in columns that no field takes, which is not in the rows" + first(n) + "line " +
              std::to_string(t.line[LossTally::Fields]) + ", " + columns + std::string(see));
     }
+    constexpr std::size_t NotUtf8 = index_of(LineLosses::not_utf8);
     if (const std::int64_t n = t.count[NotUtf8]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
              " text that is no UTF-8 (a one-byte code page such as Latin-1?), written as it is: readers that take "
