@@ -56,7 +56,8 @@ bool split_row(std::string_view row, std::vector<std::pair<std::string, bool>>& 
 }
 
 // The shortest digits that read back as the value: in plain notation from 1e-5 up to below
-// 1e16, as std::to_chars gives them beyond.
+// 1e16, as std::to_chars gives them beyond, but for its plain form there: the shortest
+// digits and zeros in place of the exact ones.
 bool is_shortest_number(const std::string& text) {
     double v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -65,7 +66,17 @@ bool is_shortest_number(const std::string& text) {
     const double a = std::fabs(v);
     const auto w = a >= 1e-5 && a < 1e16 ? std::to_chars(again, again + sizeof again, v, std::chars_format::fixed)
                                          : std::to_chars(again, again + sizeof again, v);
-    return std::string_view(again, static_cast<std::size_t>(w.ptr - again)) == text;
+    const std::string_view library(again, static_cast<std::size_t>(w.ptr - again));
+    if (a < 1e16 || library.find('e') != library.npos) return library == text;
+    if (text.size() != library.size() || text.find_first_not_of("-0123456789") != text.npos) return false;
+    char digits[64];
+    const auto s = std::to_chars(digits, digits + sizeof digits, a, std::chars_format::scientific);
+    std::string shortest;
+    for (const char* p = digits; p != s.ptr && *p != 'e'; ++p)
+        if (*p != '.') shortest += *p;
+    const std::size_t first = v < 0 ? 1 : 0;
+    const std::size_t last = text.find_last_not_of('0');
+    return text.compare(first, last + 1 - first, shortest) == 0;
 }
 
 bool is_iso_shape(const std::string& text) {

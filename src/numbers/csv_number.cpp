@@ -1,6 +1,7 @@
 #include "numbers/csv_number.h"
 #include "numbers/csv_number_scan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -183,6 +184,16 @@ std::size_t detail::write_shortest_general(char* out, double value) {
     const auto end = form == std::chars_format::fixed
                          ? std::to_chars(out, out + MaxShortestNumber, value, form).ptr
                          : std::to_chars(out, out + MaxShortestNumber, value).ptr;
+    if (magnitude < 1e16 || std::find(out, end, 'e') != end) return static_cast<std::size_t>(end - out);
+    // From 1e16 on the library's plain form is the value's exact digits ("97878252766120096"
+    // for a report's 97878252766120100): the shortest digits followed by zeros instead, which
+    // read back as the same value and keep the digits of a number of up to 15.
+    char shortest[MaxShortestNumber];
+    const char* const s_end = std::to_chars(shortest, shortest + sizeof shortest, magnitude, std::chars_format::scientific).ptr;
+    char* o = out + (value < 0 ? 1 : 0);
+    for (const char* p = shortest; p != s_end && *p != 'e'; ++p)
+        if (*p != '.') *o++ = *p;
+    std::fill(o, end, '0');
     return static_cast<std::size_t>(end - out);
 }
 

@@ -39,7 +39,9 @@ inline constexpr std::size_t MaxShortestNumber = 24;
 // written in plain notation (std::to_chars in its fixed form, without a precision): the
 // shortest form of all would write 100000 as "1e+05", which a spreadsheet shows in exponent
 // form and a database refuses for a whole-number column. Beyond that range, std::to_chars
-// without a precision ("1e+16", "1.5e-07"). out has room for MaxShortestNumber bytes;
+// without a precision ("1e+16", "1.5e-07"), but for its plain form of a value from 1e16 on:
+// the shortest digits followed by zeros ("97878252766120100", "12345678901234567000"), not
+// the value's exact digits ("...096", "...168"). out has room for MaxShortestNumber bytes;
 // returns the length written.
 std::size_t write_shortest_number(char* out, double value);
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -35,12 +37,24 @@ std::string shortest(double v) {
     return std::string(out, write_shortest_number(out, v));
 }
 
-// The library's shortest text, in its fixed form from 1e-5 up to below 1e16.
+// The library's shortest text, in its fixed form from 1e-5 up to below 1e16; beyond, where
+// it is plain, its shortest digits (from printf's %.17g read back) and zeros.
 std::string library(double v) {
     char out[64];
     const double a = std::fabs(v);
     if (a >= 1e-5 && a < 1e16) return std::string(out, std::to_chars(out, out + sizeof out, v, std::chars_format::fixed).ptr);
-    return std::string(out, std::to_chars(out, out + sizeof out, v).ptr);
+    std::string plain(out, std::to_chars(out, out + sizeof out, v).ptr);
+    if (plain.find('e') != std::string::npos) return plain;
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(out, sizeof out, "%.*e", precision - 1, a);
+        if (std::strtod(out, nullptr) != a) continue;
+        std::string digits;
+        for (const char* p = out; *p != 'e'; ++p)
+            if (*p != '.') digits += *p;
+        const std::size_t sign = v < 0 ? 1 : 0;
+        return plain.substr(0, sign) + digits + std::string(plain.size() - sign - digits.size(), '0');
+    }
+    return plain;
 }
 
 
@@ -125,6 +139,9 @@ TEST(CsvNumber, ShortestTextTable) {
         {123456789012345.0, "123456789012345"}, {12345678901234567.0, "12345678901234568"},
         {-2.2250738585072014e-308, "-2.2250738585072014e-308"}, {1.7976931348623157e308, "1.7976931348623157e+308"},
         {5e-324, "5e-324"},
+        // From 1e16 on, the plain form's digits are the shortest ones and zeros, as a report has them.
+        {97878252766120100.0, "97878252766120100"}, {-55555555555555500.0, "-55555555555555500"},
+        {12345678901234567890.0, "12345678901234567000"}, {1e20, "1e+20"}, {1.5e17, "1.5e+17"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shortest(c.value), c.text) << std::hexfloat << c.value;
