@@ -146,6 +146,14 @@ constexpr std::uint8_t LfWaits = 1, NulWaits = 2, CrGoesOn = 4; // CrGoesOn: rig
     }
 }
 
+// A CR that ends a line with no LF after it, and more data after that: in a file of CR LF
+// lines, a line printed over the one before (what follows the CR is a line of its own).
+// --csv reads LF alone as CR, so its CRs are not told apart here.
+[[gnu::cold, gnu::noinline]] void note_cr_alone(FileChannel& ch) {
+    if (ch.lf_ends_line) return;
+    if (ch.cr_alone_lines++ == 0) ch.first_cr_alone = ch.lines_read + 1;
+}
+
 // Looks on from p for the byte that tells; returns where the NULs from p end.
 [[gnu::cold, gnu::noinline]] const char* tell_change(FileChannel& ch, const char* p, const char* end) {
     const char* q = p;
@@ -392,7 +400,12 @@ template <class Line> void read_line_into(FileChannel& ch, Line line) {
             after_lf = false;
         } else {
             // The line's end: an LF right after the CR goes with it.
-            if (has_byte(ch) && ch.buffer[static_cast<std::size_t>(ch.pos)] == LF) ++ch.pos;
+            if (has_byte(ch)) {
+                if (ch.buffer[static_cast<std::size_t>(ch.pos)] == LF)
+                    ++ch.pos;
+                else
+                    note_cr_alone(ch);
+            }
             break;
         }
     }

@@ -49,6 +49,14 @@ std::string nul_warning(const std::string& name, int lines, int first) {
            (lines == 1 ? ": line " : ", the first at line ") + std::to_string(first) + "\n";
 }
 
+std::string cr_alone_warning(const std::string& name, int lines, int first) {
+    return "slatefix: " + name + ": " + std::to_string(lines) + (lines == 1 ? " line ends" : " lines end") +
+           " in a CR without an LF (the next text printed over it?), so what follows " +
+           (lines == 1 ? "that CR is read as a line" : "each such CR is read as a line") +
+           " of its own, and the lines after it count one more" + (lines == 1 ? ": line " : ", the first at line ") +
+           std::to_string(first) + "\n";
+}
+
 std::string last_line_warning(const std::string& name, int line) {
     return "slatefix: " + name + " line " + std::to_string(line) +
            " is the last line, which is never read: its block was not converted; end the control "
@@ -296,6 +304,19 @@ std::vector<NoticeCase> notice_cases() {
                  B + Done, nul_warning("EX.CTL", 1, 2), "\"abc\", 12 \r\n"});
     c.push_back({"csv_nul_inside_a_report_line", "1\r\naaannn\r\n* end\r\n", bytes("A\0B123\r\n"),
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, nul_warning("EX.PRN", 1, 1), "\"AB1\",23\r\n"});
+
+    // A CR alone among CR LF lines (a printer's overprint) ends a line: counted per file, the
+    // first named. A file whose lines all end in CR alone, or whose last CR ends the data, is
+    // read as its lines and says nothing; --csv reads LF alone as CR, and says nothing either.
+    c.push_back({"overprint_in_a_report", "5\r\naaaaa nn\r\n* end\r\n", "TOTAL 99\r____\r\nab    1\r\ncd\r__\r\n",
+                 Three, "", 0, B + Done, cr_alone_warning("EX.PRN", 2, 1),
+                 "\"TOTAL\", 99 \r\n\"____\"\r\n\"ab\", 1 \r\n\"cd\"\r\n\"__\"\r\n"});
+    c.push_back({"overprint_in_the_control_file", "2\r\naaaa\r* under\r\n* end\r\n", "abcd\r\nefgh\r\n", Three, "", 0,
+                 B + Done, cr_alone_warning("EX.CTL", 1, 2), "\"abcd\"\r\n\"efgh\"\r\n"});
+    c.push_back({"cr_alone_everywhere_or_at_the_end_is_silent", "3\raaa\r* end\r", "one\rtwo\rsix\r", Three, "", 0,
+                 B + Done, "", "\"one\"\r\n\"two\"\r\n\"six\"\r\n"});
+    c.push_back({"csv_cr_alone_is_silent", "3\r\naaaa\r\n* end\r\n", "ab\rcd\r\nef\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, "", "\"ab\"\r\n\"cd\"\r\n\"ef\"\r\n"});
 
     // A run that ends in an error says them too, before the error.
     c.push_back({"line_changes_said_when_an_error_ends_the_run", "2\r\naaaaaaa nnnnn\r\n* end\r\n",
