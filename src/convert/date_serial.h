@@ -23,6 +23,18 @@ struct DateParts {
 };
 
 DateParts read_date_parts(std::string_view line, const FieldSpec& field);
+
+// Whether the text of a date part holds digits on both sides of another character ("1/0",
+// "2 5"): read as one number (10, 25), which a date that does not line up with the template's
+// letters gives ("1/02/1992" under MMMDDDYYYY). Separators before or after the digits are not
+// ("06/", " 5").
+constexpr bool digits_apart(std::string_view part) {
+    std::size_t i = 0;
+    while (i < part.size() && !(part[i] >= '0' && part[i] <= '9')) ++i;
+    while (i < part.size() && part[i] >= '0' && part[i] <= '9') ++i;
+    while (i < part.size() && !(part[i] >= '0' && part[i] <= '9')) ++i;
+    return i < part.size();
+}
 double serial_from_parts(const DateParts& parts);
 
 // The parts of a compact date field (parse_template marks them: at most 16 columns, parts of

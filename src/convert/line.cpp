@@ -185,6 +185,17 @@ bool has_part_of_letters(std::string_view line, const FieldSpec& field) {
     return false;
 }
 
+// Whether a part of a date field holds digits apart (see digits_apart). Asked only off the
+// quick path, which takes digits that stand together alone.
+bool has_split_part(std::string_view line, const FieldSpec& field) {
+    for (const PartSpan& span : field.part_spans) {
+        if (span.start == 0) continue;
+        const auto from = static_cast<std::size_t>(span.start - 1);
+        if (from < line.size() && digits_apart(line.substr(from, static_cast<std::size_t>(span.width)))) return true;
+    }
+    return false;
+}
+
 // The field's columns as they stand, cut at the line's end.
 std::string_view field_columns(std::string_view line, const FieldSpec& field) {
     const auto from = static_cast<std::size_t>(field.start_column - 1);
@@ -229,6 +240,8 @@ void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
             w.out += write_number_item(from, serial_from_parts(read_date_parts(line, field)));
             if (w.losses != nullptr && has_part_of_letters(line, field)) [[unlikely]]
                 w.lost(LineLosses::date_letters, field_text(line, field));
+            if (w.losses != nullptr && has_split_part(line, field)) [[unlikely]]
+                w.lost(LineLosses::date_split, field_text(line, field));
             break;
         }
         w.echo_written(from);

@@ -64,11 +64,13 @@ struct LineLosses {
     // no_digit (classic rows): a number field of a sign or point without a digit, written as 0.
     // commas_dropped: commas that are no thousands separators, dropped all the same.
     // date_letters (classic rows): a date part of letters and no digit ("JUN"), read as 0.
+    // date_split: a date part whose digits stand apart ("1/0" of a month's columns over
+    // "1/02/1992"), read as one number (10).
     enum Kind : unsigned {
         no_number = 1, number_in_part = 2, not_utf8 = 4, digits_lost = 8, no_digit = 16, commas_dropped = 32,
-        date_letters = 64, outside_fields = 128
+        date_letters = 64, date_split = 128, outside_fields = 256
     };
-    static constexpr int FieldKinds = 7;
+    static constexpr int FieldKinds = 8;
     unsigned kinds = 0;
     int field[FieldKinds] = {};      // 1-based: the first field of each kind of a field
     std::string_view text[FieldKinds]; // their texts

@@ -73,9 +73,10 @@ char* write_quoted(char* out, std::string_view text) {
     return out;
 }
 
+// split, when given, is set when a part's digits stand apart (see digits_apart).
 template <bool Utf8>
 CsvDate write_date_texts(std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field,
-                         DateForm dates, char* out, std::size_t& size) {
+                         DateForm dates, char* out, std::size_t& size, bool* split) {
     DatePartTexts parts;
     for (std::size_t k = 0; k < parts.text.size(); ++k) {
         const PartSpan& span = field.part_spans[k];
@@ -84,6 +85,7 @@ CsvDate write_date_texts(std::string_view line, Columns<Utf8> part_columns, cons
         const std::size_t from = part_columns.byte_of(static_cast<std::size_t>(span.start - 1));
         const std::size_t to = part_columns.byte_of(static_cast<std::size_t>(span.start - 1 + span.width));
         parts.text[k] = line.substr(from, to - from);
+        if (split != nullptr && digits_apart(parts.text[k])) *split = true;
     }
     return write_csv_date(parts, dates, out, size);
 }
@@ -100,7 +102,14 @@ void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns,
         for (std::size_t k = 0; k < 6; ++k) present |= field.part_spans[k].start != 0 ? 1u << k : 0u;
         written = write_csv_date_of(compact, present, dates, w.out, size);
     } else {
-        written = write_date_texts(line, part_columns, field, dates, w.out, size);
+        bool split = false;
+        written = write_date_texts(line, part_columns, field, dates, w.out, size, w.losses != nullptr ? &split : nullptr);
+        if (split && written == CsvDate::written) [[unlikely]] {
+            const auto first = static_cast<std::size_t>(field.start_column - 1);
+            const std::size_t from = part_columns.byte_of(first);
+            w.lost(LineLosses::date_split,
+                   trimmed_bytes(line, from, part_columns.byte_of(first + static_cast<std::size_t>(field.width))));
+        }
     }
     switch (written) {
     case CsvDate::written: w.out += size; return;

@@ -86,6 +86,9 @@ void note_losses(Runtime& rt) {
          " commas that are no thousands separators (\"12,34\", \"1.234,56\"), dropped all the same", ""},
         {LineLosses::date_letters, " date field has", " date fields have",
          " a part of letters without a digit (a month name?), read as 0", ""},
+        {LineLosses::date_split, " date field has", " date fields have",
+         " a part whose digits stand apart, read as one number ('1/0' as 10: dates that do not line up with the "
+         "template's letters?)", ""},
     };
     for (const Said& k : said) {
         const std::size_t i = index_of(k.kind);

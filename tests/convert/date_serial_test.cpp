@@ -94,6 +94,14 @@ TEST(DateSerial, PartsFromColumns) {
     EXPECT_EQ(serial_from_parts(read_date_parts("06/15/92", field_of("MMMDDDYY"))), 33770);
 }
 
+// Digits on both sides of another character are read as one number: the trap of dates that
+// do not line up with the template.
+TEST(DateSerial, DigitsApartTable) {
+    static_assert(digits_apart("1/0") && digits_apart("2 5") && digits_apart(" 1:3 ") && digits_apart("1a2"));
+    static_assert(!digits_apart("06/") && !digits_apart(" 5") && !digits_apart("/15") && !digits_apart("") &&
+                  !digits_apart("//") && !digits_apart("1992") && !digits_apart("JUN"));
+}
+
 TEST(DateSerial, OutOfRangeEndsTheRun) {
     EXPECT_EQ(error_of([] { serial_from_parts(parts(0, 13, 0)); }), 0);
     EXPECT_EQ(error_of([] { serial_from_parts(parts(0, 14, 0)); }), 9);

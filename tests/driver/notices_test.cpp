@@ -480,6 +480,20 @@ std::vector<NoticeCase> notice_cases() {
                  "\"one\", 1234 , 33618 \r\n\"two\", 1.23456 , 33770 \r\n\"six\", 0 , 33770 \r\n"
                  "\"ten\", 1234.56 , 33770 \r\n\"abc\", 1234567 , 33770 \r\n\"def\",-12 , 33770 \r\n"
                  "\"ghi\", 0 , 33770 \r\n"});
+    // A date part whose digits stand apart is read as one number: dates that do not line up
+    // with the template's letters. Aligned dates, and separators before or after a part's
+    // digits, are silent.
+    const std::string split =
+        " a part whose digits stand apart, read as one number ('1/0' as 10: dates that do not line up with the "
+        "template's letters?)";
+    c.push_back({"date_parts_apart", "3\r\nHHHUU MMMDDDYYYY\r\n* end\r\n",
+                 "1:05  1/02/1992\r\n12:00 12/01/1992\r\n 9:30 06/15/1992\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 2 date fields have" + split + ", the first at line 1, field 1 '1:05'" + Seen,
+                 " .4201388888888889 , 362623 \r\n .5 , 33939 \r\n .3958333333333333 , 33770 \r\n"});
+    c.push_back({"csv_date_parts_apart", "2\r\nMMMDDDYYYY\r\n* end\r\n", "1/02/1992\r\n06/15/1992\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 date field has" + split + ": line 1, field 1 '1/02/1992'" + Seen,
+                 "0992-10-21\r\n1992-06-15\r\n"});
     c.push_back({"csv_commas_no_thousands_separators", "2\r\naaaa nnnnnnnnnn\r\n* end\r\n",
                  "one    1.234,56\r\ntwo    1,234.56\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
                  "slatefix: EX.PRN: 1 number holds commas that are no thousands separators (\"12,34\", \"1.234,56\"), "
