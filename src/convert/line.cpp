@@ -282,7 +282,8 @@ std::size_t detail::number_item_general(std::string_view text, char* out, unsign
     const std::size_t kept = length < sizeof read ? length : sizeof read;
     std::memcpy(read, cleaned.data(), kept);
     const std::size_t size = write_number_item(out, value);
-    if (!digits_kept(std::string_view(read, kept), std::string_view(out, size))) *lost |= LineLosses::digits_lost;
+    if (below_normal(std::string_view(read, kept), std::string_view(out, size), value)) *lost |= LineLosses::below_normal;
+    else if (!digits_kept(std::string_view(read, kept), std::string_view(out, size))) *lost |= LineLosses::digits_lost;
     return size;
 }
 

@@ -66,11 +66,13 @@ struct LineLosses {
     // date_letters (classic rows): a date part of letters and no digit ("JUN"), read as 0.
     // date_split: a date part whose digits stand apart ("1/0" of a month's columns over
     // "1/02/1992"), read as one number (10).
+    // below_normal: a number nearer 0 than an 8-byte number holds ("1E-400"), written as 0 or
+    // with fewer digits (and then not digits_lost too).
     enum Kind : unsigned {
         no_number = 1, number_in_part = 2, not_utf8 = 4, digits_lost = 8, no_digit = 16, commas_dropped = 32,
-        date_letters = 64, date_split = 128, outside_fields = 256
+        date_letters = 64, date_split = 128, below_normal = 256, outside_fields = 512
     };
-    static constexpr int FieldKinds = 8;
+    static constexpr int FieldKinds = 9;
     unsigned kinds = 0;
     int field[FieldKinds] = {};      // 1-based: the first field of each kind of a field
     std::string_view text[FieldKinds]; // their texts

@@ -281,7 +281,7 @@ bool write_plain_amount(std::string_view text, char* const out, std::size_t& siz
 
 } // namespace
 
-std::size_t write_csv_number(std::string_view text, char* out, bool* in_part, bool* rounded, bool* commas) {
+std::size_t write_csv_number(std::string_view text, char* out, bool* in_part, bool* rounded, bool* commas, bool* tiny) {
     // A plain amount's digits are its shortest text already (see short_decimal): no value
     // and no division on the way, and written as they are read. Against the general reading
     // and write_shortest_number: 329 instructions a line fewer for --csv on layout 1
@@ -299,7 +299,8 @@ std::size_t write_csv_number(std::string_view text, char* out, bool* in_part, bo
     if (in_part != nullptr) *in_part = length < text.size();
     const std::size_t size = write_shortest_number(out, value);
     // Only here: a plain amount has at most 15 digits, which its text keeps.
-    if (rounded != nullptr) *rounded = !digits_kept(text.substr(0, length), std::string_view(out, size));
+    if (tiny != nullptr && below_normal(text.substr(0, length), std::string_view(out, size), value)) *tiny = true;
+    else if (rounded != nullptr) *rounded = !digits_kept(text.substr(0, length), std::string_view(out, size));
     return size;
 }
 

@@ -1,7 +1,9 @@
 #include "numbers/number_digits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "base/strings.h"
 
@@ -60,6 +62,13 @@ Significant significant_of(std::string_view text) {
     return s;
 }
 
+// Whether two decimals have the same significant digits at the same power of ten.
+bool same_decimal(const Significant& r, const Significant& w) {
+    if (r.count != w.count || r.count > Significant::Room || r.exponent != w.exponent) return false;
+    return std::string_view(r.digits, static_cast<std::size_t>(r.count)) ==
+           std::string_view(w.digits, static_cast<std::size_t>(w.count));
+}
+
 } // namespace
 
 bool commas_misread(std::string_view text) {
@@ -88,16 +97,20 @@ bool commas_misread(std::string_view text) {
     return !point && !three_since();
 }
 
+bool below_normal(std::string_view read, std::string_view written, double value) {
+    if (!(std::fabs(value) < std::numeric_limits<double>::min())) return false;
+    if (read.find('&') != std::string_view::npos) return false;
+    const Significant r = significant_of(read);
+    return r.count > 0 && !same_decimal(r, significant_of(written));
+}
+
 bool digits_kept(std::string_view read, std::string_view written) {
     // Most numbers have no more than 15 digits at all.
     if (std::count_if(read.begin(), read.end(), is_digit) <= 15) return true;
     if (read.find('&') != std::string_view::npos) return true;
     const Significant r = significant_of(read);
     if (r.count <= 15) return true;
-    const Significant w = significant_of(written);
-    if (r.count != w.count || r.count > Significant::Room || r.exponent != w.exponent) return false;
-    return std::string_view(r.digits, static_cast<std::size_t>(r.count)) ==
-           std::string_view(w.digits, static_cast<std::size_t>(w.count));
+    return same_decimal(r, significant_of(written));
 }
 
 } // namespace slatefix

@@ -14,6 +14,12 @@ namespace slatefix {
 // forms, which are no decimal.
 bool digits_kept(std::string_view read, std::string_view written);
 
+// Whether a number read from read (as for digits_kept) with a significant digit came out as
+// value nearer 0 than the smallest normal 8-byte number (about 2.2E-308), and written, its
+// text, does not stand for the same decimal: 0, or other digits ("1E-400" is 0, "1E-320"
+// 9.99988867182683D-321 in the classic rows; the shortest text of --csv keeps 1e-320).
+bool below_normal(std::string_view read, std::string_view written, double value);
+
 // Whether a number's text (up to its first blank after the blanks before it) holds commas that
 // cannot be thousands separators, all of which are dropped all the same: a comma after the
 // point, one whose digits up to the next comma or the point (or the end) are not three

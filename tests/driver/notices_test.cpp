@@ -494,6 +494,15 @@ std::vector<NoticeCase> notice_cases() {
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
                  "slatefix: EX.PRN: 1 date field has" + split + ": line 1, field 1 '1/02/1992'" + Seen,
                  "0992-10-21\r\n1992-06-15\r\n"});
+    // Numbers nearer 0 than an 8-byte number holds lose their digits; --csv's shortest text
+    // keeps 1e-320, which the classic rows' 16 digits do not.
+    const std::string tiny = " nearer 0 than an 8-byte number holds (about 2.2E-308), written as 0 or with other digits";
+    c.push_back({"numbers_below_the_normal_range", "3\r\nnnnnnnnnnnn\r\n* end\r\n", "1E-400\r\n1E-320\r\n1E-300\r\n",
+                 Three, "", 0, B + Done, "slatefix: EX.PRN: 2 numbers are" + tiny + ", the first at line 1, field 1 '1E-400'" + Seen,
+                 " 0 \r\n 9.99988867182683D-321 \r\n 1D-300 \r\n"});
+    c.push_back({"csv_numbers_below_the_normal_range", "3\r\nnnnnnnnnnnn\r\n* end\r\n", "1E-400\r\n1E-320\r\n1E-300\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 number is" + tiny + ": line 1, field 1 '1E-400'" + Seen, "0\r\n1e-320\r\n1e-300\r\n"});
     c.push_back({"csv_commas_no_thousands_separators", "2\r\naaaa nnnnnnnnnn\r\n* end\r\n",
                  "one    1.234,56\r\ntwo    1,234.56\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
                  "slatefix: EX.PRN: 1 number holds commas that are no thousands separators (\"12,34\", \"1.234,56\"), "
@@ -523,13 +532,15 @@ std::vector<NoticeCase> notice_cases() {
                  "columns 2-3" + Seen,
                  "\"x\",\"abc\"\r\n"});
     // A number of more significant digits than the rows keep is written rounded: said, in
-    // both dialects; 15 digits, and zeros at the end, are kept.
-    c.push_back({"digits_past_the_sixteenth_rounded", "4\r\nnnnnnnnnnnnnnnnnnnnnnn\r\n* end\r\n",
-                 "12345678901234567890\r\n123456789012345\r\n100000000000000000000\r\n0.12345678901234567\r\n", Three,
-                 "", 0, B + Done,
-                 "slatefix: EX.PRN: 2 numbers have more significant digits than the rows keep (16) and were written "
-                 "rounded, the first at line 1, field 1 '12345678901234567890'" + Seen,
-                 " 1.234567890123457D+19 \r\n 123456789012345 \r\n 1D+20 \r\n .1234567890123457 \r\n"});
+    // both dialects; 15 digits, and zeros at the end, are kept. Sixteen digits that no 8-byte
+    // number holds are rounded too.
+    c.push_back({"digits_past_the_sixteenth_rounded", "5\r\nnnnnnnnnnnnnnnnnnnnnnn\r\n* end\r\n",
+                 "12345678901234567890\r\n123456789012345\r\n100000000000000000000\r\n0.12345678901234567\r\n"
+                 "9999999999999999\r\n",
+                 Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 3 numbers have more significant digits than the rows keep (16) or an 8-byte number "
+                 "holds (15 to 17) and were written rounded, the first at line 1, field 1 '12345678901234567890'" + Seen,
+                 " 1.234567890123457D+19 \r\n 123456789012345 \r\n 1D+20 \r\n .1234567890123457 \r\n 1D+16 \r\n"});
     c.push_back({"csv_digits_past_an_8_byte_number_rounded", "3\r\nnnnnnnnnnnnnnnnnnnnnnn\r\n* end\r\n",
                  "$9,007,199,254,740,993\r\n9007199254740992\r\n0.1234567890123456789\r\n",
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,

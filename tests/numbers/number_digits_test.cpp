@@ -33,6 +33,28 @@ TEST(NumberDigits, KeptTable) {
     for (const Case& c : cases) EXPECT_EQ(digits_kept(c.read, c.written), c.kept) << c.read << " as " << c.written;
 }
 
+TEST(NumberDigits, BelowNormalTable) {
+    struct Case {
+        const char* read;
+        const char* written;
+        double value;
+        bool below;
+    };
+    const Case cases[] = {
+        {"1E-400", " 0 ", 0.0, true},
+        {"-1D-400", " 0 ", -0.0, true},
+        {"1E-320", " 9.99988867182683D-321 ", 1e-320, true},
+        {"4.94E-324", "5e-324", 4.94e-324, true},
+        // The shortest text of a subnormal may be the decimal read; zeros are no loss.
+        {"1E-320", "1e-320", 1e-320, false},
+        {"0E-400", " 0 ", 0.0, false},
+        {"0.000", " 0 ", 0.0, false},
+        {"&H0", " 0 ", 0.0, false},
+        {"2.2250738585072014E-308", " 2.225073858507201D-308 ", 2.2250738585072014e-308, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(below_normal(c.read, c.written, c.value), c.below) << c.read << " as " << c.written;
+}
+
 TEST(NumberDigits, CommasMisreadTable) {
     struct Case {
         const char* text;
