@@ -237,9 +237,11 @@ bool run_block(Session& s, const Block& b) {
     const std::int64_t shown_lines =
         s.preview ? (wanted < 0 ? s.options.lines : std::min<std::int64_t>(wanted, s.options.lines)) : 0;
     const int gutter = gutter_for(first + std::max<std::int64_t>(shown_lines, 1) - 1);
+    BlockHead head{b.number, b.control_file, b.count_line, b.template_line, b.count, first, wanted,
+                   s.preview && at_end(s.files, ReportFile)};
     if (s.preview) {
-        write_block_head(s.out, BlockHead{b.number, b.control_file, b.count_line, b.template_line, b.count, first,
-                                          wanted, at_end(s.files, ReportFile)});
+        // The head goes before the preview once the block's lines are read.
+        s.out.hold(block_head(head, s.out.color));
         if (!b.refused) write_legend(s.out, b.tmpl, s.dialect);
         write_template(s.out, gutter, b.template_text, b.refused ? nullptr : &b.tmpl);
     }
@@ -257,6 +259,10 @@ bool run_block(Session& s, const Block& b) {
     }
     const std::int64_t taken = n - 1;
     if (s.preview && taken > shown_lines) write_more_lines(s.out, gutter, taken - shown_lines, s.report.lines);
+    if (s.preview) {
+        head.got = taken;
+        s.out.release(block_head(head, s.out.color));
+    }
     if (!b.refused) s.coverage.report(s.block_findings, s.report.name);
     s.block_findings.write(s.out, b.number);
     return !ran_out;

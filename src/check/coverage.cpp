@@ -65,7 +65,7 @@ void Coverage::report(Findings& findings, std::string_view file) {
             const std::string cols = j - i == 1 ? "column " + std::to_string(i + 1)
                                                 : "columns " + std::to_string(i + 1) + "-" + std::to_string(j);
             findings.add(Finding{Kind::uncovered, Severity::warning, std::string(file), first, i + 1,
-                                 cols + (j - i == 1 ? " is" : " are") + " not blank in most lines of the block (" +
+                                 cols + (j - i == 1 ? " is" : " are") + " not blank in most non-blank lines of the block (" +
                                      std::to_string(most_lines) + " of " + std::to_string(lines_) +
                                      "), and no field takes " + (j - i == 1 ? "it" : "them")});
         }

@@ -23,6 +23,7 @@ enum class Kind {
     d_exponent, // a number written with a D exponent (never with --csv)
     two_digit_year, // a year taken as 19xx (--csv: 00-68 as 20xx, 69-99 as 19xx)
     bad_date, // a month or day that ends the run or rolls over (--csv: a date that does not exist)
+    date_part_split, // a part's columns hold digits on both sides of another character ('1:0' is 10)
     blank_date, // a date field without digits, written as 0 (--csv: an empty field, no warning)
     quote_in_text, // a double quote in a text field, written unescaped (--csv: doubled, no warning)
     control_byte, // a tab, form feed, backspace ... in a text field, written as it is
@@ -30,6 +31,7 @@ enum class Kind {
     byte_order_mark, // a file that begins with EF BB BF, three bytes of its first line (not with --csv)
     nul_byte, // NUL bytes dropped from a line, moving the text after them left
     line_ends, // LF-only line ends (--csv: they end lines, no warning)
+    cr_alone, // a CR without an LF ending a line among CR LF lines: an overprint, split in two
     ctrl_z, // a Ctrl-Z before the end of the data
     line_too_long, // a line over 32767 bytes
     report_length, // the report and the control file do not end together
@@ -40,8 +42,9 @@ inline constexpr int KindCount = static_cast<int>(Kind::report_length) + 1;
 inline constexpr std::array<std::string_view, KindCount> KindNames = {
     "template",     "count-line",     "header",        "closing-line",    "adjacent-fields", "field-cut",
     "uncovered",    "outside-fields", "not-a-number",  "number-cut",      "run-ends",        "d-exponent",
-    "two-digit-year", "bad-date",     "blank-date",    "quote-in-text",   "control-byte",    "multibyte",
-    "byte-order-mark", "nul-byte",    "line-ends",     "ctrl-z",          "line-too-long",   "report-length",
+    "two-digit-year", "bad-date",     "date-part-split", "blank-date",  "quote-in-text",   "control-byte",
+    "multibyte",    "byte-order-mark", "nul-byte",     "line-ends",       "cr-alone",        "ctrl-z",
+    "line-too-long", "report-length",
 };
 
 constexpr std::string_view name_of(Kind k) { return KindNames[static_cast<std::size_t>(k)]; }

@@ -363,6 +363,45 @@ void check_csv_bytes(const LineContext& c) {
     }
 }
 
+// Digits, then a character that is none, then digits again: "1:0", "1/0", "1.5".
+bool digits_on_both_sides(std::string_view t) {
+    const auto first = std::find_if(t.begin(), t.end(), is_digit);
+    const auto gap = std::find_if_not(first, t.end(), is_digit);
+    return std::find_if(gap, t.end(), is_digit) != t.end();
+}
+
+// A part's columns that hold digits on both sides of another character: both dialects read
+// the digits of the columns alone, as one number, so a one-digit hour or month written
+// left-aligned under a template of two-digit parts takes the next part's first digit
+// ('1:05' under HHHUU gives hour 10). Once a field, for its first such part.
+void check_split_parts(const LineContext& c, int i, const FieldSpec& field) {
+    static constexpr std::array<std::string_view, 6> Names = {"year", "month", "day", "hour", "minute", "second"};
+    for (std::size_t k = 0; k < Names.size(); ++k) {
+        const PartSpan& span = field.part_spans[k];
+        if (span.start == 0) continue;
+        const auto from = static_cast<std::size_t>(span.start - 1);
+        const std::string_view t = c.cols.bytes(from, from + static_cast<std::size_t>(span.width));
+        if (!digits_on_both_sides(t)) continue;
+        if (!wanted(c, Kind::date_part_split)) return;
+        std::string digits;
+        for (const char ch : t)
+            if (is_digit(ch) && !(digits.empty() && ch == '0')) digits += ch;
+        if (digits.empty()) digits = "0";
+        const std::string_view piece = trim(t);
+        const auto gap = std::find_if_not(std::find_if(piece.begin(), piece.end(), is_digit), piece.end(), is_digit);
+        const int last = span.start + span.width - 1;
+        add(c, Kind::date_part_split, Severity::warning, span.start,
+            field_name(c.tmpl, i) + " reads the " + std::string(Names[k]) + " in " +
+                (span.width == 1 ? "column " + std::to_string(span.start)
+                                 : "columns " + std::to_string(span.start) + "-" + std::to_string(last)) +
+                ", " + quoted(piece) + ", as " + digits + ": its digits stand on both sides of " +
+                quoted(std::string_view(&*gap, 1)) +
+                " and are read as one number; place the template's part letters over the digits (or the "
+                "report's dates do not stand in the same columns on every line)");
+        return;
+    }
+}
+
 // The parts of a date field as the csv dialect cuts them: each part's columns as they are.
 DatePartTexts csv_parts(const LineContext& c, const FieldSpec& field) {
     DatePartTexts parts;
@@ -525,6 +564,7 @@ void check_fields(const LineContext& c, const RowBuffer& row, const EchoRow& ech
         // With --csv the empty value of a row's only field is written "" (see convert_line).
         if (c.dialect.csv && field.kind != FieldKind::text && item == "\"\"") item = {};
         if (field.kind == FieldKind::text) check_control_bytes(c, i, field, text);
+        if (field.kind == FieldKind::date) check_split_parts(c, i, field);
         if (c.dialect.csv) {
             // Text fields have their quotes doubled: nothing to tell.
             if (field.kind == FieldKind::number) check_csv_number(c, i, field, text, item);
@@ -571,6 +611,8 @@ void check_run_end(const LineContext& c, const ProgramEnd& end, const FieldPlace
     const FieldSpec& field = c.tmpl.fields[static_cast<std::size_t>(i)];
     const std::string_view text = field_text(c.cols, field);
     const int column = column_of(c.cols, text, field.start_column);
+    // A part read across a separator may be what makes the date one that ends the run.
+    if (field.kind == FieldKind::date) check_split_parts(c, i, field);
     if (field.kind == FieldKind::date && c.dialect.csv) {
         // A date that does not exist.
         if (!wanted(c, Kind::bad_date, Severity::error)) return;

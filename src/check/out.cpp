@@ -25,10 +25,29 @@ void Out::styled(std::string_view style, std::string_view s) {
     } else {
         buffer += s;
     }
-    if (buffer.size() >= 1 << 16) flush();
+    if (buffer.size() >= limit()) flush();
+}
+
+void Out::hold(std::string head) {
+    holding_ = true;
+    held_at_ = buffer.size();
+    held_head_ = std::move(head);
+}
+
+void Out::release(std::string_view head) {
+    if (!holding_) return;
+    holding_ = false;
+    buffer.insert(held_at_, head);
+    held_head_.clear();
+    if (buffer.size() >= limit()) flush();
 }
 
 void Out::flush() {
+    if (holding_) {
+        holding_ = false;
+        buffer.insert(held_at_, held_head_);
+        held_head_.clear();
+    }
     std::string_view rest = buffer;
     while (!rest.empty()) {
         const ssize_t n = ::write(1, rest.data(), rest.size());

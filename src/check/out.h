@@ -22,16 +22,31 @@ struct Out {
 
     void text(std::string_view s) {
         buffer += s;
-        if (buffer.size() >= 1 << 16) flush();
+        if (buffer.size() >= limit()) flush();
     }
     // s in a style when colour is on; plain otherwise.
     void styled(std::string_view style, std::string_view s);
     void line(std::string_view s) {
         buffer += s;
         buffer += '\n';
-        if (buffer.size() >= 1 << 16) flush();
+        if (buffer.size() >= limit()) flush();
     }
     void flush();
+
+    // What follows is held back for a text to go before it, known only later (a block's head
+    // names the lines the block got, known once they are read). Should the output have to go
+    // first (more than HeldBytes held, a read that fails), the text given here goes before it.
+    void hold(std::string head);
+    // The text before what was held, and the output goes on as before.
+    void release(std::string_view head);
+    bool holding() const { return holding_; }
+
+private:
+    static constexpr std::size_t FlushBytes = 1 << 16, HeldBytes = 1 << 22;
+    std::size_t limit() const { return holding_ ? HeldBytes : FlushBytes; }
+    bool holding_ = false;
+    std::size_t held_at_ = 0;
+    std::string held_head_;
 };
 
 // The escape sequence that starts a style, and the one that ends every style.

@@ -164,7 +164,7 @@ std::string markers_of(const LineTemplate& tmpl) {
     return m;
 }
 
-void write_block_head(Out& out, const BlockHead& h) {
+std::string block_head(const BlockHead& h, bool color) {
     std::string s = "block " + std::to_string(h.number) + ": " + shown(h.control_file);
     if (h.count_line > 0) {
         s += " lines " + std::to_string(h.count_line) + "-" + std::to_string(h.template_line) + ", count ";
@@ -173,16 +173,17 @@ void write_block_head(Out& out, const BlockHead& h) {
         s += " line " + std::to_string(h.template_line) + ", no count line";
     }
     s += ": ";
+    // A report that ends inside the block: the lines it has.
+    const bool short_of = h.got > 0 && h.got < h.wanted;
+    const std::int64_t last = h.first_report_line + (short_of ? h.got : h.wanted) - 1;
     if (h.wanted == 0) s += "no report line";
     else if (h.report_ended) s += "no report line (the report has ended)";
-    else if (h.wanted == 1) s += "report line " + std::to_string(h.first_report_line);
     else if (h.wanted < 0) s += "report lines " + std::to_string(h.first_report_line) + " to the end";
-    else
-        s += "report lines " + std::to_string(h.first_report_line) + "-" +
-             std::to_string(h.first_report_line + h.wanted - 1);
-    out.text("\n");
-    out.styled(sgr::bold, s);
-    out.text("\n");
+    else if (last == h.first_report_line) s += "report line " + std::to_string(h.first_report_line);
+    else s += "report lines " + std::to_string(h.first_report_line) + "-" + std::to_string(last);
+    if (short_of) s += " (the report ends there)";
+    if (color) s = sgr_start(sgr::bold) + s + std::string(SgrReset);
+    return "\n" + s + "\n";
 }
 
 void write_legend(Out& out, const LineTemplate& tmpl, const Dialect& dialect) {

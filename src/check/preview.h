@@ -22,6 +22,7 @@ struct BlockHead {
     std::int64_t first_report_line = 1;
     std::int64_t wanted = 1; // report lines the block takes; -1: all that are left
     bool report_ended = false; // the report has no line left for the block
+    std::int64_t got = -1; // the lines it got, once they are read (-1: not yet known)
 };
 
 // The width of the labels before " | ": enough for the largest line number shown.
@@ -31,7 +32,9 @@ int gutter_for(std::int64_t last_line_shown);
 // rows (" (--csv)", " (--csv --dates=serial)").
 std::string dialect_note(const Dialect& dialect);
 
-void write_block_head(Out& out, const BlockHead& head);
+// The head of a block, its line ends (and its style) included: where the block stands, and the
+// report lines it takes (once they are read, those it got where the report ends first).
+std::string block_head(const BlockHead& head, bool color);
 void write_legend(Out& out, const LineTemplate& tmpl, const Dialect& dialect);
 // The template line over the columns; tmpl null for a template that was refused.
 void write_template(Out& out, int gutter, std::string_view text, const LineTemplate* tmpl);

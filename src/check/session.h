@@ -95,6 +95,13 @@ bool next_line(Session& s, LineSource& source, std::string& line);
 // The findings of a template line itself: a refusal, fields that touch.
 void check_template(Session& s, const Block& block, const std::optional<TemplateRefusal>& refusal);
 
+// What a file holds as a whole, as findings of the file: a UTF-8 byte order mark at its start
+// (asked before its first line is read), lines that a CR alone ends among others, a Ctrl-Z
+// before the end of its data (asked once its lines are read).
+void look_at_start(Session& s, const LineSource& source);
+void look_at_cr_alone(Session& s, const LineSource& source);
+void look_at_data_mark(Session& s, const LineSource& source);
+
 // The end of a check: the file findings, the summary, the exit status.
 int finish_check(Session& s, std::int64_t blocks);
 

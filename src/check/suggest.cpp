@@ -72,6 +72,13 @@ bool follows(std::string_view text, const Layout& l) {
     return true;
 }
 
+// Digits, one letter, digits: "44E1", "12D3" (no sign, no point, as a code is written).
+bool is_exponent_code(std::string_view t) {
+    const auto letter = std::find_if_not(t.begin(), t.end(), is_digit);
+    if (letter == t.begin() || letter == t.end() || !is_letter(*letter)) return false;
+    return letter + 1 != t.end() && std::all_of(letter + 1, t.end(), is_digit);
+}
+
 int first_layout(std::uint32_t layouts) {
     for (std::size_t i = 0; i < Layouts.size(); ++i)
         if ((layouts >> i) & 1u) return static_cast<int>(i);
@@ -113,7 +120,15 @@ bool guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect)
     if (text.empty()) return false;
     g.any = true;
     // An account or item number such as 001000: as a number it would lose its zeros.
-    if (text.size() > 1 && text[0] == '0' && std::all_of(text.begin(), text.end(), is_digit)) g.leading_zeros = true;
+    const bool all_digits = std::all_of(text.begin(), text.end(), is_digit);
+    if (text.size() > 1 && text[0] == '0' && all_digits) g.leading_zeros = true;
+    // An ID of 16 digits or more: as a number it keeps only its first 15 to 17 digits.
+    if (all_digits && text.size() >= 16) g.long_digits = true;
+    // A part code such as 44E1 or 12D3 reads as a number with an exponent.
+    if (!g.exponent_codes && is_exponent_code(text)) {
+        g.exponent_codes = true;
+        g.exponent_example = std::string(text);
+    }
     for (std::size_t i = 0; i < Layouts.size(); ++i)
         if (((g.layouts >> i) & 1u) && !follows(raw, Layouts[i])) g.layouts &= ~(1u << i);
     if (!g.numbers) return true;
@@ -160,14 +175,18 @@ bool is_date_guess(const ColumnGuess& g) {
     return l >= 0 && !Layouts[static_cast<std::size_t>(l)].is_time;
 }
 
+// Texts that read as numbers but are codes a number would change: leading zeros, a letter
+// taken for an exponent, more digits than a number holds.
+bool codes_of(const ColumnGuess& g) { return g.leading_zeros || g.exponent_codes || g.long_digits; }
+
 bool is_number_guess(const ColumnGuess& g) {
-    return g.any && first_layout(g.layouts) < 0 && g.numbers && !g.leading_zeros;
+    return g.any && first_layout(g.layouts) < 0 && g.numbers && !codes_of(g);
 }
 
 bool is_text_guess(const ColumnGuess& g) { return !g.any || (first_layout(g.layouts) < 0 && !is_number_guess(g)); }
 
 // Numbers kept as text for their leading zeros: an account or item number, a field of its own.
-bool is_code_guess(const ColumnGuess& g) { return g.any && first_layout(g.layouts) < 0 && g.numbers && g.leading_zeros; }
+bool is_code_guess(const ColumnGuess& g) { return g.any && first_layout(g.layouts) < 0 && g.numbers && codes_of(g); }
 
 // Two texts one blank apart are taken as words of one text, unless one of them is a code.
 bool words_of_one_text(const ColumnGuess& a, const ColumnGuess& b) {
@@ -178,8 +197,15 @@ bool words_of_one_text(const ColumnGuess& a, const ColumnGuess& b) {
 // A comment line of the fragment for what the letters alone do not say, or "".
 std::string remark_of(const ColumnGuess& g, bool csv) {
     const std::string columns = "* columns " + std::to_string(g.columns.from + 1) + "-" + std::to_string(g.columns.to);
-    if (is_code_guess(g))
+    if (is_code_guess(g) && g.leading_zeros)
         return columns + " hold numbers with leading zeros: taken as text, so that the zeros are kept\r\n";
+    if (is_code_guess(g) && g.exponent_codes)
+        return columns + " hold codes such as " + quoted(g.exponent_example) +
+               ", digits with a letter among them: taken as text, as a number field reads the letter as an "
+               "exponent\r\n";
+    if (is_code_guess(g))
+        return columns + " hold numbers of 16 digits or more (IDs): taken as text, as a number field rounds "
+                         "them\r\n";
     if (!csv && is_number_guess(g) && g.marked)
         return columns + " hold amounts with a trailing sign, CR or parentheses: only slatefix --csv reads their sign\r\n";
     return {};
@@ -360,16 +386,19 @@ int suggest_for(Session& s) {
         blocks_before = static_cast<int>((from - 1 + MaxExactCount - 1) / MaxExactCount);
         count_line = 3 + 2 * blocks_before;
     }
+    blocks_of(count, tmpl_text);
+    // The remarks after the closing line: the lines up to it stay a control file of their own
+    // (slatefix-check --suggest R | head -4 > R.CTL).
+    s.out.text("* a control file's last line is never read: end it with a line like this one\r\n");
     if (merged)
         s.out.text("* a template holds at most 50 fields: the 50th takes the columns of the ones after it, "
                    "as one text\r\n");
-    if (merged) ++count_line;
-    blocks_of(count, tmpl_text);
-    s.out.text("* a control file's last line is never read: end it with a line like this one\r\n");
     for (const ColumnGuess& g : guesses) s.out.text(remark_of(g, s.dialect.csv));
 
-    // The preview of the fragment over the range.
+    // The preview of the fragment over the range, and what the report holds as a file, as the
+    // check of the fragment saved as a control file finds them.
     reopen(s, name);
+    look_at_start(s, s.report);
     while (s.report.lines < from - 1) next_line(s, s.report, s.line);
     Block b;
     b.number = blocks_before + 1; // its number in the fragment saved as a control file
@@ -383,6 +412,9 @@ int suggest_for(Session& s) {
     s.preview = true;
     check_template(s, b, std::nullopt);
     run_block(s, b);
+    look_at_cr_alone(s, s.report);
+    // A Ctrl-Z after the range cuts no line of it.
+    if (at_end(s.files, ReportFile)) look_at_data_mark(s, s.report);
     return finish_check(s, 1);
 }
 

@@ -28,6 +28,11 @@ struct ColumnGuess {
     bool numbers = true; // every text read as a clean number
     bool marked = false; // some of them only with the marks --csv reads ("150.00-", "(37.90)")
     bool leading_zeros = false; // some text is digits with a leading zero ("001000"): kept as text
+    // Some text is digits with a letter among them ("44E1", "12D3"), which reads as a number
+    // with an exponent (440, 12000): a code, kept as text; example: the first such text.
+    bool exponent_codes = false;
+    std::string exponent_example;
+    bool long_digits = false; // some text is 16 digits or more (an ID), which a number rounds
     std::uint32_t layouts = ~0u; // the date layouts every text followed
     bool alone = false; // a line held text here and none in the stretch before
     LineTemplate number_field; // one number field over the columns, for the conversion

@@ -7,6 +7,7 @@
 #include "base/ending.h"
 #include "base/errors.h"
 #include "base/strings.h"
+#include "check/cr_alone.h"
 #include "check/line_checks.h"
 #include "check/messages.h"
 #include "check/preview.h"
@@ -75,20 +76,6 @@ void look_at_control_line(Session& s, const std::string& line, bool too_long, bo
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-// A file that begins with a UTF-8 byte order mark: the classic rows read it as three
-// characters of the first line (--csv passes over it).
-void look_at_start(Session& s, const LineSource& source) {
-    FileChannel* ch = channel_of(s.files, source.number);
-    if (s.dialect.csv || ch == nullptr || at_end(*ch)) return;
-    if (ch->lines_read != 0 || ch->pos != 0 || ch->count < 3 ||
-        std::string_view(ch->buffer.data(), 3) != ByteOrderMark)
-        return;
-    file_finding(s, Kind::byte_order_mark, Severity::warning, source.name, 1, 1,
-                 "the file begins with a UTF-8 byte order mark (bytes EF BB BF), read as three characters of its "
-                 "first line, which move its columns; save it without the mark (sed '1s/^\\xEF\\xBB\\xBF//' old > "
-                 "new) or run with --csv, which passes over it");
-}
-
 // A first control line that names INPUT FILE but is no header line (the key too far right, a
 // colon or a tab after it, a byte order mark before it): slatefix reads it as a control line.
 // Empty when it is none.
@@ -120,6 +107,32 @@ void look_at_count_held(Session& s, const Block& b, std::string_view line, const
                  first == std::string_view::npos ? 0 : static_cast<int>(first) + 1, std::move(m));
 }
 
+// Where the report ran out, and the blocks that got no line.
+struct Shortage {
+    bool ran_out = false;
+    int block = 0;
+    std::int64_t template_line = 0;
+    std::int64_t wanted = 0, got = 0;
+    int first_unused = 0, last_unused = 0;
+    std::int64_t first_unused_line = 0, last_unused_line = 0;
+};
+
+} // namespace
+
+// A file that begins with a UTF-8 byte order mark: the classic rows read it as three
+// characters of the first line (--csv passes over it).
+void look_at_start(Session& s, const LineSource& source) {
+    FileChannel* ch = channel_of(s.files, source.number);
+    if (s.dialect.csv || ch == nullptr || at_end(*ch)) return;
+    if (ch->lines_read != 0 || ch->pos != 0 || ch->count < 3 ||
+        std::string_view(ch->buffer.data(), 3) != ByteOrderMark)
+        return;
+    file_finding(s, Kind::byte_order_mark, Severity::warning, source.name, 1, 1,
+                 "the file begins with a UTF-8 byte order mark (bytes EF BB BF), read as three characters of its "
+                 "first line, which move its columns; save it without the mark (sed '1s/^\\xEF\\xBB\\xBF//' old > "
+                 "new) or run with --csv, which passes over it");
+}
+
 void look_at_data_mark(Session& s, const LineSource& source) {
     const DataMark mark = data_mark_of(s.files, source.number);
     if (!mark.found) {
@@ -144,17 +157,20 @@ void look_at_data_mark(Session& s, const LineSource& source) {
                      " never read");
 }
 
-// Where the report ran out, and the blocks that got no line.
-struct Shortage {
-    bool ran_out = false;
-    int block = 0;
-    std::int64_t template_line = 0;
-    std::int64_t wanted = 0, got = 0;
-    int first_unused = 0, last_unused = 0;
-    std::int64_t first_unused_line = 0, last_unused_line = 0;
-};
-
-} // namespace
+void look_at_cr_alone(Session& s, const LineSource& source) {
+    std::int64_t n = 0, first = 0, lines = source.lines;
+    if (s.dialect.csv) {
+        const CrAlone found = csv_cr_alone(source.name, source.lines);
+        n = found.lines;
+        first = found.first;
+    } else if (const FileChannel* ch = channel_of(s.files, source.number)) {
+        n = ch->cr_alone_lines;
+        first = ch->first_cr_alone;
+        lines = ch->lines_read;
+    }
+    if (cr_alone_told(n, lines))
+        file_finding(s, Kind::cr_alone, Severity::warning, source.name, first, 0, cr_alone_message(n));
+}
 
 int finish_check(Session& s, std::int64_t blocks) {
     s.file_findings.write(s.out, 0);
@@ -422,6 +438,8 @@ int check_files(Session& s) {
                                       std::to_string(left) + " lines) come") +
                          " after the control file's last block and " + (left == 1 ? "is" : "are") + " never converted");
     }
+    look_at_cr_alone(s, s.control);
+    look_at_cr_alone(s, s.report);
     look_at_data_mark(s, s.control);
     look_at_data_mark(s, s.report);
     return finish_check(s, blocks);

@@ -32,11 +32,11 @@ const std::string Plain =
     "   1 | Sales\\tJune   p.1\n"
     "     | [1..........]\n"
     " row | \"Sales\\tJune\"\\r\\n\n"
-    "V.PRN:1:14: warning: columns 14-16 are not blank in most lines of the block (1 of 1), and no field takes them [uncovered]\n"
+    "V.PRN:1:14: warning: columns 14-16 are not blank in most non-blank lines of the block (1 of 1), and no field takes them [uncovered]\n"
     "V.PRN:1:14: warning: columns 14-16 hold 'p.1', which no field takes: it is not in the row [outside-fields]\n"
     "V.PRN:1:6: warning: text field 1 (columns 1-12) holds a tab (\\t, one column however wide it shows; expand(1) turns tabs into blanks), which the row has as it is: 'Sales\\tJune' [control-byte]\n"
     "\n"
-    "block 2: V.CTL lines 3-4, count 4: report lines 2-5\n"
+    "block 2: V.CTL lines 3-4, count 4: report lines 2-4 (the report ends there)\n"
     "  field 1  text    columns 1-10\n"
     "  field 2  number  columns 12-20\n"
     "  field 3  date    columns 22-29: month 22-24, day 25-27, year 28-29\n"
@@ -61,11 +61,11 @@ const std::string Coloured =
     "tmpl | \x1b[30;46maaaaaaaaaaaa\x1b[0m\n"
     "   1 | \x1b[30;46mSales\\tJune  \x1b[0m \x1b[2mp.1\x1b[0m\n"
     " row | \x1b[36m\"Sales\\tJune\"\x1b[0m\x1b[2m\\r\\n\x1b[0m\n"
-    "\x1b[1mV.PRN:1:14:\x1b[0m \x1b[1;35mwarning:\x1b[0m columns 14-16 are not blank in most lines of the block (1 of 1), and no field takes them [uncovered]\n"
+    "\x1b[1mV.PRN:1:14:\x1b[0m \x1b[1;35mwarning:\x1b[0m columns 14-16 are not blank in most non-blank lines of the block (1 of 1), and no field takes them [uncovered]\n"
     "\x1b[1mV.PRN:1:14:\x1b[0m \x1b[1;35mwarning:\x1b[0m columns 14-16 hold 'p.1', which no field takes: it is not in the row [outside-fields]\n"
     "\x1b[1mV.PRN:1:6:\x1b[0m \x1b[1;35mwarning:\x1b[0m text field 1 (columns 1-12) holds a tab (\\t, one column however wide it shows; expand(1) turns tabs into blanks), which the row has as it is: 'Sales\\tJune' [control-byte]\n"
     "\n"
-    "\x1b[1mblock 2: V.CTL lines 3-4, count 4: report lines 2-5\x1b[0m\n"
+    "\x1b[1mblock 2: V.CTL lines 3-4, count 4: report lines 2-4 (the report ends there)\x1b[0m\n"
     "  field 1  text    columns 1-10\n"
     "  field 2  number  columns 12-20\n"
     "  field 3  date    columns 22-29: month 22-24, day 25-27, year 28-29\n"
@@ -217,7 +217,7 @@ TEST(CheckPreview, LinesShownPerBlock) {
     // A block after the report has ended gets no line, and its head says so.
     dir.write("S.CTL", dos({"3", "aaa", "3", "aaa", "2", "aaa", "* end"}));
     r = run_check(dir, {"--lines=0", "S.CTL", "P.PRN"});
-    EXPECT_TRUE(has_line(r.out, "block 2: S.CTL lines 3-4, count 3: report lines 4-6")) << r.out;
+    EXPECT_TRUE(has_line(r.out, "block 2: S.CTL lines 3-4, count 3: report lines 4-5 (the report ends there)")) << r.out;
     EXPECT_TRUE(has_line(r.out, "block 3: S.CTL lines 5-6, count 2: no report line (the report has ended)")) << r.out;
 }
 

@@ -136,18 +136,21 @@ TEST(CheckSuggest, TheFragmentIsAWorkingControlFile) {
     }
 }
 
-// More columns than a template's 50 fields: the 50th takes the rest, and the fragment says so.
+// More columns than a template's 50 fields: the 50th takes the rest, and the fragment says so
+// after its closing line, so that the recipe of the manual page (its first four lines saved as
+// a control file) still converts.
 TEST(CheckSuggest, FieldsPastTheFiftiethAreOneTextAndSaidSo) {
     std::string line;
     for (int i = 0; i < 55; ++i) line += std::string(i > 0 ? "  " : "") + static_cast<char>('A' + i % 26);
     testing_support::TempDir dir;
     dir.write("T.PRN", dos({line, line}));
     const auto r = run_check(dir, {"--suggest", "T.PRN"});
-    const std::string fragment = r.out.substr(0, r.out.find(Closing) + Closing.size()); // a line more
-    EXPECT_NE(fragment.find("\r\n* a template holds at most 50 fields: the 50th takes the columns of the ones after "
-                            "it, as one text\r\n2\r\n"),
-              std::string::npos)
-        << fragment;
+    const std::string fragment = fragment_of(r.out); // slatefix-check --suggest T.PRN | head -4
+    EXPECT_EQ(fragment.substr(0, fragment.find('\n') + 1), "* suggested by slatefix-check for T.PRN, lines 1-2\r\n");
+    EXPECT_EQ(fragment.substr(fragment.size() - Closing.size()), Closing) << fragment;
+    EXPECT_EQ(r.out.substr(fragment.size(), r.out.find('\n', fragment.size()) + 1 - fragment.size()),
+              "* a template holds at most 50 fields: the 50th takes the columns of the ones after it, as one "
+              "text\r\n");
     dir.write("T.CTL", fragment);
     testing_support::RunOptions o;
     o.args = {"T.CTL", "T.PRN", "T.CSV"};
@@ -158,6 +161,7 @@ TEST(CheckSuggest, FieldsPastTheFiftiethAreOneTextAndSaidSo) {
     for (int i = 0; i < 49; ++i) row += "\"" + std::string(1, static_cast<char>('A' + i % 26)) + "\",";
     row += "\"X  Y  Z  A  B  C\"\r\n";
     EXPECT_EQ(dir.read("T.CSV"), row + row);
+    EXPECT_NE(run.out.find("Done creating"), std::string::npos) << run.out;
 }
 
 // With --csv the columns are UTF-8 characters and amounts carry their report marks: the

@@ -49,11 +49,11 @@ TEST(CheckWarnings, OneRowPerKind) {
          "P.PRN:1:2: warning: number field 1 (columns 2-8) starts inside '-1204.50' and takes only '1204.50' [field-cut]",
          {block("1", "nnnnnnnn"), dos({"-1204.50"})}},
         {"uncovered", {block("2", "aaaaa"), dos({"abcde  X", "fghij  Y"})},
-         "P.PRN:1:8: warning: column 8 is not blank in most lines of the block (2 of 2), and no field takes it [uncovered]",
+         "P.PRN:1:8: warning: column 8 is not blank in most non-blank lines of the block (2 of 2), and no field takes it [uncovered]",
          {block("2", "aaaaa  a"), dos({"abcde  X", "fghij  Y"})}},
         // A template without fields passes over its lines: a title is not text left out.
         {"uncovered", {block("2", "aaaaa"), dos({"abcde  X", "fghij  Y"})},
-         "P.PRN:1:8: warning: column 8 is not blank in most lines of the block (2 of 2), and no field takes it [uncovered]",
+         "P.PRN:1:8: warning: column 8 is not blank in most non-blank lines of the block (2 of 2), and no field takes it [uncovered]",
          {dos({"1", "", "2", "aaaaa  a", "* end"}), dos({"PAYROLL REGISTER", "abcde  X", "fghij  Y"})}},
         // Text no field takes, on one line of four: not in most lines, but lost all the same.
         {"outside-fields",
@@ -285,7 +285,7 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
          "P.PRN:1:8: warning: column 8 holds 'X', which no field takes: it is not in the row [outside-fields]",
          {block("3", "aaaaaa a"), dos({"M\xc3\xbcller X", "Jones", "Brown"})}},
         {"uncovered", {block("2", "aaaaaa"), dos({"M\xc3\xbcller X", "Jones  Y"})},
-         "P.PRN:1:8: warning: column 8 is not blank in most lines of the block (2 of 2), and no field takes it "
+         "P.PRN:1:8: warning: column 8 is not blank in most non-blank lines of the block (2 of 2), and no field takes it "
          "[uncovered]",
          {block("2", "aaaaaa a"), dos({"M\xc3\xbcller X", "Jones  Y"})}},
     };
