@@ -219,6 +219,11 @@ TEST(CheckPreview, LinesShownPerBlock) {
     r = run_check(dir, {"--lines=0", "S.CTL", "P.PRN"});
     EXPECT_TRUE(has_line(r.out, "block 2: S.CTL lines 3-4, count 3: report lines 4-5 (the report ends there)")) << r.out;
     EXPECT_TRUE(has_line(r.out, "block 3: S.CTL lines 5-6, count 2: no report line (the report has ended)")) << r.out;
+    // One line where the count wants more; a count the report has names its lines as before.
+    dir.write("S.CTL", dos({"4", "aaa", "3", "aaa", "* end"}));
+    r = run_check(dir, {"--lines=0", "S.CTL", "P.PRN"});
+    EXPECT_TRUE(has_line(r.out, "block 1: S.CTL lines 1-2, count 4: report lines 1-4")) << r.out;
+    EXPECT_TRUE(has_line(r.out, "block 2: S.CTL lines 3-4, count 3: report line 5 (the report ends there)")) << r.out;
 }
 
 // With --csv: the rows of that dialect, lines that give none shown so, and the fields over

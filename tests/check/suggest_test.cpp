@@ -218,6 +218,114 @@ TEST(CheckSuggest, NumbersThatWouldChange) {
     EXPECT_TRUE(has_line(e.out, " row | \"0001\",\"Abbott, Jane\", 12.5 \\r\\n")) << e.out;
 }
 
+// Codes that read as numbers a number field would change: a letter among digits read as an
+// exponent (44E1 as 440, 12E3 as 12000; without --csv 12D3 too), and IDs of 16 digits or more, which a number rounds.
+// Each is text, and a comment after the closing line says why.
+TEST(CheckSuggest, CodesANumberWouldChangeAreText) {
+    const struct {
+        const char* name;
+        std::string report;
+        std::string tmpl;
+        std::string remark;
+        std::string row; // of the first line
+        bool classic_only = false; // --csv reads no D exponent: such a code is no number there
+    } cases[] = {
+        {"part codes with a letter", dos({"P  4410  BOLT", "P  4411  NUT", "P  44E1  SCREW", "P  12E3  WASHER"}),
+         "a  aaaa  aaaaaa",
+         "* columns 4-7 hold codes such as '44E1', digits with a letter among them: taken as text, as a number "
+         "field reads the letter as an exponent\r\n",
+         " row | \"P\",\"4410\",\"BOLT\"\\r\\n"},
+        {"IDs of 16 digits", dos({"1234567890123457  A   5", "9007199254740993  B  12"}), "aaaaaaaaaaaaaaaa  a  nn",
+         "* columns 1-16 hold numbers of 16 digits or more (IDs): taken as text, as a number field rounds them\r\n",
+         " row | \"1234567890123457\",\"A\", 5 \\r\\n"},
+        {"part codes with a D", dos({"P  4410  BOLT", "P  12D3  WASHER"}), "a  aaaa  aaaaaa",
+         "* columns 4-7 hold codes such as '12D3', digits with a letter among them: taken as text, as a number "
+         "field reads the letter as an exponent\r\n",
+         " row | \"P\",\"4410\",\"BOLT\"\\r\\n", true},
+        // Fifteen digits a number holds: still a number.
+        {"numbers of 15 digits", dos({"123456789012345  A", "900719925474099  B"}), "nnnnnnnnnnnnnnn  a", "",
+         " row |  123456789012345 ,\"A\"\\r\\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* dialect : {"", "--csv"}) {
+            if (c.classic_only && *dialect != 0) continue;
+            testing_support::TempDir dir;
+            dir.write("T.PRN", c.report);
+            std::vector<std::string> args = {"--suggest", "T.PRN"};
+            if (*dialect != 0) args.insert(args.begin(), dialect);
+            const auto r = run_check(dir, args);
+            const std::string fragment = fragment_of(r.out);
+            const std::string n = std::to_string(lines_of(c.report).size());
+            EXPECT_EQ(fragment, "* suggested by slatefix-check for T.PRN, lines 1-" + n + "\r\n" + n + "\r\n" + c.tmpl +
+                                    "\r\n" + Closing)
+                << c.name << dialect;
+            EXPECT_EQ(r.out.substr(fragment.size(), c.remark.size()), c.remark) << c.name << dialect;
+            if (c.remark.empty()) {
+            EXPECT_EQ(r.out.substr(fragment.size(), 1), "\n") << c.name << dialect;
+        }
+            if (*dialect == 0) {
+            EXPECT_TRUE(has_line(r.out, c.row)) << c.name << "\n" << r.out;
+        }
+            EXPECT_EQ(r.status, 0) << c.name << dialect << "\n" << r.out;
+        }
+    }
+}
+
+// What the report holds as a file is told as the check of the fragment saved as a control file
+// tells it, with its status: a Ctrl-Z before the end of the data, a byte order mark, a CR alone.
+TEST(CheckSuggest, TellsWhatTheReportHoldsAsAFile) {
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::string report;
+        std::string finding; // the last finding, before the total
+        int status;
+    } cases[] = {
+        {"a Ctrl-Z", {}, "A100  12.50\r\nA101   3.00\r\n\x1a" "A102   4.00\r\n",
+         "T.PRN:2: warning: a Ctrl-Z (byte 27 of the file) ends the data after line 2: the 13 bytes after it are "
+         "never read [ctrl-z]",
+         1},
+        {"a byte order mark", {}, "\xEF\xBB\xBF" "A100  12.50\r\nA101   3.00\r\n",
+         "T.PRN:1:1: warning: the file begins with a UTF-8 byte order mark (bytes EF BB BF), read as three characters "
+         "of its first line, which move its columns; save it without the mark (sed '1s/^\\xEF\\xBB\\xBF//' old > "
+         "new) or run with --csv, which passes over it [byte-order-mark]",
+         1},
+        {"a byte order mark with --csv", {"--csv"}, "\xEF\xBB\xBF" "A100  12.50\r\nA101   3.00\r\n", "", 0},
+        {"a CR alone", {}, "A100  12.50\r\nA101   3.00\r____\r\nA102   4.00\r\n",
+         "T.PRN:2: warning: the line ends in a CR without an LF: a printer's overprint (what follows the CR is printed "
+         "over the line), which is read as a line of its own, so every line after it counts one more against the "
+         "blocks' counts; to keep what is printed first, sed 's/\\r.*\\r$/\\r/; s/\\r.*[^\\r]$//' old > new "
+         "[cr-alone]",
+         1},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDir dir;
+        dir.write("T.PRN", c.report);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--suggest", "T.PRN"});
+        const auto r = run_check(dir, args);
+        const std::vector<std::string> lines = lines_of(r.out);
+        ASSERT_GE(lines.size(), 3u) << c.name;
+        if (!c.finding.empty()) {
+            EXPECT_EQ(lines[lines.size() - 3], c.finding) << c.name << "\n" << r.out;
+        }
+        EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.out;
+        // The same fragment checked as a control file finds the same, with the same status.
+        dir.write("T.CTL", fragment_of(r.out));
+        args = c.options;
+        args.insert(args.end(), {"--all", "T.CTL", "T.PRN"});
+        const auto check = run_check(dir, args);
+        EXPECT_EQ(check.status, r.status) << c.name << "\n" << check.out;
+        if (!c.finding.empty()) {
+            EXPECT_TRUE(has_line(check.out, c.finding)) << c.name << "\n" << check.out;
+        }
+    }
+    // A Ctrl-Z after the range cuts none of its lines.
+    testing_support::TempDir dir;
+    dir.write("T.PRN", "A100  12.50\r\nA101   3.00\r\nA102   4.00\r\n\x1a" "A103   1.00\r\n");
+    EXPECT_EQ(run_check(dir, {"--suggest", "T.PRN", "1-2"}).status, 0);
+}
+
 // A range after the first line: the lines before it are passed over by a block of their own,
 // so that the fragment converts the lines it was made for.
 TEST(CheckSuggest, ARangeAfterTheFirstLineWorksAsItIs) {

@@ -53,6 +53,24 @@ std::string lf_line(const std::string& where, const std::string& how_far) {
                    "new [line-ends]\n";
 }
 
+std::string split_line(const std::string& where, int field, const std::string& columns, const std::string& part,
+                       const std::string& cols, const std::string& text, const std::string& value, char sep) {
+    return where + ": warning: date field " + std::to_string(field) + " (columns " + columns + ") reads the " + part +
+           " in columns " + cols + ", '" + text + "', as " + value + ": its digits stand on both sides of '" +
+           std::string(1, sep) +
+           "' and are read as one number; place the template's part letters over the digits (or the report's "
+           "dates do not stand in the same columns on every line) [date-part-split]\n";
+}
+
+std::string cr_alone_line(const std::string& where, int lines) {
+    return where + ": warning: " +
+           (lines == 1 ? std::string("the line ends") : std::to_string(lines) + " lines end") +
+           " in a CR without an LF" + (lines == 1 ? "" : ", the first here") +
+           ": a printer's overprint (what follows the CR is printed over the line), which is read as a line of its "
+           "own, so every line after it counts one more against the blocks' counts; to keep what is printed first, "
+           "sed 's/\\r.*\\r$/\\r/; s/\\r.*[^\\r]$//' old > new [cr-alone]\n";
+}
+
 // The end of an --all output: the summary rows given, and the total.
 std::string summary(int lines, int blocks, const std::string& rows, const std::string& total) {
     return "\nsummary: " + std::to_string(lines) + (lines == 1 ? " report line in " : " report lines in ") +
@@ -113,6 +131,66 @@ std::vector<TrapCase> trap_cases() {
                  bom_line("P.PRN") + summary(1, 1, "  byte-order-mark warning        1 line\n", "0 errors, 1 warning")});
     c.push_back({"csv_passes_over_a_byte_order_mark", "\xEF\xBB\xBF" "1\r\naaaaaa\r\n* end\r\n", "\xEF\xBB\xBF" "abc\r\n",
                  {"--all", "--csv"}, 0, summary(1, 1, "", "nothing found")});
+
+    // A one-digit hour and month written from the left under parts of two digits: each part
+    // takes the next part's first digit ('1:0' is hour 10). Right-aligned dates say nothing.
+    const std::string split_ctl = "2\r\nHHHUU  MMMDDDYYYY\r\n* end\r\n";
+    c.push_back({"date_part_split", split_ctl, "1:05   1/02/1992\r\n12:00  12/01/1992\r\n", All, 1,
+                 "P.PRN:1:8: warning: date field 2 (columns 8-17) '1/02/1992': the year 992 is taken as 2892 "
+                 "[bad-date]\n" +
+                     split_line("P.PRN:1:1", 1, "1-5", "hour", "1-3", "1:0", "10", ':') +
+                     split_line("P.PRN:1:8", 2, "8-17", "month", "8-10", "1/0", "10", '/') +
+                     summary(2, 1,
+                             "  bad-date        warning        1 line  in 1 block\n"
+                             "  date-part-split warning        1 line  in 1 block\n",
+                             "0 errors, 2 warnings")});
+    c.push_back({"csv_date_part_split", split_ctl, "1:05   1/02/1992\r\n12:00  12/01/1992\r\n", {"--all", "--csv"}, 1,
+                 split_line("P.PRN:1:1", 1, "1-5", "hour", "1-3", "1:0", "10", ':') +
+                     split_line("P.PRN:1:8", 2, "8-17", "month", "8-10", "1/0", "10", '/') +
+                     summary(2, 1, "  date-part-split warning        1 line  in 1 block\n", "0 errors, 1 warning")});
+    // Where the part read so makes a date that does not exist, both are said.
+    c.push_back({"csv_date_part_split_ending_the_run", split_ctl, "12:00  1/3/1992\r\n", {"--all", "--csv"}, 2,
+                 "P.PRN:1:8: error: date field 2 (columns 8-17) '1/3/1992' is not a valid date (month 13 is not from "
+                 "1 to 12): the run ends with Type mismatch (error 13) [bad-date]\n" +
+                     split_line("P.PRN:1:8", 2, "8-17", "month", "8-10", "1/3", "13", '/') +
+                     summary(1, 1,
+                             "  bad-date        error          1 line  in 1 block\n"
+                             "  date-part-split warning        1 line  in 1 block\n",
+                             "1 error, 1 warning")});
+    c.push_back({"date_parts_over_their_digits", "2\r\nMMMDDDYY HHHUU\r\n* end\r\n",
+                 "06/15/92 08:30\r\n 6/15/92  8:30\r\n", {"--all", "--ignore=two-digit-year"}, 0,
+                 summary(2, 1, "", "nothing found")});
+
+    // An overprint: a CR alone among CR LF lines ends a line, in either dialect.
+    const std::string overprint = "ITEM A   12\r\nTOTAL    99\r________\r\nITEM C   13\r\n";
+    for (const char* dialect : {"", "--csv"}) {
+        std::vector<std::string> options = All;
+        if (*dialect != 0) options.push_back(dialect);
+        const bool csv = *dialect != 0;
+        c.push_back({csv ? "csv_cr_alone_overprint" : "cr_alone_overprint", "4\r\naaaaaaaa nn\r\n* end\r\n",
+                     overprint, options, 1,
+                     cr_alone_line("P.PRN:2", 1) +
+                         summary(4, 1, "  cr-alone        warning        1 line\n", "0 errors, 1 warning")});
+        c.push_back({csv ? "csv_cr_alone_twice" : "cr_alone_twice", "9\r\naaaaaaaa nn\r\n* end\r\n",
+                     "A  1\r\nB  2\r__\r\nC  3\r\nD  4\r==\r\n", options, 1,
+                     cr_alone_line("P.PRN:2", 2) +
+                         summary(6, 1, "  cr-alone        warning        1 line\n", "0 errors, 1 warning")});
+        // A file whose lines all end in a CR alone is one of that kind of line end.
+        c.push_back({csv ? "csv_cr_alone_line_ends" : "cr_alone_line_ends", "9\r\naaaaaaaa nn\r\n* end\r\n",
+                     "A  1\rB  2\rC  3\r", options, 0, summary(3, 1, "", "nothing found")});
+    }
+
+    // Columns no field takes, counted over the lines that are not blank: three blank lines of
+    // four leave one line, which holds the text.
+    c.push_back({"uncovered_counts_non_blank_lines", "4\r\naaaa\r\n* end\r\n", "ab    x\r\n\r\n\r\n\r\n", All, 1,
+                 "P.PRN:1:7: warning: column 7 is not blank in most non-blank lines of the block (1 of 1), and no "
+                 "field takes it [uncovered]\n"
+                 "P.PRN:1:7: warning: column 7 holds 'x', which no field takes: it is not in the row "
+                 "[outside-fields]\n" +
+                     summary(4, 1,
+                             "  uncovered       warning        1 line  in 1 block\n"
+                             "  outside-fields  warning        1 line  in 1 block\n",
+                             "0 errors, 2 warnings")});
 
     // A first line that names INPUT FILE but is no header line, with the report named.
     c.push_back({"near_header_line", "Input File: P.PRN\r\n* end\r\n", "abc\r\n", All, 2,
