@@ -363,13 +363,6 @@ void check_csv_bytes(const LineContext& c) {
     }
 }
 
-// Digits, then a character that is none, then digits again: "1:0", "1/0", "1.5".
-bool digits_on_both_sides(std::string_view t) {
-    const auto first = std::find_if(t.begin(), t.end(), is_digit);
-    const auto gap = std::find_if_not(first, t.end(), is_digit);
-    return std::find_if(gap, t.end(), is_digit) != t.end();
-}
-
 // A part's columns that hold digits on both sides of another character: both dialects read
 // the digits of the columns alone, as one number, so a one-digit hour or month written
 // left-aligned under a template of two-digit parts takes the next part's first digit
@@ -381,7 +374,7 @@ void check_split_parts(const LineContext& c, int i, const FieldSpec& field) {
         if (span.start == 0) continue;
         const auto from = static_cast<std::size_t>(span.start - 1);
         const std::string_view t = c.cols.bytes(from, from + static_cast<std::size_t>(span.width));
-        if (!digits_on_both_sides(t)) continue;
+        if (!digits_apart(t)) continue;
         if (!wanted(c, Kind::date_part_split)) return;
         std::string digits;
         for (const char ch : t)
