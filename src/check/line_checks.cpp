@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -20,6 +21,21 @@
 namespace slatefix::check {
 
 namespace {
+
+// A number too near 0 for an 8-byte number (see below_normal), told from the item written
+// (" 0 ", " 9.99988867182683D-321 ", "5e-324"): its value is read again only where the item
+// is 0 or has an exponent of -300 and below.
+bool is_below_normal(std::string_view read, std::string_view item) {
+    const std::string_view t = trim(item);
+    const bool small = t == "0" || t.find("D-3") != std::string_view::npos || t.find("e-3") != std::string_view::npos;
+    if (!small) return false;
+    std::string e(t);
+    std::replace(e.begin(), e.end(), 'D', 'e');
+    return below_normal(read, item, std::strtod(e.c_str(), nullptr));
+}
+
+constexpr std::string_view TooNearZero =
+    ": it is nearer 0 than an 8-byte number holds (about 2.2E-308), written as 0 or with other digits";
 
 std::string_view kind_word(FieldKind k) {
     switch (k) {
@@ -121,10 +137,17 @@ void check_number(const LineContext& c, int i, const FieldSpec& field, std::stri
                 ": every comma is dropped, also one that is no thousands separator");
         return;
     }
+    if (is_below_normal(cleaned.substr(0, number_length(cleaned)), item)) {
+        if (wanted(c, Kind::number_cut))
+            add(c, Kind::number_cut, Severity::warning, column,
+                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() + std::string(TooNearZero));
+        return;
+    }
     if (!digits_kept(cleaned.substr(0, number_length(cleaned)), item) && wanted(c, Kind::number_cut)) {
         add(c, Kind::number_cut, Severity::warning, column,
             field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() +
-                ": it has more significant digits than the row keeps (16), the rest rounded");
+                ": it has more significant digits than the row keeps (16) or an 8-byte number holds (15 to 17), "
+                "the rest rounded");
         return;
     }
     if (item.find('D') != std::string_view::npos && wanted(c, Kind::d_exponent))
@@ -500,6 +523,12 @@ void check_csv_number(const LineContext& c, int i, const FieldSpec& field, std::
             add(c, Kind::number_cut, Severity::warning, column,
                 field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + shown(item) +
                     ": every comma is dropped, also one that is no thousands separator");
+        return;
+    }
+    if (is_below_normal(text.substr(0, read), item)) {
+        if (wanted(c, Kind::number_cut))
+            add(c, Kind::number_cut, Severity::warning, column,
+                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + shown(item) + std::string(TooNearZero));
         return;
     }
     if (!digits_kept(text.substr(0, read), item) && wanted(c, Kind::number_cut))

@@ -148,6 +148,18 @@ std::vector<TrapCase> trap_cases() {
                  split_line("P.PRN:1:1", 1, "1-5", "hour", "1-3", "1:0", "10", ':') +
                      split_line("P.PRN:1:8", 2, "8-17", "month", "8-10", "1/0", "10", '/') +
                      summary(2, 1, "  date-part-split warning        1 line  in 1 block\n", "0 errors, 1 warning")});
+    // Numbers too near 0 for an 8-byte number, as slatefix says them: --csv's shortest text
+    // keeps 1e-320, the classic rows' 16 digits do not.
+    const std::string tiny_ctl = "2\r\nnnnnnnnnnn\r\n* end\r\n";
+    const std::string tiny = ": it is nearer 0 than an 8-byte number holds (about 2.2E-308), written as 0 or with other "
+                             "digits [number-cut]\n";
+    c.push_back({"numbers_too_near_zero", tiny_ctl, "1E-400\r\n1E-320\r\n", All, 1,
+                 "P.PRN:1:1: warning: number field 1 (columns 1-10) reads '1E-400' as 0" + tiny +
+                     "P.PRN:2:1: warning: number field 1 (columns 1-10) reads '1E-320' as 9.99988867182683D-321" + tiny +
+                     summary(2, 1, "  number-cut      warning        2 lines in 1 block\n", "0 errors, 2 warnings")});
+    c.push_back({"csv_numbers_too_near_zero", tiny_ctl, "1E-400\r\n1E-320\r\n", {"--all", "--csv"}, 1,
+                 "P.PRN:1:1: warning: number field 1 (columns 1-10) reads '1E-400' as 0" + tiny +
+                     summary(2, 1, "  number-cut      warning        1 line  in 1 block\n", "0 errors, 1 warning")});
     // Where the part read so makes a date that does not exist, both are said.
     c.push_back({"csv_date_part_split_ending_the_run", split_ctl, "12:00  1/3/1992\r\n", {"--all", "--csv"}, 2,
                  "P.PRN:1:8: error: date field 2 (columns 8-17) '1/3/1992' is not a valid date (month 13 is not from "

@@ -81,7 +81,8 @@ TEST(CheckWarnings, OneRowPerKind) {
          {block("1", "nnnnn"), dos({"  -1"})}},
         {"number-cut", {block("1", std::string(21, 'n')), dos({"123456789012345678901"})},
          "P.PRN:1:1: warning: number field 1 (columns 1-21) reads '123456789012345678901' as 1.234567890123457D+20: "
-         "it has more significant digits than the row keeps (16), the rest rounded [number-cut]",
+         "it has more significant digits than the row keeps (16) or an 8-byte number holds (15 to 17), the rest "
+         "rounded [number-cut]",
          {block("1", std::string(21, 'n')), dos({"123456789012345600000"})}},
         {"number-cut", {block("1", "nnnnnnn"), dos({"150.00-"})},
          "P.PRN:1:1: warning: number field 1 (columns 1-7) reads '150.00-' as 150: the sign after the number "
