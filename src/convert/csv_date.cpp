@@ -128,10 +128,16 @@ CsvDate write_csv_date_of(const CompactParts& numbers, unsigned present, DateFor
         if (day < 1 || day > static_cast<std::uint32_t>(last)) return CsvDate::invalid;
     }
     if (hour > 23 || minute > 59 || second > 59) return CsvDate::invalid;
+    // Time parts without a digit beside a date (the date is not empty here): written as
+    // midnight, which the caller tells. A time of some digits ("07:  ") is the time given.
+    constexpr unsigned TimeParts = 0b111000;
+    const CsvDate done = (present & TimeParts) != 0 && (digits[Hour] | digits[Minute] | digits[Second]) == 0
+                             ? CsvDate::written_no_time
+                             : CsvDate::written;
 
     if (form == DateForm::serial) {
         size = write_shortest_number(out, serial_of(year, month, day, has_date, hour, minute, second));
-        return CsvDate::written;
+        return done;
     }
     auto in_range = [&](int k) { return k >= largest && k <= smallest; };
     char* o = out;
@@ -166,7 +172,7 @@ CsvDate write_csv_date_of(const CompactParts& numbers, unsigned present, DateFor
         o = two_digits(o, second);
     }
     size = static_cast<std::size_t>(o - out);
-    return CsvDate::written;
+    return done;
 }
 
 } // namespace slatefix

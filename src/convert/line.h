@@ -68,11 +68,13 @@ struct LineLosses {
     // "1/02/1992"), read as one number (10).
     // below_normal: a number nearer 0 than an 8-byte number holds ("1E-400"), written as 0 or
     // with fewer digits (and then not digits_lost too).
+    // no_time (--csv only): a date and time field whose date has digits and whose time parts
+    // hold none, written as midnight ("1992-06-15 00:00"), a time the report does not give.
     enum Kind : unsigned {
         no_number = 1, number_in_part = 2, not_utf8 = 4, digits_lost = 8, no_digit = 16, commas_dropped = 32,
-        date_letters = 64, date_split = 128, below_normal = 256, outside_fields = 512
+        date_letters = 64, date_split = 128, below_normal = 256, no_time = 512, outside_fields = 1024
     };
-    static constexpr int FieldKinds = 9;
+    static constexpr int FieldKinds = 10;
     unsigned kinds = 0;
     int field[FieldKinds] = {};      // 1-based: the first field of each kind of a field
     std::string_view text[FieldKinds]; // their texts

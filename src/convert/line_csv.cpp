@@ -90,8 +90,10 @@ CsvDate write_date_texts(std::string_view line, Columns<Utf8> part_columns, cons
     return write_csv_date(parts, dates, out, size);
 }
 
+// True when the date is written as midnight for time parts without a digit (see
+// CsvDate::written_no_time).
 template <bool Utf8>
-void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field,
+bool write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field,
                 DateForm dates) {
     std::size_t size = 0;
     CsvDate written = CsvDate::empty;
@@ -104,7 +106,7 @@ void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns,
     } else {
         bool split = false;
         written = write_date_texts(line, part_columns, field, dates, w.out, size, w.losses != nullptr ? &split : nullptr);
-        if (split && written == CsvDate::written) [[unlikely]] {
+        if (split && (written == CsvDate::written || written == CsvDate::written_no_time)) [[unlikely]] {
             const auto first = static_cast<std::size_t>(field.start_column - 1);
             const std::size_t from = part_columns.byte_of(first);
             w.lost(LineLosses::date_split,
@@ -112,10 +114,12 @@ void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns,
         }
     }
     switch (written) {
-    case CsvDate::written: w.out += size; return;
-    case CsvDate::empty: return;
+    case CsvDate::written: w.out += size; return false;
+    case CsvDate::written_no_time: w.out += size; return true;
+    case CsvDate::empty: return false;
     case CsvDate::invalid: raise_error(Error::type_mismatch, {.reason = "not a valid date"});
     }
+    return false;
 }
 
 
@@ -159,7 +163,8 @@ void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, co
     }
     case FieldKind::date: {
         const auto first = static_cast<std::size_t>(field.start_column - 1);
-        write_date(w, line, columns.within(first, columns.byte_of(first)), field, dates);
+        if (write_date(w, line, columns.within(first, columns.byte_of(first)), field, dates)) [[unlikely]]
+            w.lost(LineLosses::no_time, field_text_of(line, columns, field));
         break;
     }
     }

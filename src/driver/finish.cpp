@@ -7,6 +7,7 @@
 #include "base/stderr.h"
 #include "console/keyboard.h"
 #include "driver/losses.h"
+#include "driver/row_fields.h"
 #include "driver/notices.h"
 #include "driver/runtime.h"
 #include "driver/start.h"
@@ -153,6 +154,7 @@ int finish(Runtime& rt, const ProgramEnd& first) {
         note_data_mark_reached(rt, InputFile);
         note_line_changes(rt);
         note_losses(rt);
+        note_row_fields(rt);
     });
     // An error while closing (the last flush finding the disk full) is reported like any
     // other, after the first; the files not yet closed are then closed. Each file fails once

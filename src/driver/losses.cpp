@@ -91,6 +91,8 @@ void note_losses(Runtime& rt) {
         {LineLosses::date_split, " date field has", " date fields have",
          " a part whose digits stand apart, read as one number ('1/0' as 10: dates that do not line up with the "
          "template's letters?)", ""},
+        {LineLosses::no_time, " date field has a date and no digit in its", " date fields have a date and no digit in their",
+         " time columns, written as midnight (00:00), a time the report does not give", ""},
     };
     for (const Said& k : said) {
         const std::size_t i = index_of(k.kind);

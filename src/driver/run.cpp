@@ -11,6 +11,7 @@
 #include "driver/items.h"
 #include "driver/notices.h"
 #include "driver/ran_out.h"
+#include "driver/row_fields.h"
 #include "driver/runtime.h"
 
 namespace slatefix {
@@ -112,6 +113,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
         // The two files of every line, looked up once: they stay open until the run ends.
         FileChannel& input = *channel_of(rt.files, InputFile);
         FileChannel& output = *channel_of(rt.files, OutputFile);
+        start_block_rows(rt, place.number, place.control_line, block.line_template.field_count);
         // A whole-number counter: a 4-byte one would stop counting at 2^24 and never reach
         // a larger bound.
         for (std::int64_t n = 1; static_cast<double>(n) <= static_cast<double>(block.line_count); ++n) {
@@ -123,6 +125,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
                 note_data_mark_reached(rt, ControlFile); // where the look at later blocks met it
                 note_line_changes(rt);
                 note_losses(rt);
+                note_row_fields(rt);
                 end_program();
             }
             read_line_at(rt, InputFile, input, lines.input);
@@ -130,6 +133,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
                 nul_line_unchanged(input, input.lines_read);
             convert_input_line(rt, output, block.line_template, n, dialect);
         }
+        end_block_rows(rt);
         // The count line is still the pending line here.
         if (count.is_count) note_count_held(rt, lines.pending, count, place.control_line);
         read_line_at(rt, ControlFile, lines.pending);
@@ -138,6 +142,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
     note_control_end(rt, lines.pending);
     note_line_changes(rt);
     note_losses(rt);
+    note_row_fields(rt);
     rt.where = Where{};
     close_all(rt.files);
     write_item(rt, ScreenChannel, "Done creating ", Separator::none);

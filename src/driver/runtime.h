@@ -10,6 +10,7 @@
 #include "convert/line.h"
 #include "driver/command_line.h"
 #include "driver/losses.h"
+#include "driver/row_fields.h"
 #include "driver/where.h"
 #include "files/files.h"
 
@@ -34,6 +35,7 @@ struct Runtime {
     EchoRow echo;   // and what the screen shows of it
     LineLosses line_losses; // and what the row does not hold of it
     LossTally losses;       // over the run
+    RowFields row_fields;   // --csv: the numbers of fields of the blocks' rows
 };
 
 // Standard input and output as console and screen, the options and names from argv.
