@@ -41,10 +41,12 @@ Result convert(std::string_view tmpl, std::string_view line, DateForm form) {
     char out[MaxCsvDate];
     std::size_t size = 0;
     const CsvDate outcome = write_csv_date(parts_of(tmpl, line), form, out, size);
-    return {outcome, outcome == CsvDate::written ? std::string(out, size) : std::string()};
+    const bool written = outcome == CsvDate::written || outcome == CsvDate::written_no_time;
+    return {outcome, written ? std::string(out, size) : std::string()};
 }
 
-constexpr CsvDate W = CsvDate::written, E = CsvDate::empty, X = CsvDate::invalid;
+// M: written as midnight, the time parts holding no digit beside a date.
+constexpr CsvDate W = CsvDate::written, M = CsvDate::written_no_time, E = CsvDate::empty, X = CsvDate::invalid;
 
 // A date field's template, the report's text in its columns, and what the field becomes.
 struct Case {
@@ -97,6 +99,18 @@ TEST(CsvDate, IsoTextTable) {
         {"HHHUU", "00:00", W, "00:00"},
         {"HHHUU", "  :  ", E, ""},
         {"HHHUU", "", E, ""},
+        // A date whose time parts hold no digit (blank, or their separators alone) is written
+        // as midnight, which the run tells; a time of some digits is the time given, a time of
+        // zeros midnight as written.
+        {"MMMDDDYYYHHHUU", "06/15/92      ", M, "1992-06-15 00:00"},
+        {"MMMDDDYYYHHHUU", "06/15/92   :  ", M, "1992-06-15 00:00"},
+        {"MMMDDDYYYHHHUU", "06/15/92", M, "1992-06-15 00:00"},
+        {"YYYYMMDDHHUUSS", "19920615", M, "1992-06-15 00:00:00"},
+        {"YYYYMMDDUU", "19920615  ", M, "1992-06-15 00:00"},
+        {"MMMDDDYYYHHHUU", "06/15/92 07:  ", W, "1992-06-15 07:00"},
+        {"MMMDDDYYYHHHUU", "06/15/92   :30", W, "1992-06-15 00:30"},
+        {"MMMDDDYYYHHHUU", "06/15/92 00:00", W, "1992-06-15 00:00"},
+        {"MMMDDDYYYHHHUU", "00/00/00      ", E, ""},
         // Leap years of the Gregorian calendar.
         {"MMMDDDYYYY", "02/29/1992", W, "1992-02-29"},
         {"MMMDDDYYYY", "02/29/2000", W, "2000-02-29"},
@@ -125,7 +139,7 @@ TEST(CsvDate, IsoTextTable) {
         SCOPED_TRACE(std::string(c.tmpl) + " '" + c.line + "'");
         const Result r = convert(c.tmpl, c.line, DateForm::iso);
         EXPECT_EQ(r.outcome, c.outcome);
-        if (c.outcome == W) {
+        if (c.outcome == W || c.outcome == M) {
             EXPECT_EQ(r.text, c.text);
         }
         EXPECT_LE(r.text.size(), MaxCsvDate);
@@ -155,6 +169,8 @@ TEST(CsvDate, SerialTable) {
         {"MMMDDDYY", "00/00/00", E, ""},
         {"MMMDDDYY", "02/30/92", X, ""},
         {"HHHUU", "00:00", W, "0"},
+        {"MMMDDDYYYHHHUU", "06/15/92      ", M, "33770"},
+        {"MMMDDDYYYHHHUU", "06/15/92 00:00", W, "33770"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tmpl) + " '" + c.line + "'");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -177,4 +178,43 @@ TEST(ConvertLineCsv, AnInvalidDateNamesItsFieldAndKeepsTheEchoBeforeIt) {
               }),
               number_of(Error::overflow));
     EXPECT_EQ(place.field, 2);
+}
+
+// A date and time field whose time columns hold no digit is written as midnight, which the
+// line's losses tell with its first field and that field's text, on ASCII and UTF-8 lines
+// alike; a time of some digits, or of zeros, is none.
+TEST(ConvertLineCsv, ADateWithoutItsTimeIsALoss) {
+    const struct {
+        std::string tmpl, line;
+        std::string row;
+        bool lost;
+        int field;
+        std::string text;
+        int fields;
+    } cases[] = {
+        {"aaaaa MMMDDDYYYHHHUU", "Smith 06/15/92      ", "\"Smith\",1992-06-15 00:00\r\n", true, 2, "06/15/92", 1},
+        {"aaaaa MMMDDDYYYHHHUU", "M\xc3\xbclle 06/15/92", "\"M\xc3\xbclle\",1992-06-15 00:00\r\n", true, 2, "06/15/92", 1},
+        {"YYYYMMDDHHUU YYYYMMDDHHUU", "19920615     19920616", "1992-06-15 00:00,1992-06-16 00:00\r\n", true, 1,
+         "19920615", 2},
+        {"aaaaa MMMDDDYYYHHHUU", "Smith 06/15/92 07:  ", "\"Smith\",1992-06-15 07:00\r\n", false, 0, "", 0},
+        {"aaaaa MMMDDDYYYHHHUU", "Smith 06/15/92 00:00", "\"Smith\",1992-06-15 00:00\r\n", false, 0, "", 0},
+        {"aaaaa MMMDDDYY HHHUU", "Smith 06/15/92", "\"Smith\",1992-06-15,\r\n", false, 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        LineTemplate tmpl;
+        ASSERT_FALSE(parse_template(c.tmpl, tmpl));
+        static RowBuffer row;
+        static EchoRow echo;
+        FieldPlace place;
+        LineLosses losses;
+        convert_line(c.line, tmpl, false, row, echo, place, Dialect{true, DateForm::iso}, &losses);
+        EXPECT_EQ(row.view(), c.row);
+        const auto k = static_cast<std::size_t>(std::countr_zero(unsigned{LineLosses::no_time}));
+        EXPECT_EQ((losses.kinds & LineLosses::no_time) != 0, c.lost);
+        if (!c.lost) continue;
+        EXPECT_EQ(losses.field[k], c.field);
+        EXPECT_EQ(losses.text[k], c.text);
+        EXPECT_EQ(losses.fields[k], c.fields);
+    }
 }

@@ -547,6 +547,64 @@ std::vector<NoticeCase> notice_cases() {
                  "slatefix: EX.PRN: 2 numbers have more significant digits than an 8-byte number holds (15 to 17) and "
                  "were written rounded, the first at line 1, field 1 '$9,007,199,254,740,993'" + Seen,
                  "9007199254740992\r\n9007199254740992\r\n0.12345678901234568\r\n"});
+    // With --csv a date whose time columns hold no digit is written as midnight: said, in both
+    // date forms; a time of some digits ("07:  ") is the time given, and one of zeros midnight.
+    const std::vector<std::string> Csv = {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"};
+    const std::string NoTime = " time columns, written as midnight (00:00), a time the report does not give";
+    c.push_back({"csv_date_without_its_time", "4\r\naaaa MMMDDDYYYHHHUU\r\n* end\r\n",
+                 "one  06/15/92 07:  \r\ntwo  06/15/92 00:00\r\nsix  06/15/92\r\nten  06/16/92   :\r\n", Csv, "", 0,
+                 B + Done,
+                 "slatefix: EX.PRN: 2 date fields have a date and no digit in their" + NoTime +
+                     ", the first at line 3, field 2 '06/15/92'" + Seen,
+                 "\"one\",1992-06-15 07:00\r\n\"two\",1992-06-15 00:00\r\n\"six\",1992-06-15 00:00\r\n"
+                 "\"ten\",1992-06-16 00:00\r\n"});
+    c.push_back({"csv_serial_date_without_its_time", "1\r\nYYYYMMDDHHUU\r\n* end\r\n", "19920615\r\n",
+                 {"--csv", "--dates=serial", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 date field has a date and no digit in its" + NoTime + ": line 1, field 1 '19920615'" +
+                     Seen,
+                 "33770\r\n"});
+    // The time in a field of its own is empty where blank; the classic rows say nothing of it.
+    c.push_back({"csv_blank_time_of_its_own_is_empty", "1\r\naaaa MMMDDDYY HHHUU\r\n* end\r\n", "one  06/15/92\r\n",
+                 Csv, "", 0, B + Done, "", "\"one\",1992-06-15,\r\n"});
+    c.push_back({"classic_date_without_its_time", "1\r\naaaa MMMDDDYYYHHHUU\r\n* end\r\n", "one  06/15/92\r\n", Three,
+                 "", 0, B + Done, "", "\"one\", 33770 \r\n"});
+    // With --csv each block's rows have its template's fields: rows of other numbers of fields
+    // than the first rows are said once, at the end, the first such block named. Blank lines
+    // and templates without fields write no rows and count for nothing; the classic rows say
+    // nothing.
+    const std::string Ragged = "slatefix: OUT.CSV: the rows do not all have the same number of fields, which readers "
+                               "that take one number for the whole file stop at or pad: the first rows, of ";
+    const std::string Fix = "; lines that should give no row, such as headers, take an empty template line, which "
+                            "writes none\n";
+    const std::string TitleAndDetails = "* title\r\naaaaaaaaaaaaaaa\r\n* details\r\n2\r\naaaa nnn nnn\r\n* end\r\n";
+    const std::string TitleReport = "ACME HARDWARE\r\none    1   2\r\ntwo    3   4\r\n";
+    c.push_back({"csv_rows_of_different_numbers_of_fields", TitleAndDetails, TitleReport, Csv, "", 0, B + Done,
+                 Ragged + "block 1 (EX.CTL line 2), have 1 field, those of block 2 (EX.CTL line 4) 3" + Fix,
+                 "\"ACME HARDWARE\"\r\n\"one\",1,2\r\n\"two\",3,4\r\n"});
+    c.push_back({"classic_rows_of_different_numbers_of_fields", TitleAndDetails, TitleReport, Three, "", 0, B + Done,
+                 "", "\"ACME HARDWARE\"\r\n\"one\", 1 , 2 \r\n\"two\", 3 , 4 \r\n"});
+    c.push_back({"csv_headers_without_fields_give_one_shape",
+                 "* title\r\n\r\n3\r\naaaa nnn nnn\r\n* blank lines\r\n2\r\naaaa\r\n0.5\r\naaa\r\n1\r\naaaa nnn nnn\r\n* end\r\n",
+                 "ACME HARDWARE\r\none    1   2\r\n\r\ntwo    3   4\r\n\r\n   \r\nsix    5   6\r\n", Csv, "", 0, B + Done,
+                 "", "\"one\",1,2\r\n\"two\",3,4\r\n\"six\",5,6\r\n"});
+    c.push_back({"csv_rows_of_three_shapes",
+                 "aaaaaaaaaaaaaaa\r\n2\r\naaaa nnn nnn\r\naaaa nnn\r\n1\r\naaaaaaaaaaaaaaa\r\naaaa\r\n* end\r\n",
+                 TitleReport + "six    5\r\nTOTAL\r\nten\r\n", Csv, "", 0, B + Done,
+                 Ragged + "block 1 (EX.CTL line 1), have 1 field, those of block 2 (EX.CTL line 2) 3, and the rows of "
+                          "1 more block differ from the first too" + Fix,
+                 "\"ACME HARDWARE\"\r\n\"one\",1,2\r\n\"two\",3,4\r\n\"six\",5\r\n\"TOTAL\"\r\n\"ten\"\r\n"});
+    // Said too when the report runs out in the block, and when an error ends the run, of the
+    // rows kept, before the error.
+    c.push_back({"csv_rows_of_different_numbers_of_fields_when_the_report_runs_out",
+                 "aaaaaaaaaaaaaaa\r\n5\r\naaaa nnn nnn\r\n* end\r\n", TitleReport, Csv, "", 0, B,
+                 Ragged + "block 1 (EX.CTL line 1), have 1 field, those of block 2 (EX.CTL line 2) 3" + Fix,
+                 "\"ACME HARDWARE\"\r\n\"one\",1,2\r\n\"two\",3,4\r\n"});
+    c.push_back({"csv_rows_of_different_numbers_of_fields_when_an_error_ends_the_run",
+                 "aaaaaaaaaaaaaaa\r\n2\r\naaaa nnn MMMDDDYY\r\n* end\r\n",
+                 "ACME HARDWARE\r\none    1 06/15/92\r\ntwo    3 02/30/92\r\n", Csv, "", 13, B + report("Type mismatch"),
+                 Ragged + "block 1 (EX.CTL line 1), have 1 field, those of block 2 (EX.CTL line 2) 3" + Fix +
+                     "slatefix: EX.PRN line 3, field 3 (columns 10-17) '02/30/92', not a valid date: Type mismatch\n",
+                 "\"ACME HARDWARE\"\r\n\"one\",1,1992-06-15\r\n"});
     // Unchanged: a name that is there but names no file.
     c.push_back({"a_missing_file_is_named", "1\r\naaa\r\n* end\r\n", "one\r\n", {"EX.CTL", "NONE.PRN", "OUT.CSV"},
                  "", 53, B + report("File not found"), "slatefix: NONE.PRN: File not found\n", "-"});

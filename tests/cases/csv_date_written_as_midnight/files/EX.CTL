@@ -1,0 +1,3 @@
+4
+aaaaa MMMDDDYYYHHHUU
+* end
