@@ -223,9 +223,35 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
         if (show) write_skipped_row(s.out, gutter, "no row: the template has no fields");
         return;
     }
+    s.block_rows = true;
     const RowItems items = row_items(b.tmpl, s.row, s.echo, s.dialect);
     check_fields(c, s.row, s.echo, items);
     if (show) write_row(s.out, gutter, s.row.view(), b.tmpl, items);
+}
+
+// With --csv each block's rows have its template's fields: a block whose rows have another
+// number than the first rows made makes a file that readers of one number of fields stop at
+// or pad. Said at the line the block begins on, as slatefix names it.
+void check_row_fields(Session& s, const Block& b) {
+    if (!s.dialect.csv || !s.block_rows) return;
+    const std::int64_t line = b.count_line != 0 ? b.count_line : b.template_line;
+    const int fields = b.tmpl.field_count;
+    if (s.first_rows_block == 0) {
+        s.first_rows_block = b.number;
+        s.first_rows_line = line;
+        s.first_rows_fields = fields;
+        return;
+    }
+    if (fields == s.first_rows_fields || !s.block_findings.note(Kind::ragged_rows, Severity::warning, b.control_file, line))
+        return;
+    const int first = s.first_rows_fields;
+    s.block_findings.add(Finding{
+        Kind::ragged_rows, Severity::warning, b.control_file, line, 0,
+        "the rows of block " + std::to_string(b.number) + " have " + std::to_string(fields) +
+            (fields == 1 ? " field" : " fields") + ", the first rows (block " + std::to_string(s.first_rows_block) +
+            ", control line " + std::to_string(s.first_rows_line) + ") " + std::to_string(first) +
+            ": readers that take one number of fields for the whole file stop at them or pad them; lines that "
+            "should give no row, such as headers, take an empty template line, which writes none"});
 }
 
 } // namespace
@@ -246,6 +272,7 @@ bool run_block(Session& s, const Block& b) {
         write_template(s.out, gutter, b.template_text, b.refused ? nullptr : &b.tmpl);
     }
     s.coverage.start(b.tmpl);
+    s.block_rows = false;
     bool ran_out = false;
     std::int64_t n = 1;
     // A whole-number counter, as the run's: 1, 2, ... while not above the count.
@@ -264,6 +291,7 @@ bool run_block(Session& s, const Block& b) {
         s.out.release(block_head(head, s.out.color));
     }
     if (!b.refused) s.coverage.report(s.block_findings, s.report.name);
+    check_row_fields(s, b);
     s.block_findings.write(s.out, b.number);
     return !ran_out;
 }

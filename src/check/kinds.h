@@ -16,6 +16,7 @@ enum class Kind {
     adjacent_fields, // two fields with no blank between them
     field_cut, // a field's edge cuts through a value
     uncovered, // text in most lines of a block that no field takes
+    ragged_rows, // --csv: a block's rows have another number of fields than the first rows
     outside_fields, // a line's text that no field takes, which its row has not
     not_a_number, // a number field whose text gives "" (--csv: an empty field)
     number_cut, // a number field whose text goes on after the number read
@@ -25,6 +26,7 @@ enum class Kind {
     bad_date, // a month or day that ends the run or rolls over (--csv: a date that does not exist)
     date_part_split, // a part's columns hold digits on both sides of another character ('1:0' is 10)
     blank_date, // a date field without digits, written as 0 (--csv: an empty field, no warning)
+    blank_time, // --csv: a date with time letters whose time columns hold no digit, written as midnight
     quote_in_text, // a double quote in a text field, written unescaped (--csv: doubled, no warning)
     control_byte, // a tab, form feed, backspace ... in a text field, written as it is
     multibyte, // UTF-8 characters: columns count bytes (--csv: a byte that is no UTF-8)
@@ -41,10 +43,10 @@ inline constexpr int KindCount = static_cast<int>(Kind::report_length) + 1;
 
 inline constexpr std::array<std::string_view, KindCount> KindNames = {
     "template",     "count-line",     "header",        "closing-line",    "adjacent-fields", "field-cut",
-    "uncovered",    "outside-fields", "not-a-number",  "number-cut",      "run-ends",        "d-exponent",
-    "two-digit-year", "bad-date",     "date-part-split", "blank-date",  "quote-in-text",   "control-byte",
-    "multibyte",    "byte-order-mark", "nul-byte",     "line-ends",       "cr-alone",        "ctrl-z",
-    "line-too-long", "report-length",
+    "uncovered",    "ragged-rows",    "outside-fields", "not-a-number",  "number-cut",      "run-ends",
+    "d-exponent",   "two-digit-year", "bad-date",      "date-part-split", "blank-date",      "blank-time",
+    "quote-in-text", "control-byte",  "multibyte",     "byte-order-mark", "nul-byte",        "line-ends",
+    "cr-alone",     "ctrl-z",         "line-too-long", "report-length",
 };
 
 constexpr std::string_view name_of(Kind k) { return KindNames[static_cast<std::size_t>(k)]; }

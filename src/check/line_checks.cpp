@@ -544,6 +544,14 @@ void check_csv_date(const LineContext& c, int i, const FieldSpec& field, std::st
     if (item.empty()) return;
     const int column = column_of(c.cols, text, field.start_column);
     const DatePartTexts parts = csv_parts(c, field);
+    // As the run finds it: the rule is the writing's own.
+    char out[MaxCsvDate];
+    std::size_t size = 0;
+    if (write_csv_date(parts, c.dialect.dates, out, size) == CsvDate::written_no_time && wanted(c, Kind::blank_time))
+        add(c, Kind::blank_time, Severity::warning, column,
+            field_name(c.tmpl, i) + " " + quoted(text) + " has a date and no digit in its time columns: it is " +
+                "written as midnight, " + quoted(item) +
+                ", a time the report does not give; a time in a field of its own is empty where it is blank");
     if (parts.present[0]) {
         int digits = 0;
         for (const char ch : parts.text[0]) digits += is_digit(ch) ? 1 : 0;

@@ -63,6 +63,13 @@ struct Session {
     Coverage coverage;
     bool preview = true; // the blocks are shown, not only their findings
     int block = 0; // the number of the block being run
+    // --csv: the block of the first rows made, the control line it begins on and its fields,
+    // for the blocks whose rows have another number of fields; block_rows: the block being
+    // run has made a row.
+    int first_rows_block = 0;
+    std::int64_t first_rows_line = 0;
+    int first_rows_fields = 0;
+    bool block_rows = false;
 };
 
 // A block to check: what the control file gave for it.

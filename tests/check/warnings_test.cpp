@@ -268,6 +268,24 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
          "P.PRN:1:1: error: date field 1 (columns 1-12) '199206152400' is not a valid date (hour 24 is beyond "
          "23): the run ends with Type mismatch (error 13) [bad-date]",
          {block("1", "YYYYMMDDHHUU"), dos({"199206152359"})}},
+        {"blank-time", {block("1", "aaaaa MMMDDDYYYHHHUU"), dos({"Smith 06/15/92      "})},
+         "P.PRN:1:7: warning: date field 2 (columns 7-20) '06/15/92' has a date and no digit in its time columns: "
+         "it is written as midnight, '1992-06-15 00:00', a time the report does not give; a time in a field of "
+         "its own is empty where it is blank [blank-time]",
+         {block("1", "aaaaa MMMDDDYYYHHHUU"), dos({"Smith 06/15/92 07:  "})}},
+        {"blank-time", {block("1", "aaaaa MMMDDDYYYHHHUU"), dos({"Smith 06/15/92   :"})},
+         "P.PRN:1:7: warning: date field 2 (columns 7-20) '06/15/92   :' has a date and no digit in its time "
+         "columns: it is written as midnight, '1992-06-15 00:00', a time the report does not give; a time in a "
+         "field of its own is empty where it is blank [blank-time]",
+         {block("1", "aaaaa MMMDDDYY HHHUU"), dos({"Smith 06/15/92   :"})}},
+        // Each block's rows have its template's fields: a block whose rows have another number
+        // than the first rows is named at the line it begins on. Blank lines and a template
+        // without fields make no rows.
+        {"ragged-rows", {dos({"aaaaaaaaaa", "2", "aaaaa nnn", "* end"}), dos({"TITLE", "Smith 123", "Jones 456"})},
+         "C.CTL:2: warning: the rows of block 2 have 2 fields, the first rows (block 1, control line 1) 1: readers "
+         "that take one number of fields for the whole file stop at them or pad them; lines that should give no "
+         "row, such as headers, take an empty template line, which writes none [ragged-rows]",
+         {dos({"", "2", "aaaaa", "2", "aaaaa nnn", "* end"}), dos({"TITLE", "", "   ", "Smith 123", "Jones 456"})}},
         {"control-byte", {block("1", "aaaaaa nn"), dos({"Ren\x1b   12"})},
          "P.PRN:1:4: warning: text field 1 (columns 1-6) holds an escape (\\x1b, a printer or terminal control), "
          "which the row has as it is: 'Ren\\x1b' [control-byte]",
@@ -297,6 +315,25 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
         EXPECT_NE(status, 0) << c.kind;
         const std::string clean = run_all(c.clean, status, {"--csv"});
         EXPECT_EQ(clean.find("[" + c.kind + "]"), std::string::npos) << c.kind << ":\n" << clean;
+    }
+}
+
+// Traps of --csv only: the classic rows write a date's blank time as a fraction of 0, and end
+// their rows early, so that rows of a file differ in length as they always have.
+TEST(CheckWarnings, KindsOfTheCsvDialectOnly) {
+    const struct {
+        std::string kind;
+        Files files;
+    } traps[] = {
+        {"blank-time", {block("1", "aaaaa MMMDDDYYYHHHUU"), dos({"Smith 06/15/92      "})}},
+        {"ragged-rows", {dos({"aaaaaaaaaa", "2", "aaaaa nnn", "* end"}), dos({"TITLE", "Smith 123", "Jones 456"})}},
+    };
+    for (const auto& t : traps) {
+        int status = 0;
+        const std::string csv = run_all(t.files, status, {"--csv"});
+        EXPECT_NE(csv.find("[" + t.kind + "]"), std::string::npos) << t.kind << ":\n" << csv;
+        const std::string classic = run_all(t.files, status);
+        EXPECT_EQ(classic.find("[" + t.kind + "]"), std::string::npos) << t.kind << ":\n" << classic;
     }
 }
 
