@@ -21,11 +21,11 @@ struct DatePartTexts {
 
 enum class CsvDate {
     written, // the text is at out
+    empty,   // the field holds no date: written as an empty field
+    invalid, // a part out of its range: the run ends ("not a valid date")
     // written too, as midnight: the field has a date and time parts, and its time parts hold
     // no digit (blank columns), so the time written is none the report gives
     written_no_time,
-    empty,   // the field holds no date: written as an empty field
-    invalid, // a part out of its range: the run ends ("not a valid date")
 };
 
 // The longest text write_csv_date gives: "9999-12-31 23:59:59", or a serial.

@@ -73,6 +73,15 @@ char* write_quoted(char* out, std::string_view text) {
     return out;
 }
 
+// The field's bytes without the blanks around them.
+template <bool Utf8>
+std::string_view field_text_of(std::string_view line, Columns<Utf8>& columns, const FieldSpec& field) {
+    const auto first = static_cast<std::size_t>(field.start_column - 1);
+    const std::size_t from = columns.byte_of(first);
+    const std::size_t to = columns.byte_of(first + static_cast<std::size_t>(field.width));
+    return trimmed_bytes(line, from, to);
+}
+
 // split, when given, is set when a part's digits stand apart (see digits_apart).
 template <bool Utf8>
 CsvDate write_date_texts(std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field,
@@ -90,10 +99,8 @@ CsvDate write_date_texts(std::string_view line, Columns<Utf8> part_columns, cons
     return write_csv_date(parts, dates, out, size);
 }
 
-// True when the date is written as midnight for time parts without a digit (see
-// CsvDate::written_no_time).
 template <bool Utf8>
-bool write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field,
+void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field,
                 DateForm dates) {
     std::size_t size = 0;
     CsvDate written = CsvDate::empty;
@@ -114,23 +121,17 @@ bool write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns,
         }
     }
     switch (written) {
-    case CsvDate::written: w.out += size; return false;
-    case CsvDate::written_no_time: w.out += size; return true;
-    case CsvDate::empty: return false;
+    case CsvDate::written: w.out += size; return;
+    case CsvDate::empty: return;
     case CsvDate::invalid: raise_error(Error::type_mismatch, {.reason = "not a valid date"});
+    case CsvDate::written_no_time:
+        // part_columns begins at the field's first column.
+        w.lost(LineLosses::no_time, field_text_of(line, part_columns, field));
+        w.out += size;
+        return;
     }
-    return false;
 }
 
-
-// The field's bytes without the blanks around them.
-template <bool Utf8>
-std::string_view field_text_of(std::string_view line, Columns<Utf8>& columns, const FieldSpec& field) {
-    const auto first = static_cast<std::size_t>(field.start_column - 1);
-    const std::size_t from = columns.byte_of(first);
-    const std::size_t to = columns.byte_of(first + static_cast<std::size_t>(field.width));
-    return trimmed_bytes(line, from, to);
-}
 
 // lone: the template's only field, whose empty value would make the row an empty line, which
 // readers take for no row at all: it is written as "", an empty text.
@@ -163,8 +164,7 @@ void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, co
     }
     case FieldKind::date: {
         const auto first = static_cast<std::size_t>(field.start_column - 1);
-        if (write_date(w, line, columns.within(first, columns.byte_of(first)), field, dates)) [[unlikely]]
-            w.lost(LineLosses::no_time, field_text_of(line, columns, field));
+        write_date(w, line, columns.within(first, columns.byte_of(first)), field, dates);
         break;
     }
     }
