@@ -541,7 +541,14 @@ void check_csv_number(const LineContext& c, int i, const FieldSpec& field, std::
 // or zero one is an empty field; the years are what is left to tell.
 void check_csv_date(const LineContext& c, int i, const FieldSpec& field, std::string_view text,
                     std::string_view item) {
-    if (item.empty()) return;
+    if (item.empty()) {
+        // Words where the date should be, as the run tells of them; a blank or zero date, or
+        // separators alone, are an empty field as the user expects.
+        if (holds_words_not_date(text) && wanted(c, Kind::blank_date))
+            add(c, Kind::blank_date, Severity::warning, column_of(c.cols, text, field.start_column),
+                field_name(c.tmpl, i) + " holds no digit (" + quoted(text) + ") and is written as an empty field");
+        return;
+    }
     const int column = column_of(c.cols, text, field.start_column);
     const DatePartTexts parts = csv_parts(c, field);
     // As the run finds it: the rule is the writing's own.

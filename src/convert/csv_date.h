@@ -55,6 +55,20 @@ inline constexpr std::size_t MaxCsvDate = 24;
 // out has room for MaxCsvDate bytes; size is set when written.
 CsvDate write_csv_date(const DatePartTexts& parts, DateForm form, char* out, std::size_t& size);
 
+// Whether a date field's text (the blanks around it removed) that is written empty holds
+// words where the date should be ("PENDING", "N/A"): no digit, and a letter or a byte above
+// 127. Separators alone ("  /  /  ", a date left out) are no words.
+constexpr bool holds_words_not_date(std::string_view text) {
+    bool word = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') return false;
+        const auto u = static_cast<unsigned char>(c);
+        word |= (u | 0x20) >= 'a' && (u | 0x20) <= 'z';
+        word |= u >= 0x80;
+    }
+    return word;
+}
+
 // The same for parts read already: the number each part's digits make (held at a ceiling
 // above 100 000 000) and how many digits it has (up to 255), and which parts the template has
 // (bit k: part k).

@@ -122,7 +122,13 @@ void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns,
     }
     switch (written) {
     case CsvDate::written: w.out += size; return;
-    case CsvDate::empty: return;
+    case CsvDate::empty:
+        if (w.losses != nullptr) {
+            const std::string_view text = field_text_of(line, part_columns, field);
+            if (holds_words_not_date(text)) [[unlikely]]
+                w.lost(LineLosses::date_text, text);
+        }
+        return;
     case CsvDate::invalid: raise_error(Error::type_mismatch, {.reason = "not a valid date"});
     case CsvDate::written_no_time:
         // part_columns begins at the field's first column.

@@ -93,6 +93,8 @@ void note_losses(Runtime& rt) {
          "template's letters?)", ""},
         {LineLosses::no_time, " date field has a date and no digit in its", " date fields have a date and no digit in their",
          " time columns, written as midnight (00:00), a time the report does not give", ""},
+        {LineLosses::date_text, " date field held", " date fields held",
+         " words and no digit where the date should be (\"PENDING\", \"N/A\"), written empty", ""},
     };
     for (const Said& k : said) {
         const std::size_t i = index_of(k.kind);

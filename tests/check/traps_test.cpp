@@ -160,6 +160,13 @@ std::vector<TrapCase> trap_cases() {
     c.push_back({"csv_numbers_too_near_zero", tiny_ctl, "1E-400\r\n1E-320\r\n", {"--all", "--csv"}, 1,
                  "P.PRN:1:1: warning: number field 1 (columns 1-10) reads '1E-400' as 0" + tiny +
                      summary(2, 1, "  number-cut      warning        1 line  in 1 block\n", "0 errors, 1 warning")});
+    // With --csv words where the date should be, as slatefix says them; separators alone
+    // are no words.
+    c.push_back({"csv_words_in_a_date_field", "3\r\naaaaaa  MMMDDDYYYY\r\n* end\r\n",
+                 "ORD001  03/24/1991\r\nORD002  PENDING\r\nORD004    /  /    \r\n", {"--all", "--csv"}, 1,
+                 "P.PRN:2:9: warning: date field 2 (columns 9-18) holds no digit ('PENDING') and is written as an "
+                 "empty field [blank-date]\n" +
+                     summary(3, 1, "  blank-date      warning        1 line  in 1 block\n", "0 errors, 1 warning")});
     // Where the part read so makes a date that does not exist, both are said.
     c.push_back({"csv_date_part_split_ending_the_run", split_ctl, "12:00  1/3/1992\r\n", {"--all", "--csv"}, 2,
                  "P.PRN:1:8: error: date field 2 (columns 8-17) '1/3/1992' is not a valid date (month 13 is not from "

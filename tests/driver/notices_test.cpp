@@ -503,6 +503,14 @@ std::vector<NoticeCase> notice_cases() {
     c.push_back({"csv_numbers_below_the_normal_range", "3\r\nnnnnnnnnnnn\r\n* end\r\n", "1E-400\r\n1E-320\r\n1E-300\r\n",
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
                  "slatefix: EX.PRN: 1 number is" + tiny + ": line 1, field 1 '1E-400'" + Seen, "0\r\n1e-320\r\n1e-300\r\n"});
+    // With --csv words where the date should be are an empty field, and said; a blank date,
+    // a zero one and separators alone are the empty field the user expects.
+    c.push_back({"csv_words_in_a_date_field", "5\r\naaaaaa  MMMDDDYY\r\n* end\r\n",
+                 "ORD001  03/24/91\r\nORD002  PENDING\r\nORD003  N/A\r\nORD004    /  /  \r\nORD005  00/00/00\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
+                 "slatefix: EX.PRN: 2 date fields held words and no digit where the date should be (\"PENDING\", "
+                 "\"N/A\"), written empty, the first at line 2, field 2 'PENDING'" + Seen,
+                 "\"ORD001\",1991-03-24\r\n\"ORD002\",\r\n\"ORD003\",\r\n\"ORD004\",\r\n\"ORD005\",\r\n"});
     c.push_back({"csv_commas_no_thousands_separators", "2\r\naaaa nnnnnnnnnn\r\n* end\r\n",
                  "one    1.234,56\r\ntwo    1,234.56\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
                  "slatefix: EX.PRN: 1 number holds commas that are no thousands separators (\"12,34\", \"1.234,56\"), "
