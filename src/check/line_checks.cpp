@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 #include "base/bytes.h"
@@ -177,7 +178,12 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
     auto digits_in = [&](int k) {
         return present(k) && has_digit(part_text(c.line, field.part_spans[static_cast<std::size_t>(k)]));
     };
-    auto value = [&](int k) { return static_cast<long>(parts.part[static_cast<std::size_t>(k)]); };
+    // A part of many digits (parts are never below 0) may be beyond a long: the largest then,
+    // which every range check takes as out of range.
+    auto value = [&](int k) {
+        const float p = parts.part[static_cast<std::size_t>(k)];
+        return p < 9.0e18f ? static_cast<long>(p) : std::numeric_limits<long>::max();
+    };
     // what: makes the message's end, only for a line that is quoted.
     auto bad = [&](auto&& what) {
         if (wanted(c, Kind::bad_date))
