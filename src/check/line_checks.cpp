@@ -138,6 +138,13 @@ void check_number(const LineContext& c, int i, const FieldSpec& field, std::stri
                 ": every comma is dropped, also one that is no thousands separator");
         return;
     }
+    if (tab_between_digits(cleaned.substr(0, number_length(cleaned)))) {
+        if (wanted(c, Kind::number_cut))
+            add(c, Kind::number_cut, Severity::warning, column,
+                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() +
+                    ": the tab between its digits is passed over, joining them (a blank would end the number)");
+        return;
+    }
     if (is_below_normal(cleaned.substr(0, number_length(cleaned)), item)) {
         if (wanted(c, Kind::number_cut))
             add(c, Kind::number_cut, Severity::warning, column,

@@ -273,6 +273,7 @@ std::size_t detail::number_item_general(std::string_view text, char* out, unsign
         // "-", ".", "," or "$" alone: a number, 0, that the report does not show.
         const std::string_view read = cleaned.substr(0, length);
         if (read.find_first_of("0123456789&") == std::string_view::npos) *lost |= LineLosses::no_digit;
+        if (tab_between_digits(read)) *lost |= LineLosses::tab_joined;
     }
     const double value = parse_number(cleaned);
     if (lost == nullptr) return write_number_item(out, value);

@@ -71,12 +71,14 @@ struct LineLosses {
     // no_time (--csv only): a date and time field whose date has digits and whose time parts
     // hold none, written as midnight ("1992-06-15 00:00"), a time the report does not give.
     // date_text (--csv only): a date field of text and no digit ("PENDING"), written empty.
+    // tab_joined (classic rows): a tab between a number's digits, which the reading passes
+    // over: "1<tab>250" is 1250.
     enum Kind : unsigned {
         no_number = 1, number_in_part = 2, not_utf8 = 4, digits_lost = 8, no_digit = 16, commas_dropped = 32,
         date_letters = 64, date_split = 128, below_normal = 256, no_time = 512, date_text = 1024,
-        outside_fields = 2048
+        tab_joined = 2048, outside_fields = 4096
     };
-    static constexpr int FieldKinds = 11;
+    static constexpr int FieldKinds = 12;
     unsigned kinds = 0;
     int field[FieldKinds] = {};      // 1-based: the first field of each kind of a field
     std::string_view text[FieldKinds]; // their texts

@@ -97,6 +97,15 @@ bool commas_misread(std::string_view text) {
     return !point && !three_since();
 }
 
+bool tab_between_digits(std::string_view read) {
+    for (std::size_t t = read.find('\t'); t != std::string_view::npos; t = read.find('\t', t + 1)) {
+        if (read.substr(0, t).find_first_of("0123456789") != std::string_view::npos &&
+            read.substr(t + 1).find_first_of("0123456789") != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
 bool below_normal(std::string_view read, std::string_view written, double value) {
     if (!(std::fabs(value) < std::numeric_limits<double>::min())) return false;
     if (read.find('&') != std::string_view::npos) return false;

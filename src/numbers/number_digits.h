@@ -20,6 +20,10 @@ bool digits_kept(std::string_view read, std::string_view written);
 // 9.99988867182683D-321 in the classic rows; the shortest text of --csv keeps 1e-320).
 bool below_normal(std::string_view read, std::string_view written, double value);
 
+// Whether a tab stands between digits of a number's text as read (the classic reading passes
+// over it, so "1<tab>250" is 1250, where a blank would have cut the number at 1).
+bool tab_between_digits(std::string_view read);
+
 // Whether a number's text (up to its first blank after the blanks before it) holds commas that
 // cannot be thousands separators, all of which are dropped all the same: a comma after the
 // point, one whose digits up to the next comma or the point (or the end) are not three

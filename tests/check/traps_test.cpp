@@ -160,6 +160,11 @@ std::vector<TrapCase> trap_cases() {
     c.push_back({"csv_numbers_too_near_zero", tiny_ctl, "1E-400\r\n1E-320\r\n", {"--all", "--csv"}, 1,
                  "P.PRN:1:1: warning: number field 1 (columns 1-10) reads '1E-400' as 0" + tiny +
                      summary(2, 1, "  number-cut      warning        1 line  in 1 block\n", "0 errors, 1 warning")});
+    // A tab between a number's digits, which the classic reading passes over.
+    c.push_back({"tab_between_digits", "2\r\naaa nnnnnnnnn\r\n* end\r\n", "one 1\t250\r\ntwo 1250\r\n", All, 1,
+                 "P.PRN:1:5: warning: number field 2 (columns 5-13) reads '1\\t250' as 1250: the tab between its digits "
+                 "is passed over, joining them (a blank would end the number) [number-cut]\n" +
+                     summary(2, 1, "  number-cut      warning        1 line  in 1 block\n", "0 errors, 1 warning")});
     // With --csv words where the date should be, as slatefix says them; separators alone
     // are no words.
     c.push_back({"csv_words_in_a_date_field", "3\r\naaaaaa  MMMDDDYYYY\r\n* end\r\n",

@@ -503,6 +503,15 @@ std::vector<NoticeCase> notice_cases() {
     c.push_back({"csv_numbers_below_the_normal_range", "3\r\nnnnnnnnnnnn\r\n* end\r\n", "1E-400\r\n1E-320\r\n1E-300\r\n",
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
                  "slatefix: EX.PRN: 1 number is" + tiny + ": line 1, field 1 '1E-400'" + Seen, "0\r\n1e-320\r\n1e-300\r\n"});
+    // A tab between a number's digits joins them in the classic rows (a blank cuts the
+    // number); one at the end is passed over, one at the start leaves no number.
+    c.push_back({"tab_between_digits", "3\r\naaa nnnnnnnnn\r\n* end\r\n", "one 1\t250\r\ntwo 12\t\r\nsix \t7\r\n", Three, "", 0,
+                 B + Done,
+                 "slatefix: EX.PRN: 1 number field held no number and was written as \"\": line 3, field 2 '\\x097'" +
+                     Seen +
+                     "slatefix: EX.PRN: 1 number holds a tab between its digits, which the reading passes over, "
+                     "joining them ('1\\x09250' is 1250): line 1, field 2 '1\\x09250'" + Seen,
+                 "\"one\", 1250 \r\n\"two\", 12 \r\n\"six\",\"\"\r\n"});
     // With --csv words where the date should be are an empty field, and said; a blank date,
     // a zero one and separators alone are the empty field the user expects.
     c.push_back({"csv_words_in_a_date_field", "5\r\naaaaaa  MMMDDDYY\r\n* end\r\n",

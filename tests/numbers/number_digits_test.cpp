@@ -55,6 +55,11 @@ TEST(NumberDigits, BelowNormalTable) {
     for (const Case& c : cases) EXPECT_EQ(below_normal(c.read, c.written, c.value), c.below) << c.read << " as " << c.written;
 }
 
+TEST(NumberDigits, TabBetweenDigits) {
+    for (const char* joined : {"1\t250", "-1\t\t2", "1.\t5", "1\tE5"}) EXPECT_TRUE(tab_between_digits(joined)) << joined;
+    for (const char* not_joined : {"\t12", "12\t", "-\t5", "", "125"}) EXPECT_FALSE(tab_between_digits(not_joined)) << not_joined;
+}
+
 TEST(NumberDigits, CommasMisreadTable) {
     struct Case {
         const char* text;
