@@ -66,12 +66,14 @@ std::optional<TemplateRefusal> parse_template(std::string_view line, LineTemplat
         field.compact_date = false;
         field.part_offset = {};
         field.part_columns = {};
+        field.parts_present = 0;
         if (*kind == FieldKind::date) {
             find_parts(line.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(field.width)),
                        field);
             field.compact_date = field.width <= 16;
             for (std::size_t k = 0; k < field.part_spans.size(); ++k) {
                 const PartSpan& span = field.part_spans[k];
+                if (span.start != 0) field.parts_present = static_cast<std::uint8_t>(field.parts_present | 1u << k);
                 field.compact_date = field.compact_date && span.width <= 7;
                 if (span.start == 0 || span.width > 7) continue;
                 field.part_offset[k] = static_cast<std::uint8_t>(span.start - field.start_column);

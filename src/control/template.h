@@ -34,6 +34,9 @@ struct FieldSpec {
     bool compact_date = false;
     std::array<std::uint8_t, 6> part_offset{};
     std::array<std::uint8_t, 6> part_columns{};
+    // Bit k set for each part the field has (part_spans[k].start != 0), for the rows that
+    // want them all at once.
+    std::uint8_t parts_present = 0;
 };
 
 struct LineTemplate {

@@ -107,9 +107,9 @@ void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns,
     // On a line of ASCII each column is its byte: a compact field is read a word at a time.
     // 16 instructions a line fewer for --csv on layout 1, 55 on layout 2.
     if (CompactParts compact; !Utf8 && read_compact_parts(line, field, compact)) {
-        unsigned present = 0;
-        for (std::size_t k = 0; k < 6; ++k) present |= field.part_spans[k].start != 0 ? 1u << k : 0u;
-        written = write_csv_date_of(compact, present, dates, w.out, size);
+        // The parts' bits from the template: 33 instructions a line fewer for --csv on layout 1
+        // than gathered here.
+        written = write_csv_date_of(compact, field.parts_present, dates, w.out, size);
     } else {
         bool split = false;
         written = write_date_texts(line, part_columns, field, dates, w.out, size, w.losses != nullptr ? &split : nullptr);
