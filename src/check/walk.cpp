@@ -158,18 +158,10 @@ void look_at_data_mark(Session& s, const LineSource& source) {
 }
 
 void look_at_cr_alone(Session& s, const LineSource& source) {
-    std::int64_t n = 0, first = 0, lines = source.lines;
-    if (s.dialect.csv) {
-        const CrAlone found = csv_cr_alone(source.name, source.lines);
-        n = found.lines;
-        first = found.first;
-    } else if (const FileChannel* ch = channel_of(s.files, source.number)) {
-        n = ch->cr_alone_lines;
-        first = ch->first_cr_alone;
-        lines = ch->lines_read;
-    }
-    if (cr_alone_told(n, lines))
-        file_finding(s, Kind::cr_alone, Severity::warning, source.name, first, 0, cr_alone_message(n));
+    const FileChannel* ch = channel_of(s.files, source.number);
+    if (ch != nullptr && cr_alone_told(ch->cr_alone_lines, ch->lines_read))
+        file_finding(s, Kind::cr_alone, Severity::warning, source.name, ch->first_cr_alone, 0,
+                     cr_alone_message(ch->cr_alone_lines));
 }
 
 int finish_check(Session& s, std::int64_t blocks) {

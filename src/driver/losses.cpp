@@ -94,7 +94,7 @@ void note_losses(Runtime& rt) {
         {LineLosses::no_time, " date field has a date and no digit in its", " date fields have a date and no digit in their",
          " time columns, written as midnight (00:00), a time the report does not give", ""},
         {LineLosses::tab_joined, " number holds", " numbers hold",
-         " a tab between its digits, which the reading passes over, joining them ('1\\x09250' is 1250)", ""},
+         " a tab between digits, which the reading passes over, joining them ('1\\x09250' is 1250)", ""},
         {LineLosses::date_text, " date field held", " date fields held",
          " words and no digit where the date should be (\"PENDING\", \"N/A\"), written empty", ""},
     };

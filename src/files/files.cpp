@@ -94,11 +94,15 @@ void lone_lf_to_cr(FileChannel& ch) {
     char* const buf = ch.buffer.data();
     char* const end = buf + ch.count;
     const char* made = nullptr; // the last LF made a CR: no CR in the file
+    ch.tail_cr_of_file = ch.ended_with_cr;
+    ch.made_cr = {};
     for (char* p = buf; (p = static_cast<char*>(std::memchr(p, LF, static_cast<std::size_t>(end - p)))) != nullptr; ++p) {
         const bool after_cr = p == buf ? ch.ended_with_cr : p[-1] == CR && p - 1 != made;
         if (!after_cr) {
             *p = CR;
             made = p;
+            const auto i = static_cast<std::size_t>(p - buf);
+            ch.made_cr[i / 64] |= std::uint64_t{1} << (i % 64);
         }
     }
     ch.ended_with_cr = end[-1] == CR && end - 1 != made;
@@ -148,9 +152,21 @@ constexpr std::uint8_t LfWaits = 1, NulWaits = 2, CrGoesOn = 4; // CrGoesOn: rig
 
 // A CR that ends a line with no LF after it, and more data after that: in a file of CR LF
 // lines, a line printed over the one before (what follows the CR is a line of its own).
-// --csv reads LF alone as CR, so its CRs are not told apart here.
-[[gnu::cold, gnu::noinline]] void note_cr_alone(FileChannel& ch) {
-    if (ch.lf_ends_line) return;
+// cr_at: the CR's place in the buffer, or in the one before when the buffer was filled
+// since. Where an LF alone ends a line too (--csv), the CRs made of lone LFs are none, nor is
+// a CR right after an LF (LF CR line ends: an empty line each, not an overprint).
+[[gnu::cold, gnu::noinline]] void note_cr_alone(FileChannel& ch, int cr_at) {
+    if (ch.lf_ends_line) {
+        const auto made = [&](int i) {
+            const auto u = static_cast<std::size_t>(i);
+            return (ch.made_cr[u / 64] >> (u % 64) & 1) != 0;
+        };
+        if (ch.pos != cr_at + 1) { // the CR ended the buffer before
+            if (!ch.tail_cr_of_file) return;
+        } else if (made(cr_at) || (cr_at > 0 && (ch.buffer[static_cast<std::size_t>(cr_at - 1)] == LF || made(cr_at - 1)))) {
+            return;
+        }
+    }
     if (ch.cr_alone_lines++ == 0) ch.first_cr_alone = ch.lines_read + 1;
 }
 
@@ -400,11 +416,12 @@ template <class Line> void read_line_into(FileChannel& ch, Line line) {
             after_lf = false;
         } else {
             // The line's end: an LF right after the CR goes with it.
+            const int cr_at = ch.pos - 1;
             if (has_byte(ch)) {
                 if (ch.buffer[static_cast<std::size_t>(ch.pos)] == LF)
                     ++ch.pos;
                 else
-                    note_cr_alone(ch);
+                    note_cr_alone(ch, cr_at);
             }
             break;
         }

@@ -60,8 +60,12 @@ struct FileChannel {
     std::int64_t nul_lines = 0;       // lines that lost NUL bytes so
     std::int64_t first_nul_line = 0;
     std::int64_t last_nul_line = 0;   // (nul_line_unchanged takes a line back)
-    std::int64_t cr_alone_lines = 0;  // classic reading: lines ended by a CR with no LF after it
+    std::int64_t cr_alone_lines = 0;  // lines ended by a CR of the file with no LF after it
     std::int64_t first_cr_alone = 0;  // and more data after it (an overprinted line)
+    // With lf_ends_line: bit i set where byte i of the buffer is a CR made of a lone LF, and
+    // whether the last byte of the buffer before was a CR of the file (ended_with_cr then).
+    std::array<std::uint64_t, FileBufferSize / 64> made_cr{};
+    bool tail_cr_of_file = false;
     std::uint8_t peek = 0;            // what waits for the next buffer to tell (files.cpp)
     bool ended_in_line = false;       // the last line read ended at the end of the data
     std::int64_t mark_bytes_after = 0; // the bytes after a data-ending Ctrl-Z that may be data

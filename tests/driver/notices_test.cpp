@@ -306,8 +306,8 @@ std::vector<NoticeCase> notice_cases() {
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, nul_warning("EX.PRN", 1, 1), "\"AB1\",23\r\n"});
 
     // A CR alone among CR LF lines (a printer's overprint) ends a line: counted per file, the
-    // first named. A file whose lines all end in CR alone, or whose last CR ends the data, is
-    // read as its lines and says nothing; --csv reads LF alone as CR, and says nothing either.
+    // first named, in both dialects. A file whose lines all end in CR alone, or whose last CR
+    // ends the data, is read as its lines and says nothing.
     c.push_back({"overprint_in_a_report", "5\r\naaaaa nn\r\n* end\r\n", "TOTAL 99\r____\r\nab    1\r\ncd\r__\r\n",
                  Three, "", 0, B + Done, cr_alone_warning("EX.PRN", 2, 1),
                  "\"TOTAL\", 99 \r\n\"____\"\r\n\"ab\", 1 \r\n\"cd\"\r\n\"__\"\r\n"});
@@ -315,8 +315,18 @@ std::vector<NoticeCase> notice_cases() {
                  B + Done, cr_alone_warning("EX.CTL", 1, 2), "\"abcd\"\r\n\"efgh\"\r\n"});
     c.push_back({"cr_alone_everywhere_or_at_the_end_is_silent", "3\raaa\r* end\r", "one\rtwo\rsix\r", Three, "", 0,
                  B + Done, "", "\"one\"\r\n\"two\"\r\n\"six\"\r\n"});
-    c.push_back({"csv_cr_alone_is_silent", "3\r\naaaa\r\n* end\r\n", "ab\rcd\r\nef\r\n",
-                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, "", "\"ab\"\r\n\"cd\"\r\n\"ef\"\r\n"});
+    c.push_back({"csv_overprint", "3\r\naaaa\r\n* end\r\n", "ab\rcd\r\nef\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"},
+                 "", 0, B + Done, cr_alone_warning("EX.PRN", 1, 1), "\"ab\"\r\n\"cd\"\r\n\"ef\"\r\n"});
+    // Where the CR or the lone LF is the last byte of a 512-byte buffer, the next one tells.
+    c.push_back({"csv_overprint_at_a_buffer_end", "3\r\na\r\n* end\r\n", std::string(511, ' ') + "\rb\r\nc\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, cr_alone_warning("EX.PRN", 1, 1),
+                 "\"b\"\r\n\"c\"\r\n"});
+    c.push_back({"csv_lone_lf_at_a_buffer_end_is_silent", "3\r\na\r\n* end\r\n", std::string(511, ' ') + "\nb\nc\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, "", "\"b\"\r\n\"c\"\r\n"});
+    // --csv: the CRs it makes of lone LFs are none, nor are LF CR line ends.
+    c.push_back({"csv_lf_lines_and_lf_cr_line_ends_are_silent", "9\r\naaaa\r\n* end\r\n", "ab\ncd\nef\n\rgh\n\rij\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B, "",
+                 "\"ab\"\r\n\"cd\"\r\n\"ef\"\r\n\"gh\"\r\n\"ij\"\r\n"});
 
     // A run that ends in an error says them too, before the error.
     c.push_back({"line_changes_said_when_an_error_ends_the_run", "2\r\naaaaaaa nnnnn\r\n* end\r\n",
@@ -509,7 +519,7 @@ std::vector<NoticeCase> notice_cases() {
                  B + Done,
                  "slatefix: EX.PRN: 1 number field held no number and was written as \"\": line 3, field 2 '\\x097'" +
                      Seen +
-                     "slatefix: EX.PRN: 1 number holds a tab between its digits, which the reading passes over, "
+                     "slatefix: EX.PRN: 1 number holds a tab between digits, which the reading passes over, "
                      "joining them ('1\\x09250' is 1250): line 1, field 2 '1\\x09250'" + Seen,
                  "\"one\", 1250 \r\n\"two\", 12 \r\n\"six\",\"\"\r\n"});
     // With --csv words where the date should be are an empty field, and said; a blank date,
