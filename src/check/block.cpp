@@ -287,8 +287,14 @@ bool run_block(Session& s, const Block& b) {
     const std::int64_t taken = n - 1;
     if (s.preview && taken > shown_lines) write_more_lines(s.out, gutter, taken - shown_lines, s.report.lines);
     if (s.preview) {
+        const bool held = s.out.holding();
         head.got = taken;
         s.out.release(block_head(head, s.out.color));
+        // A preview too long to hold (many --lines) went out with the head made before its
+        // lines were read: where the report ended inside the block, say so after it.
+        if (!held && ran_out && taken < wanted)
+            s.out.text("     (block " + std::to_string(b.number) + ": the report ends after " +
+                       (taken == 1 ? "1 of its lines" : std::to_string(taken) + " of its lines") + ")\n");
     }
     if (!b.refused) s.coverage.report(s.block_findings, s.report.name);
     check_row_fields(s, b);

@@ -226,6 +226,20 @@ TEST(CheckPreview, LinesShownPerBlock) {
     EXPECT_TRUE(has_line(r.out, "block 2: S.CTL lines 3-4, count 3: report line 5 (the report ends there)")) << r.out;
 }
 
+// A preview too long to hold back until its lines are read (some MiB of --lines) goes out
+// with the head made first; where the report ends inside the block, a line after it says so.
+TEST(CheckPreview, ReportEndingInsideALongPreviewIsSaid) {
+    testing_support::TempDir dir;
+    dir.write("C.CTL", dos({"100000", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "* end"}));
+    std::string report;
+    for (int i = 0; i < 40000; ++i) report += std::string(40, 'x') + "\r\n";
+    dir.write("P.PRN", report);
+    const auto r = run_check(dir, {"--lines=100000", "C.CTL", "P.PRN"});
+    EXPECT_TRUE(has_line(r.out, "block 1: C.CTL lines 1-2, count 100000: report lines 1-100000")) << r.out.substr(0, 300);
+    EXPECT_TRUE(has_line(r.out, "     (block 1: the report ends after 40000 of its lines)"));
+    EXPECT_EQ(r.status, 0);
+}
+
 // With --csv: the rows of that dialect, lines that give none shown so, and the fields over
 // UTF-8 characters, marked and coloured.
 TEST(CheckPreview, CsvBytes) {

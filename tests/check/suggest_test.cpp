@@ -11,13 +11,14 @@ using namespace check_test;
 namespace {
 
 // The control-file fragment at the top of a suggestion: its first four lines, CR LF ended.
-std::string fragment_of(const std::string& out) {
-    std::string::size_type at = 0;
-    for (int i = 0; i < 4 && at != std::string::npos; ++i) at = out.find('\n', at + (i > 0 ? 1 : 0));
-    return at == std::string::npos ? out : out.substr(0, at + 1);
-}
-
 const std::string Closing = "* a control file's last line is never read: end it with a line like this one\r\n";
+
+// The manual page's recipe: sed '/^\* a control file.s last line/q', the lines up to the
+// closing comment.
+std::string fragment_of(const std::string& out) {
+    const auto at = out.find(Closing);
+    return at == std::string::npos ? out : out.substr(0, at + Closing.size());
+}
 
 } // namespace
 
@@ -137,15 +138,15 @@ TEST(CheckSuggest, TheFragmentIsAWorkingControlFile) {
 }
 
 // More columns than a template's 50 fields: the 50th takes the rest, and the fragment says so
-// after its closing line, so that the recipe of the manual page (its first four lines saved as
-// a control file) still converts.
+// after its closing line, so that the recipe of the manual page (its lines up to the closing
+// comment saved as a control file) still converts.
 TEST(CheckSuggest, FieldsPastTheFiftiethAreOneTextAndSaidSo) {
     std::string line;
     for (int i = 0; i < 55; ++i) line += std::string(i > 0 ? "  " : "") + static_cast<char>('A' + i % 26);
     testing_support::TempDir dir;
     dir.write("T.PRN", dos({line, line}));
     const auto r = run_check(dir, {"--suggest", "T.PRN"});
-    const std::string fragment = fragment_of(r.out); // slatefix-check --suggest T.PRN | head -4
+    const std::string fragment = fragment_of(r.out);
     EXPECT_EQ(fragment.substr(0, fragment.find('\n') + 1), "* suggested by slatefix-check for T.PRN, lines 1-2\r\n");
     EXPECT_EQ(fragment.substr(fragment.size() - Closing.size()), Closing) << fragment;
     EXPECT_EQ(r.out.substr(fragment.size(), r.out.find('\n', fragment.size()) + 1 - fragment.size()),
