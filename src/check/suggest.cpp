@@ -79,6 +79,15 @@ bool is_exponent_code(std::string_view t) {
     return letter + 1 != t.end() && std::all_of(letter + 1, t.end(), is_digit);
 }
 
+// A number in exponent form with a point: "1.5E3", "-2.25e-4".
+bool is_scientific(std::string_view t) {
+    const auto e = t.find_first_of("EeDd");
+    if (e == std::string_view::npos || t.find('.') > e) return false;
+    std::string_view rest = t.substr(e + 1);
+    if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) rest.remove_prefix(1);
+    return !rest.empty() && std::all_of(rest.begin(), rest.end(), is_digit);
+}
+
 int first_layout(std::uint32_t layouts) {
     for (std::size_t i = 0; i < Layouts.size(); ++i)
         if ((layouts >> i) & 1u) return static_cast<int>(i);
@@ -129,6 +138,7 @@ bool guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect)
         g.exponent_codes = true;
         g.exponent_example = std::string(text);
     }
+    if (is_scientific(text)) g.scientific = true;
     for (std::size_t i = 0; i < Layouts.size(); ++i)
         if (((g.layouts >> i) & 1u) && !follows(raw, Layouts[i])) g.layouts &= ~(1u << i);
     if (!g.numbers) return true;
@@ -177,7 +187,9 @@ bool is_date_guess(const ColumnGuess& g) {
 
 // Texts that read as numbers but are codes a number would change: leading zeros, a letter
 // taken for an exponent, more digits than a number holds.
-bool codes_of(const ColumnGuess& g) { return g.leading_zeros || g.exponent_codes || g.long_digits; }
+bool codes_of(const ColumnGuess& g) {
+    return g.leading_zeros || (g.exponent_codes && !g.scientific) || g.long_digits;
+}
 
 bool is_number_guess(const ColumnGuess& g) {
     return g.any && first_layout(g.layouts) < 0 && g.numbers && !codes_of(g);
@@ -199,7 +211,7 @@ std::string remark_of(const ColumnGuess& g, bool csv) {
     const std::string columns = "* columns " + std::to_string(g.columns.from + 1) + "-" + std::to_string(g.columns.to);
     if (is_code_guess(g) && g.leading_zeros)
         return columns + " hold numbers with leading zeros: taken as text, so that the zeros are kept\r\n";
-    if (is_code_guess(g) && g.exponent_codes)
+    if (is_code_guess(g) && g.exponent_codes && !g.scientific)
         return columns + " hold codes such as " + quoted(g.exponent_example) +
                ", digits with a letter among them: taken as text, as a number field reads the letter as an "
                "exponent\r\n";

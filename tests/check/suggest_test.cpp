@@ -243,6 +243,9 @@ TEST(CheckSuggest, CodesANumberWouldChangeAreText) {
          "* columns 4-7 hold codes such as '12D3', digits with a letter among them: taken as text, as a number "
          "field reads the letter as an exponent\r\n",
          " row | \"P\",\"4410\",\"BOLT\"\\r\\n", true},
+        // Numbers in exponent form, one with a point among them: numbers, not codes.
+        {"numbers in exponent form", dos({"1.5E3  A", "2.0E3  B", "3E1    C"}), "nnnnn  a", "",
+         " row |  1500 ,\"A\"\\r\\n"},
         // Fifteen digits a number holds: still a number.
         {"numbers of 15 digits", dos({"123456789012345  A", "900719925474099  B"}), "nnnnnnnnnnnnnnn  a", "",
          " row |  123456789012345 ,\"A\"\\r\\n"},
@@ -262,11 +265,11 @@ TEST(CheckSuggest, CodesANumberWouldChangeAreText) {
                 << c.name << dialect;
             EXPECT_EQ(r.out.substr(fragment.size(), c.remark.size()), c.remark) << c.name << dialect;
             if (c.remark.empty()) {
-            EXPECT_EQ(r.out.substr(fragment.size(), 1), "\n") << c.name << dialect;
-        }
+                EXPECT_EQ(r.out.substr(fragment.size(), 1), "\n") << c.name << dialect;
+            }
             if (*dialect == 0) {
-            EXPECT_TRUE(has_line(r.out, c.row)) << c.name << "\n" << r.out;
-        }
+                EXPECT_TRUE(has_line(r.out, c.row)) << c.name << "\n" << r.out;
+            }
             EXPECT_EQ(r.status, 0) << c.name << dialect << "\n" << r.out;
         }
     }
