@@ -15,7 +15,9 @@ namespace slatefix {
 enum class EndKind { normal, stop, error, brk, usage };
 
 // Where the failing statement stands, shown as "SSSS:OOOO" in the report: a code for the
-// source file and the line in it. Stable for a given call site.
+// source file, and one for the function, the statement's column and the error (site_of).
+// Stable for a given call site, and across versions while that statement's own line and
+// function stay as they are.
 struct Site {
     std::uint16_t segment = 0;
     std::uint16_t offset = 0;
@@ -47,7 +49,8 @@ struct ErrorDetail {
 // The module the report names: the program has one.
 inline constexpr std::string_view MainModule = "SLATEFIX";
 
-Site site_of(const std::source_location& loc);
+// The place of a statement that ends the run with code (an error's number, 0 for a stop).
+Site site_of(const std::source_location& loc, int code);
 
 [[noreturn]] void end_program();
 // reason: a short static text naming what was wrong, shown on standard error only.
