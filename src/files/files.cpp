@@ -87,6 +87,12 @@ void flush(FileChannel& ch) {
     if (const auto error = flush_bytes(ch)) close_failed_and_raise(ch, *error);
 }
 
+// Whether byte i of the buffer is a CR made of a lone LF (lone_lf_to_cr).
+bool made_at(const FileChannel& ch, std::ptrdiff_t i) {
+    const auto u = static_cast<std::size_t>(i);
+    return (ch.made_cr[u / 64] >> (u % 64) & 1) != 0;
+}
+
 // For a channel whose LF alone ends a line too: each LF that does not follow a CR becomes a
 // CR, which read_line takes as the line end it is; an LF after a CR stays and goes with it.
 // Done once a buffer, so that read_line is the same for both kinds of channel.
@@ -95,6 +101,8 @@ void lone_lf_to_cr(FileChannel& ch) {
     char* const end = buf + ch.count;
     const char* made = nullptr; // the last LF made a CR: no CR in the file
     ch.tail_cr_of_file = ch.ended_with_cr;
+    ch.tail_lf = ch.ends_lf;
+    ch.tail_cr_after_lf = ch.ends_cr_after_lf;
     ch.made_cr = {};
     for (char* p = buf; (p = static_cast<char*>(std::memchr(p, LF, static_cast<std::size_t>(end - p)))) != nullptr; ++p) {
         const bool after_cr = p == buf ? ch.ended_with_cr : p[-1] == CR && p - 1 != made;
@@ -106,6 +114,11 @@ void lone_lf_to_cr(FileChannel& ch) {
         }
     }
     ch.ended_with_cr = end[-1] == CR && end - 1 != made;
+    // For the next buffer: its first CR may follow this one's last LF, or be none of the file.
+    const auto lf_at = [&](std::ptrdiff_t i) { return i < 0 ? ch.tail_lf : buf[i] == LF || made_at(ch, i); };
+    const std::ptrdiff_t last = end - buf - 1;
+    ch.ends_lf = lf_at(last);
+    ch.ends_cr_after_lf = ch.ended_with_cr && lf_at(last - 1);
 }
 
 // What follows a Ctrl-Z that ends the data, for the warning: the rest of the buffer and of the
@@ -157,13 +170,12 @@ constexpr std::uint8_t LfWaits = 1, NulWaits = 2, CrGoesOn = 4; // CrGoesOn: rig
 // a CR right after an LF (LF CR line ends: an empty line each, not an overprint).
 [[gnu::cold, gnu::noinline]] void note_cr_alone(FileChannel& ch, int cr_at) {
     if (ch.lf_ends_line) {
-        const auto made = [&](int i) {
-            const auto u = static_cast<std::size_t>(i);
-            return (ch.made_cr[u / 64] >> (u % 64) & 1) != 0;
-        };
         if (ch.pos != cr_at + 1) { // the CR ended the buffer before
-            if (!ch.tail_cr_of_file) return;
-        } else if (made(cr_at) || (cr_at > 0 && (ch.buffer[static_cast<std::size_t>(cr_at - 1)] == LF || made(cr_at - 1)))) {
+            if (!ch.tail_cr_of_file || ch.tail_cr_after_lf) return;
+        } else if (made_at(ch, cr_at)) {
+            return;
+        } else if (cr_at == 0 ? ch.tail_lf
+                              : ch.buffer[static_cast<std::size_t>(cr_at - 1)] == LF || made_at(ch, cr_at - 1)) {
             return;
         }
     }
@@ -200,6 +212,25 @@ void nul_line_unchanged(FileChannel& ch, std::int64_t line) {
 namespace {
 
 // Refills the buffer when it is used up. False at the end of the data.
+// The first read brought n bytes, fewer than three, all of them the start of a byte order
+// mark: read on until there are three or they are no mark (or the data ends).
+[[gnu::cold, gnu::noinline]] ssize_t complete_byte_order_mark(FileChannel& ch, ssize_t n) {
+    static constexpr std::string_view Mark = "\xEF\xBB\xBF";
+    while (n < 3 && std::string_view(ch.buffer.data(), static_cast<std::size_t>(n)) == Mark.substr(0, static_cast<std::size_t>(n))) {
+        const ssize_t m = ::read(ch.handle, ch.buffer.data() + n, static_cast<std::size_t>(ch.buffer_size - n));
+        if (m < 0) {
+            if (errno != EINTR)
+                raise_error(ch.is_regular && errno != EIO ? Error::path_file_access_error : Error::device_io_error,
+                            of_file(ch));
+            check_break();
+            continue;
+        }
+        if (m == 0) break;
+        n += m;
+    }
+    return n;
+}
+
 bool fill_buffer(FileChannel& ch) {
     if (!ch.more_data) return false;
     if (ch.data_mark) {
@@ -218,6 +249,10 @@ bool fill_buffer(FileChannel& ch) {
                         of_file(ch));
         check_break();
     }
+    // --csv passes over a byte order mark at the start: a pipe may bring its three bytes in
+    // more than one read.
+    if (!ch.first_filled && ch.lf_ends_line && n > 0 && n < 3 && ch.buffer_size >= 3)
+        n = complete_byte_order_mark(ch, n);
     ch.pos = 0;
     ch.count = static_cast<int>(n);
     if (ch.is_regular || ch.is_pipe) {

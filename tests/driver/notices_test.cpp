@@ -323,6 +323,13 @@ std::vector<NoticeCase> notice_cases() {
                  "\"b\"\r\n\"c\"\r\n"});
     c.push_back({"csv_lone_lf_at_a_buffer_end_is_silent", "3\r\na\r\n* end\r\n", std::string(511, ' ') + "\nb\nc\n",
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, "", "\"b\"\r\n\"c\"\r\n"});
+    // An LF CR whose LF ends one buffer and CR begins the next, or whose CR ends a buffer.
+    c.push_back({"csv_lf_cr_across_a_buffer_end_is_silent", "9\r\na\r\n* end\r\n",
+                 "a\r\nb\r\n" + std::string(505, ' ') + "\n\rc\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B,
+                 "", "\"a\"\r\n\"b\"\r\n\"c\"\r\n"});
+    c.push_back({"csv_lf_cr_at_a_buffer_end_is_silent", "9\r\na\r\n* end\r\n",
+                 "a\r\nb\r\n" + std::string(504, ' ') + "\n\rc\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B,
+                 "", "\"a\"\r\n\"b\"\r\n\"c\"\r\n"});
     // --csv: the CRs it makes of lone LFs are none, nor are LF CR line ends.
     c.push_back({"csv_lf_lines_and_lf_cr_line_ends_are_silent", "9\r\naaaa\r\n* end\r\n", "ab\ncd\nef\n\rgh\n\rij\n",
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B, "",

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "support/pty.h"
@@ -183,6 +185,31 @@ TEST(ReadLine, PipeEndsItsDataAtACtrlZ) {
     read_line(t.files, 1, line);
     EXPECT_EQ(line, "A");
     EXPECT_TRUE(at_end(t.files, 1));
+}
+
+// --csv passes over a byte order mark at the start of the data, also when a pipe brings its
+// bytes in more than one read.
+TEST(ReadLine, ByteOrderMarkOfAPipeInPieces) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int w = open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(w, 0);
+    ASSERT_EQ(write(w, "\xEF", 1), 1);
+    Table t;
+    open_input(t.files, fifo, 1);
+    channel_of(t.files, 1)->lf_ends_line = true;
+    std::thread rest([w] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        (void)!write(w, "\xBB", 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        (void)!write(w, "\xBF" "ab\r\n", 5);
+        close(w);
+    });
+    std::string line;
+    read_line(t.files, 1, line);
+    rest.join();
+    EXPECT_EQ(line, "ab");
 }
 
 namespace {

@@ -23,6 +23,7 @@ const std::string Edge(FileBufferSize - 1, 'x'); // the next byte is the buffer'
 struct ReadAll {
     std::vector<std::string> lines;
     std::int64_t first_lf_inside = 0, nul_lines = 0, first_nul_line = 0, mark_bytes_after = 0;
+    std::int64_t cr_alone_lines = 0, first_cr_alone = 0;
     bool ended_in_line = false;
 };
 
@@ -44,6 +45,8 @@ ReadAll read_all(const std::string& data, bool lf_ends_line = false) {
     r.first_nul_line = ch.first_nul_line;
     r.mark_bytes_after = ch.mark_bytes_after;
     r.ended_in_line = ch.ended_in_line;
+    r.cr_alone_lines = ch.cr_alone_lines;
+    r.first_cr_alone = ch.first_cr_alone;
     close_all(files);
     return r;
 }
@@ -126,6 +129,38 @@ TEST(LineChanges, LfEndsLineRecordsNulsOnly) {
     EXPECT_EQ(r.first_lf_inside, 0);
     EXPECT_EQ(r.nul_lines, 1);
     EXPECT_EQ(r.first_nul_line, 2);
+}
+
+// Lines ended by a CR of the file with no LF after it and more data after that, in both
+// readings; with LF line ends (--csv) the CRs made of lone LFs are none, nor is a CR right
+// after an LF. Each at the edges of a buffer too.
+TEST(LineChanges, CrAloneLineEndsCounted) {
+    struct Case {
+        const char* what;
+        std::string data;
+        std::int64_t classic, classic_first, csv, csv_first;
+    };
+    const std::string Edge2(FileBufferSize - 2, 'x');
+    const Case cases[] = {
+        {"cr lf", "a\r\nb\r\n", 0, 0, 0, 0},
+        {"an overprint", "a\r_\r\nb\r\n", 1, 1, 1, 1},
+        {"a cr at the end of the data", "a\r\nb\r", 0, 0, 0, 0},
+        {"lone lfs", "a\nb\nc\n", 0, 0, 0, 0},
+        {"lf cr", "a\n\rb\n\rc\r\n", 0, 0, 0, 0},
+        {"cr at the buffer's last byte", Edge + "\r_\r\nb\r\n", 1, 1, 1, 1},
+        {"lone lf at the buffer's last byte", Edge + "\nb\n", 0, 0, 0, 0},
+        {"lf cr over the buffer's edge", Edge + "\n\rb\r\n", 0, 0, 0, 0},
+        {"lf cr at the buffer's end", Edge2 + "\n\rb\r\n", 0, 0, 0, 0},
+        {"cr lf over the buffer's edge", Edge + "\r\nb\r\n", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadAll classic = read_all(c.data), csv = read_all(c.data, true);
+        EXPECT_EQ(classic.cr_alone_lines, c.classic);
+        EXPECT_EQ(classic.first_cr_alone, c.classic_first);
+        EXPECT_EQ(csv.cr_alone_lines, c.csv);
+        EXPECT_EQ(csv.first_cr_alone, c.csv_first);
+    }
 }
 
 } // namespace
