@@ -169,17 +169,28 @@ TEST(ReadLine, SameFileTwiceReadsIndependently) {
     EXPECT_FALSE(at_end(t.files, 1));
 }
 
+namespace {
+
+// A FIFO in dir holding first, opened as file 1 of t; returns its write end (opened read and
+// write, so that neither open waits), or -1.
+int fifo_with(const TempDir& dir, const std::string& first, Table& t) {
+    const std::string fifo = dir.file("fifo");
+    if (mkfifo(fifo.c_str(), 0600) != 0) return -1;
+    const int w = open(fifo.c_str(), O_RDWR);
+    if (w < 0 || write(w, first.data(), first.size()) != static_cast<ssize_t>(first.size())) return -1;
+    open_input(t.files, fifo, 1);
+    return w;
+}
+
+} // namespace
+
 // A pipe is read as the file it carries (`cat report | slatefix ...` gives the file's rows): a
 // Ctrl-Z ends its data too.
 TEST(ReadLine, PipeEndsItsDataAtACtrlZ) {
     TempDir dir;
-    const std::string fifo = dir.file("fifo");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const int w = open(fifo.c_str(), O_RDWR);
-    ASSERT_GE(w, 0);
-    ASSERT_EQ(write(w, "A\x1a" "B\r\nC", 6), 6);
     Table t;
-    open_input(t.files, fifo, 1);
+    const int w = fifo_with(dir, std::string("A\x1a" "B\r\nC", 6), t);
+    ASSERT_GE(w, 0);
     close(w);
     std::string line;
     read_line(t.files, 1, line);
@@ -191,13 +202,9 @@ TEST(ReadLine, PipeEndsItsDataAtACtrlZ) {
 // bytes in more than one read.
 TEST(ReadLine, ByteOrderMarkOfAPipeInPieces) {
     TempDir dir;
-    const std::string fifo = dir.file("fifo");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const int w = open(fifo.c_str(), O_RDWR);
-    ASSERT_GE(w, 0);
-    ASSERT_EQ(write(w, "\xEF", 1), 1);
     Table t;
-    open_input(t.files, fifo, 1);
+    const int w = fifo_with(dir, "\xEF", t);
+    ASSERT_GE(w, 0);
     channel_of(t.files, 1)->lf_ends_line = true;
     std::thread rest([w] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
