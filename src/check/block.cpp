@@ -254,6 +254,31 @@ void check_row_fields(Session& s, const Block& b) {
             "should give no row, such as headers, take an empty template line, which writes none"});
 }
 
+// With --csv and ISO dates: a date field whose letters give a form that readers take for text
+// (a year and month without the day, "1992-06"; an hour without minutes, "1992-06-15 07"),
+// once a block, at its template line. A field without a year is told line by line.
+void check_date_forms(Session& s, const Block& b) {
+    if (!s.dialect.csv || s.dialect.dates != DateForm::iso || b.refused) return;
+    for (int i = 0; i < b.tmpl.field_count; ++i) {
+        const FieldSpec& f = b.tmpl.fields[static_cast<std::size_t>(i)];
+        if (f.kind != FieldKind::date) continue;
+        const unsigned p = f.parts_present;
+        const bool no_day = (p & 1u) != 0 && (p & 4u) == 0;
+        const bool no_minute = (p & 8u) != 0 && (p & 16u) == 0;
+        if (!no_day && !no_minute) continue;
+        if (!s.block_findings.note(Kind::date_form, Severity::warning, b.control_file, b.template_line)) return;
+        std::string form = (p & 1u) != 0 ? "1992" : "";
+        if ((p & 7u) != 0 && (p & 1u) != 0 && (p & 6u) != 0) form += (p & 4u) != 0 ? "-06-15" : "-06";
+        if ((p & 8u) != 0) form += std::string(form.empty() ? "" : " ") + (no_minute ? "07" : "07:30");
+        s.block_findings.add(Finding{
+            Kind::date_form, Severity::warning, b.control_file, b.template_line, f.start_column,
+            field_name(b.tmpl, i) + " writes dates of the form '" + form + "' (" +
+                (no_day ? std::string("a year without its day") : std::string("an hour without its minutes")) +
+                "), which readers take for text, not a date or time; give the template the missing letters' "
+                "columns, or use --dates=serial"});
+    }
+}
+
 } // namespace
 
 bool run_block(Session& s, const Block& b) {
@@ -298,6 +323,7 @@ bool run_block(Session& s, const Block& b) {
     }
     if (!b.refused) s.coverage.report(s.block_findings, s.report.name);
     check_row_fields(s, b);
+    check_date_forms(s, b);
     s.block_findings.write(s.out, b.number);
     return !ran_out;
 }

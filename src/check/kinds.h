@@ -25,8 +25,9 @@ enum class Kind {
     two_digit_year, // a year taken as 19xx (--csv: 00-68 as 20xx, 69-99 as 19xx)
     bad_date, // a month or day that ends the run or rolls over (--csv: a date that does not exist)
     date_part_split, // a part's columns hold digits on both sides of another character ('1:0' is 10)
-    blank_date, // a date field without digits, written as 0 (--csv: an empty field, no warning)
+    blank_date, // a date field without digits, written as 0 (--csv: an empty field; said of words)
     blank_time, // --csv: a date with time letters whose time columns hold no digit, written as midnight
+    date_form, // --csv: a date field whose letters give a form readers take for text ("1992-06", "... 07")
     quote_in_text, // a double quote in a text field, written unescaped (--csv: doubled, no warning)
     control_byte, // a tab, form feed, backspace ... in a text field, written as it is
     multibyte, // UTF-8 characters: columns count bytes (--csv: a byte that is no UTF-8)
@@ -45,6 +46,7 @@ inline constexpr std::array<std::string_view, KindCount> KindNames = {
     "template",     "count-line",     "header",        "closing-line",    "adjacent-fields", "field-cut",
     "uncovered",    "ragged-rows",    "outside-fields", "not-a-number",  "number-cut",      "run-ends",
     "d-exponent",   "two-digit-year", "bad-date",      "date-part-split", "blank-date",      "blank-time",
+    "date-form",
     "quote-in-text", "control-byte",  "multibyte",     "byte-order-mark", "nul-byte",        "line-ends",
     "cr-alone",     "ctrl-z",         "line-too-long", "report-length",
 };

@@ -278,6 +278,17 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
          "columns: it is written as midnight, '1992-06-15 00:00', a time the report does not give; a time in a "
          "field of its own is empty where it is blank [blank-time]",
          {block("1", "aaaaa MMMDDDYY HHHUU"), dos({"Smith 06/15/92   :"})}},
+        // Letters that give a form readers take for text: once a block, at its template.
+        {"date-form", {block("2", "aaaaa YYYYMMM"), dos({"Smith 1992/06", "Jones 1993/01"})},
+         "C.CTL:2:7: warning: date field 2 (columns 7-13) writes dates of the form '1992-06' (a year without its "
+         "day), which readers take for text, not a date or time; give the template the missing letters' columns, "
+         "or use --dates=serial [date-form]",
+         {block("2", "aaaaa YYYYMMMDDD"), dos({"Smith 1992/06/15", "Jones 1993/01/02"})}},
+        {"date-form", {block("1", "aaaaa MMMDDDYYYYHHH"), dos({"Smith 06/15/1992 07"})},
+         "C.CTL:2:7: warning: date field 2 (columns 7-19) writes dates of the form '1992-06-15 07' (an hour without "
+         "its minutes), which readers take for text, not a date or time; give the template the missing letters' "
+         "columns, or use --dates=serial [date-form]",
+         {block("1", "aaaaa MMMDDDYYYYHHHUU"), dos({"Smith 06/15/1992 07:30"})}},
         // Each block's rows have its template's fields: a block whose rows have another number
         // than the first rows is named at the line it begins on. Blank lines and a template
         // without fields make no rows.
@@ -327,6 +338,7 @@ TEST(CheckWarnings, KindsOfTheCsvDialectOnly) {
     } traps[] = {
         {"blank-time", {block("1", "aaaaa MMMDDDYYYHHHUU"), dos({"Smith 06/15/92      "})}},
         {"ragged-rows", {dos({"aaaaaaaaaa", "2", "aaaaa nnn", "* end"}), dos({"TITLE", "Smith 123", "Jones 456"})}},
+        {"date-form", {block("1", "aaaaa YYYYMMM"), dos({"Smith 1992/06"})}},
     };
     for (const auto& t : traps) {
         int status = 0;
