@@ -216,7 +216,7 @@ std::string remark_of(const ColumnGuess& g, bool csv) {
                ", digits with a letter among them: taken as text, as a number field reads the letter as an "
                "exponent\r\n";
     if (is_code_guess(g))
-        return columns + " hold numbers of 16 digits or more (IDs): taken as text, as a number field rounds "
+        return columns + " hold numbers of 16 digits or more (IDs): taken as text, as a number field may round "
                          "them\r\n";
     if (!csv && is_number_guess(g) && g.marked)
         return columns + " hold amounts with a trailing sign, CR or parentheses: only slatefix --csv reads their sign\r\n";

@@ -33,7 +33,7 @@ struct ColumnGuess {
     bool exponent_codes = false;
     std::string exponent_example;
     bool scientific = false; // a value such as 1.5E3: the column holds numbers in exponent form
-    bool long_digits = false; // some text is 16 digits or more (an ID), which a number rounds
+    bool long_digits = false; // some text is 16 digits or more (an ID), which a number may round
     std::uint32_t layouts = ~0u; // the date layouts every text followed
     bool alone = false; // a line held text here and none in the stretch before
     LineTemplate number_field; // one number field over the columns, for the conversion

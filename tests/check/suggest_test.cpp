@@ -220,7 +220,7 @@ TEST(CheckSuggest, NumbersThatWouldChange) {
 }
 
 // Codes that read as numbers a number field would change: a letter among digits read as an
-// exponent (44E1 as 440, 12E3 as 12000; without --csv 12D3 too), and IDs of 16 digits or more, which a number rounds.
+// exponent (44E1 as 440, 12E3 as 12000; without --csv 12D3 too), and IDs of 16 digits or more, which a number may round.
 // Each is text, and a comment after the closing line says why.
 TEST(CheckSuggest, CodesANumberWouldChangeAreText) {
     const struct {
@@ -237,7 +237,8 @@ TEST(CheckSuggest, CodesANumberWouldChangeAreText) {
          "field reads the letter as an exponent\r\n",
          " row | \"P\",\"4410\",\"BOLT\"\\r\\n"},
         {"IDs of 16 digits", dos({"1234567890123457  A   5", "9007199254740993  B  12"}), "aaaaaaaaaaaaaaaa  a  nn",
-         "* columns 1-16 hold numbers of 16 digits or more (IDs): taken as text, as a number field rounds them\r\n",
+         "* columns 1-16 hold numbers of 16 digits or more (IDs): taken as text, as a number field may round "
+         "them\r\n",
          " row | \"1234567890123457\",\"A\", 5 \\r\\n"},
         {"part codes with a D", dos({"P  4410  BOLT", "P  12D3  WASHER"}), "a  aaaa  aaaaaa",
          "* columns 4-7 hold codes such as '12D3', digits with a letter among them: taken as text, as a number "
