@@ -7,7 +7,6 @@
 #include "base/ending.h"
 #include "base/errors.h"
 #include "base/strings.h"
-#include "check/cr_alone.h"
 #include "check/line_checks.h"
 #include "check/messages.h"
 #include "check/preview.h"
@@ -157,11 +156,18 @@ void look_at_data_mark(Session& s, const LineSource& source) {
                      " never read");
 }
 
+// Lines a CR alone ended, as the reading counted them (either dialect, files and pipes alike):
+// a printer's overprint that every later block count is off by.
 void look_at_cr_alone(Session& s, const LineSource& source) {
     const FileChannel* ch = channel_of(s.files, source.number);
-    if (ch != nullptr && cr_alone_told(ch->cr_alone_lines, ch->lines_read))
-        file_finding(s, Kind::cr_alone, Severity::warning, source.name, ch->first_cr_alone, 0,
-                     cr_alone_message(ch->cr_alone_lines));
+    if (ch == nullptr || !cr_alone_worth_telling(*ch)) return;
+    const std::int64_t n = ch->cr_alone_lines;
+    file_finding(s, Kind::cr_alone, Severity::warning, source.name, ch->first_cr_alone, 0,
+                 (n == 1 ? std::string("the line ends") : std::to_string(n) + " lines end") +
+                     " in a CR without an LF" + (n == 1 ? "" : ", the first here") +
+                     ": a printer's overprint (what follows the CR is printed over the line), which is read as a "
+                     "line of its own, so every line after it counts one more against the blocks' counts; to keep "
+                     "what is printed first, sed 's/\\r.*\\r$/\\r/; s/\\r.*[^\\r]$//' old > new");
 }
 
 int finish_check(Session& s, std::int64_t blocks) {

@@ -59,10 +59,9 @@ void note_changes_of(Runtime& rt, int number) {
                        std::to_string(ch->first_lf_inside) +
                        "), so the lines ending in LF alone were read as part of the next line; give it CR LF line "
                        "ends (sed 's/\\r*$/\\r/' old > new) or run with --csv, which reads LF line ends");
-    // In a file of CR LF lines (two lines at least that no CR alone ends: the last one may
-    // end with the data), a CR alone is a printer's overprint, which the reading takes for a
-    // line end: every line after it counts one more.
-    if (const std::int64_t n = ch->cr_alone_lines; n > 0 && n < ch->lines_read - 1)
+    // A CR alone among other line ends is a printer's overprint, which the reading takes for
+    // a line end: every line after it counts one more.
+    if (const std::int64_t n = ch->cr_alone_lines; cr_alone_worth_telling(*ch))
         notice(rt, ch->display_name + ": " + std::to_string(n) + (n == 1 ? " line ends" : " lines end") +
                        " in a CR without an LF (the next text printed over it?), so what follows " +
                        (n == 1 ? "that CR is read as a line" : "each such CR is read as a line") +

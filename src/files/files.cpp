@@ -100,9 +100,8 @@ void lone_lf_to_cr(FileChannel& ch) {
     char* const buf = ch.buffer.data();
     char* const end = buf + ch.count;
     const char* made = nullptr; // the last LF made a CR: no CR in the file
-    ch.tail_cr_of_file = ch.ended_with_cr;
     ch.tail_lf = ch.ends_lf;
-    ch.tail_cr_after_lf = ch.ends_cr_after_lf;
+    ch.tail_cr_alone = ch.ends_cr_alone;
     ch.made_cr = {};
     for (char* p = buf; (p = static_cast<char*>(std::memchr(p, LF, static_cast<std::size_t>(end - p)))) != nullptr; ++p) {
         const bool after_cr = p == buf ? ch.ended_with_cr : p[-1] == CR && p - 1 != made;
@@ -118,7 +117,7 @@ void lone_lf_to_cr(FileChannel& ch) {
     const auto lf_at = [&](std::ptrdiff_t i) { return i < 0 ? ch.tail_lf : buf[i] == LF || made_at(ch, i); };
     const std::ptrdiff_t last = end - buf - 1;
     ch.ends_lf = lf_at(last);
-    ch.ends_cr_after_lf = ch.ended_with_cr && lf_at(last - 1);
+    ch.ends_cr_alone = ch.ended_with_cr && !lf_at(last - 1);
 }
 
 // What follows a Ctrl-Z that ends the data, for the warning: the rest of the buffer and of the
@@ -171,7 +170,7 @@ constexpr std::uint8_t LfWaits = 1, NulWaits = 2, CrGoesOn = 4; // CrGoesOn: rig
 [[gnu::cold, gnu::noinline]] void note_cr_alone(FileChannel& ch, int cr_at) {
     if (ch.lf_ends_line) {
         if (ch.pos != cr_at + 1) { // the CR ended the buffer before
-            if (!ch.tail_cr_of_file || ch.tail_cr_after_lf) return;
+            if (!ch.tail_cr_alone) return;
         } else if (made_at(ch, cr_at)) {
             return;
         } else if (cr_at == 0 ? ch.tail_lf

@@ -63,13 +63,12 @@ struct FileChannel {
     std::int64_t cr_alone_lines = 0;  // lines ended by a CR of the file with no LF after it
     std::int64_t first_cr_alone = 0;  // and more data after it (an overprinted line)
     // With lf_ends_line: bit i set where byte i of the buffer is a CR made of a lone LF; of
-    // the buffer before: whether its last byte was a CR of the file (ended_with_cr then), an
-    // LF (or a CR made of one), or a CR of the file right after such an LF; the ends_ ones
-    // are this buffer's, for the next.
+    // the buffer before: whether its last byte was an LF (or a CR made of one), and whether
+    // it was a CR of the file that may end a line alone (not one right after such an LF); the
+    // ends_ ones are this buffer's, for the next.
     std::array<std::uint64_t, FileBufferSize / 64> made_cr{};
-    bool tail_cr_of_file = false;
     bool tail_lf = false, ends_lf = false;
-    bool tail_cr_after_lf = false, ends_cr_after_lf = false;
+    bool tail_cr_alone = false, ends_cr_alone = false;
     std::uint8_t peek = 0;            // what waits for the next buffer to tell (files.cpp)
     bool ended_in_line = false;       // the last line read ended at the end of the data
     std::int64_t mark_bytes_after = 0; // the bytes after a data-ending Ctrl-Z that may be data
@@ -107,6 +106,13 @@ void open_input(FileTable& files, std::string_view name, int number);
 // The line just read lost NUL bytes but nothing of what it is used for (a comment, a line that
 // no field takes): it is not counted among the lines that did.
 void nul_line_unchanged(FileChannel& ch, std::int64_t line);
+
+// Whether the lines a CR alone ended (cr_alone_lines) are an overprint worth telling: not a
+// file whose lines all end in a CR alone (the last may end with the data), which is a file of
+// that kind of line end.
+inline bool cr_alone_worth_telling(const FileChannel& ch) {
+    return ch.cr_alone_lines > 0 && ch.cr_alone_lines < ch.lines_read - 1;
+}
 
 // Whether bytes after a data-ending Ctrl-Z hold data: Ctrl-Z padding, line ends and NULs alone
 // lose nothing.
