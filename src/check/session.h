@@ -107,6 +107,7 @@ void check_template(Session& s, const Block& block, const std::optional<Template
 // before the end of its data (asked once its lines are read).
 void look_at_start(Session& s, const LineSource& source);
 void look_at_cr_alone(Session& s, const LineSource& source);
+void look_at_lf_cr(Session& s, const LineSource& source);
 void look_at_data_mark(Session& s, const LineSource& source);
 
 // The end of a check: the file findings, the summary, the exit status.

@@ -170,6 +170,19 @@ void look_at_cr_alone(Session& s, const LineSource& source) {
                      "what is printed first, sed 's/\\r.*\\r$/\\r/; s/\\r.*[^\\r]$//' old > new");
 }
 
+// With --csv, LF CR line ends as the reading counted them: each CR ends an empty line, which
+// every later block count is off by.
+void look_at_lf_cr(Session& s, const LineSource& source) {
+    const FileChannel* ch = channel_of(s.files, source.number);
+    if (ch == nullptr || ch->lf_cr_lines == 0) return;
+    const std::int64_t n = ch->lf_cr_lines;
+    file_finding(s, Kind::line_ends, Severity::warning, source.name, ch->first_lf_cr, 0,
+                 (n == 1 ? std::string("the line is empty, made by the CR of an LF CR line end")
+                         : std::to_string(n) + " lines are empty, each made by the CR of an LF CR line end, the first here") +
+                     ": the LF ends the line before and the CR this one, so every line after it counts one more against "
+                     "the blocks' counts; give the file LF line ends, e.g. sed 's/^\\r//' old > new");
+}
+
 int finish_check(Session& s, std::int64_t blocks) {
     s.file_findings.write(s.out, 0);
     std::int64_t errors = 0, warnings = 0;
@@ -438,6 +451,8 @@ int check_files(Session& s) {
     }
     look_at_cr_alone(s, s.control);
     look_at_cr_alone(s, s.report);
+    look_at_lf_cr(s, s.control);
+    look_at_lf_cr(s, s.report);
     look_at_data_mark(s, s.control);
     look_at_data_mark(s, s.report);
     return finish_check(s, blocks);

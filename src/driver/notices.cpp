@@ -67,6 +67,14 @@ void note_changes_of(Runtime& rt, int number) {
                        (n == 1 ? "that CR is read as a line" : "each such CR is read as a line") +
                        " of its own, and the lines after it count one more" +
                        (n == 1 ? ": line " : ", the first at line ") + std::to_string(ch->first_cr_alone));
+    // LF CR line ends (--csv): the LF ends the line, the CR an empty one after it.
+    if (const std::int64_t n = ch->lf_cr_lines; n > 0)
+        notice(rt, ch->display_name + ": " +
+                       (n == 1 ? std::string("1 empty line is the CR of an LF CR line end, read as a line")
+                               : std::to_string(n) + " empty lines are the CRs of LF CR line ends, each read as a line") +
+                       " of its own that counts against the blocks' counts" +
+                       (n == 1 ? ": line " : ", the first at line ") + std::to_string(ch->first_lf_cr) +
+                       "; give the file LF line ends (sed 's/^\\r//' old > new)");
     if (const std::int64_t n = ch->nul_lines; n > 0)
         notice(rt, ch->display_name + ": " + std::to_string(n) + (n == 1 ? " line held" : " lines held") +
                        " NUL bytes, which were dropped, moving the text after them left" +

@@ -102,6 +102,7 @@ void lone_lf_to_cr(FileChannel& ch) {
     const char* made = nullptr; // the last LF made a CR: no CR in the file
     ch.tail_lf = ch.ends_lf;
     ch.tail_cr_alone = ch.ends_cr_alone;
+    ch.tail_cr_after_lf = ch.ends_cr_after_lf;
     ch.made_cr = {};
     for (char* p = buf; (p = static_cast<char*>(std::memchr(p, LF, static_cast<std::size_t>(end - p)))) != nullptr; ++p) {
         const bool after_cr = p == buf ? ch.ended_with_cr : p[-1] == CR && p - 1 != made;
@@ -118,6 +119,7 @@ void lone_lf_to_cr(FileChannel& ch) {
     const std::ptrdiff_t last = end - buf - 1;
     ch.ends_lf = lf_at(last);
     ch.ends_cr_alone = ch.ended_with_cr && !lf_at(last - 1);
+    ch.ends_cr_after_lf = ch.ended_with_cr && lf_at(last - 1);
 }
 
 // What follows a Ctrl-Z that ends the data, for the warning: the rest of the buffer and of the
@@ -165,16 +167,22 @@ constexpr std::uint8_t LfWaits = 1, NulWaits = 2, CrGoesOn = 4; // CrGoesOn: rig
 // A CR that ends a line with no LF after it, and more data after that: in a file of CR LF
 // lines, a line printed over the one before (what follows the CR is a line of its own).
 // cr_at: the CR's place in the buffer, or in the one before when the buffer was filled
-// since. Where an LF alone ends a line too (--csv), the CRs made of lone LFs are none, nor is
-// a CR right after an LF (LF CR line ends: an empty line each, not an overprint).
+// since. Where an LF alone ends a line too (--csv), the CRs made of lone LFs are none, and a
+// CR right after an LF is counted apart (LF CR line ends: an empty line each, not an overprint).
 [[gnu::cold, gnu::noinline]] void note_cr_alone(FileChannel& ch, int cr_at) {
     if (ch.lf_ends_line) {
+        bool after_lf = false;
         if (ch.pos != cr_at + 1) { // the CR ended the buffer before
-            if (!ch.tail_cr_alone) return;
+            after_lf = ch.tail_cr_after_lf;
+            if (!ch.tail_cr_alone && !after_lf) return;
         } else if (made_at(ch, cr_at)) {
             return;
-        } else if (cr_at == 0 ? ch.tail_lf
-                              : ch.buffer[static_cast<std::size_t>(cr_at - 1)] == LF || made_at(ch, cr_at - 1)) {
+        } else {
+            after_lf = cr_at == 0 ? ch.tail_lf
+                                  : ch.buffer[static_cast<std::size_t>(cr_at - 1)] == LF || made_at(ch, cr_at - 1);
+        }
+        if (after_lf) {
+            if (ch.lf_cr_lines++ == 0) ch.first_lf_cr = ch.lines_read + 1;
             return;
         }
     }

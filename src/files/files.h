@@ -62,13 +62,16 @@ struct FileChannel {
     std::int64_t last_nul_line = 0;   // (nul_line_unchanged takes a line back)
     std::int64_t cr_alone_lines = 0;  // lines ended by a CR of the file with no LF after it
     std::int64_t first_cr_alone = 0;  // and more data after it (an overprinted line)
+    std::int64_t lf_cr_lines = 0;     // with lf_ends_line: empty lines a CR right after an LF
+    std::int64_t first_lf_cr = 0;     // ended (LF CR line ends), and the first of them
     // With lf_ends_line: bit i set where byte i of the buffer is a CR made of a lone LF; of
     // the buffer before: whether its last byte was an LF (or a CR made of one), and whether
-    // it was a CR of the file that may end a line alone (not one right after such an LF); the
-    // ends_ ones are this buffer's, for the next.
+    // it was a CR of the file that may end a line alone (not one right after such an LF), or
+    // one right after such an LF; the ends_ ones are this buffer's, for the next.
     std::array<std::uint64_t, FileBufferSize / 64> made_cr{};
     bool tail_lf = false, ends_lf = false;
     bool tail_cr_alone = false, ends_cr_alone = false;
+    bool tail_cr_after_lf = false, ends_cr_after_lf = false;
     std::uint8_t peek = 0;            // what waits for the next buffer to tell (files.cpp)
     bool ended_in_line = false;       // the last line read ended at the end of the data
     std::int64_t mark_bytes_after = 0; // the bytes after a data-ending Ctrl-Z that may be data

@@ -204,6 +204,16 @@ std::vector<TrapCase> trap_cases() {
                      "A  1\rB  2\rC  3\r", options, 0, summary(3, 1, "", "nothing found")});
     }
 
+    // With --csv an LF CR line end ends the line and, at its CR, an empty one, which counts
+    // against the blocks (not the last, which nothing follows). The classic reading keeps LF CR
+    // inside its line, as the LF line ends it warns of.
+    c.push_back({"csv_lf_cr_line_ends", "9\r\naaaaaaaa nn\r\n* end\r\n", "A  1\n\rB  2\n\rC  3\n\r",
+                 {"--all", "--csv"}, 1,
+                 "P.PRN:2: warning: 2 lines are empty, each made by the CR of an LF CR line end, the first here: the "
+                 "LF ends the line before and the CR this one, so every line after it counts one more against the "
+                 "blocks' counts; give the file LF line ends, e.g. sed 's/^\\r//' old > new [line-ends]\n" +
+                     summary(6, 1, "  line-ends       warning        1 line\n", "0 errors, 1 warning")});
+
     // Columns no field takes, counted over the lines that are not blank: three blank lines of
     // four leave one line, which holds the text.
     c.push_back({"uncovered_counts_non_blank_lines", "4\r\naaaa\r\n* end\r\n", "ab    x\r\n\r\n\r\n\r\n", All, 1,

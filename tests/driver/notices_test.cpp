@@ -57,6 +57,14 @@ std::string cr_alone_warning(const std::string& name, int lines, int first) {
            std::to_string(first) + "\n";
 }
 
+std::string lf_cr_warning(const std::string& name, int lines, int first) {
+    return "slatefix: " + name + ": " +
+           (lines == 1 ? std::string("1 empty line is the CR of an LF CR line end, read as a line")
+                       : std::to_string(lines) + " empty lines are the CRs of LF CR line ends, each read as a line") +
+           " of its own that counts against the blocks' counts" + (lines == 1 ? ": line " : ", the first at line ") +
+           std::to_string(first) + "; give the file LF line ends (sed 's/^\\r//' old > new)\n";
+}
+
 std::string last_line_warning(const std::string& name, int line) {
     return "slatefix: " + name + " line " + std::to_string(line) +
            " is the last line, which is never read: its block was not converted; end the control "
@@ -323,16 +331,18 @@ std::vector<NoticeCase> notice_cases() {
                  "\"b\"\r\n\"c\"\r\n"});
     c.push_back({"csv_lone_lf_at_a_buffer_end_is_silent", "3\r\na\r\n* end\r\n", std::string(511, ' ') + "\nb\nc\n",
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, "", "\"b\"\r\n\"c\"\r\n"});
-    // An LF CR whose LF ends one buffer and CR begins the next, or whose CR ends a buffer.
-    c.push_back({"csv_lf_cr_across_a_buffer_end_is_silent", "9\r\na\r\n* end\r\n",
+    // An LF CR is no overprint, but its CR ends an empty line that the block counts count:
+    // said apart, also where its LF ends one buffer and its CR begins the next, or its CR ends
+    // a buffer.
+    c.push_back({"csv_lf_cr_across_a_buffer_end", "9\r\na\r\n* end\r\n",
                  "a\r\nb\r\n" + std::string(505, ' ') + "\n\rc\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B,
-                 "", "\"a\"\r\n\"b\"\r\n\"c\"\r\n"});
-    c.push_back({"csv_lf_cr_at_a_buffer_end_is_silent", "9\r\na\r\n* end\r\n",
+                 lf_cr_warning("EX.PRN", 1, 4), "\"a\"\r\n\"b\"\r\n\"c\"\r\n"});
+    c.push_back({"csv_lf_cr_at_a_buffer_end", "9\r\na\r\n* end\r\n",
                  "a\r\nb\r\n" + std::string(504, ' ') + "\n\rc\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B,
-                 "", "\"a\"\r\n\"b\"\r\n\"c\"\r\n"});
-    // --csv: the CRs it makes of lone LFs are none, nor are LF CR line ends.
-    c.push_back({"csv_lf_lines_and_lf_cr_line_ends_are_silent", "9\r\naaaa\r\n* end\r\n", "ab\ncd\nef\n\rgh\n\rij\n",
-                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B, "",
+                 lf_cr_warning("EX.PRN", 1, 4), "\"a\"\r\n\"b\"\r\n\"c\"\r\n"});
+    // --csv: the CRs it makes of lone LFs are none.
+    c.push_back({"csv_lf_lines_and_lf_cr_line_ends", "9\r\naaaa\r\n* end\r\n", "ab\ncd\nef\n\rgh\n\rij\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B, lf_cr_warning("EX.PRN", 2, 4),
                  "\"ab\"\r\n\"cd\"\r\n\"ef\"\r\n\"gh\"\r\n\"ij\"\r\n"});
 
     // A run that ends in an error says them too, before the error.

@@ -23,7 +23,7 @@ const std::string Edge(FileBufferSize - 1, 'x'); // the next byte is the buffer'
 struct ReadAll {
     std::vector<std::string> lines;
     std::int64_t first_lf_inside = 0, nul_lines = 0, first_nul_line = 0, mark_bytes_after = 0;
-    std::int64_t cr_alone_lines = 0, first_cr_alone = 0;
+    std::int64_t cr_alone_lines = 0, first_cr_alone = 0, lf_cr_lines = 0, first_lf_cr = 0;
     bool ended_in_line = false;
 };
 
@@ -47,6 +47,8 @@ ReadAll read_all(const std::string& data, bool lf_ends_line = false) {
     r.ended_in_line = ch.ended_in_line;
     r.cr_alone_lines = ch.cr_alone_lines;
     r.first_cr_alone = ch.first_cr_alone;
+    r.lf_cr_lines = ch.lf_cr_lines;
+    r.first_lf_cr = ch.first_lf_cr;
     close_all(files);
     return r;
 }
@@ -132,26 +134,27 @@ TEST(LineChanges, LfEndsLineRecordsNulsOnly) {
 }
 
 // Lines ended by a CR of the file with no LF after it and more data after that, in both
-// readings; with LF line ends (--csv) the CRs made of lone LFs are none, nor is a CR right
-// after an LF. Each at the edges of a buffer too.
+// readings; with LF line ends (--csv) the CRs made of lone LFs are none, and a CR right after
+// an LF is counted apart (the empty line it ends). Each at the edges of a buffer too.
 TEST(LineChanges, CrAloneLineEndsCounted) {
     struct Case {
         const char* what;
         std::string data;
-        std::int64_t classic, classic_first, csv, csv_first;
+        std::int64_t classic, classic_first, csv, csv_first, lf_cr, lf_cr_first;
     };
     const std::string Edge2(FileBufferSize - 2, 'x');
     const Case cases[] = {
-        {"cr lf", "a\r\nb\r\n", 0, 0, 0, 0},
-        {"an overprint", "a\r_\r\nb\r\n", 1, 1, 1, 1},
-        {"a cr at the end of the data", "a\r\nb\r", 0, 0, 0, 0},
-        {"lone lfs", "a\nb\nc\n", 0, 0, 0, 0},
-        {"lf cr", "a\n\rb\n\rc\r\n", 0, 0, 0, 0},
-        {"cr at the buffer's last byte", Edge + "\r_\r\nb\r\n", 1, 1, 1, 1},
-        {"lone lf at the buffer's last byte", Edge + "\nb\n", 0, 0, 0, 0},
-        {"lf cr over the buffer's edge", Edge + "\n\rb\r\n", 0, 0, 0, 0},
-        {"lf cr at the buffer's end", Edge2 + "\n\rb\r\n", 0, 0, 0, 0},
-        {"cr lf over the buffer's edge", Edge + "\r\nb\r\n", 0, 0, 0, 0},
+        {"cr lf", "a\r\nb\r\n", 0, 0, 0, 0, 0, 0},
+        {"an overprint", "a\r_\r\nb\r\n", 1, 1, 1, 1, 0, 0},
+        {"a cr at the end of the data", "a\r\nb\r", 0, 0, 0, 0, 0, 0},
+        {"lone lfs", "a\nb\nc\n", 0, 0, 0, 0, 0, 0},
+        {"lf cr", "a\n\rb\n\rc\r\n", 0, 0, 0, 0, 2, 2},
+        {"lf cr lf: an empty line of the file", "a\n\r\nb\n", 0, 0, 0, 0, 0, 0},
+        {"cr at the buffer's last byte", Edge + "\r_\r\nb\r\n", 1, 1, 1, 1, 0, 0},
+        {"lone lf at the buffer's last byte", Edge + "\nb\n", 0, 0, 0, 0, 0, 0},
+        {"lf cr over the buffer's edge", Edge + "\n\rb\r\n", 0, 0, 0, 0, 1, 2},
+        {"lf cr at the buffer's end", Edge2 + "\n\rb\r\n", 0, 0, 0, 0, 1, 2},
+        {"cr lf over the buffer's edge", Edge + "\r\nb\r\n", 0, 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,6 +163,9 @@ TEST(LineChanges, CrAloneLineEndsCounted) {
         EXPECT_EQ(classic.first_cr_alone, c.classic_first);
         EXPECT_EQ(csv.cr_alone_lines, c.csv);
         EXPECT_EQ(csv.first_cr_alone, c.csv_first);
+        EXPECT_EQ(classic.lf_cr_lines, 0);
+        EXPECT_EQ(csv.lf_cr_lines, c.lf_cr);
+        EXPECT_EQ(csv.first_lf_cr, c.lf_cr_first);
     }
 }
 
