@@ -45,6 +45,7 @@ void advance(Screen& s) {
 void new_line(Screen& s) {
     put_raw(s, "\r\n");
     s.column = 0;
+    s.utf8_left = 0;
     if (s.is_terminal) {
         // A clock read a line (a few nanoseconds), not a write a line.
         if (now_ns() >= s.flush_due_ns) screen_flush(s);
@@ -66,6 +67,7 @@ void put_redirected(Screen& s, char c) {
 
 void put_terminal(Screen& s, char c) {
     const auto code = static_cast<unsigned char>(c);
+    if (code < 0x80) s.utf8_left = 0;
     switch (code) {
     case 7: put_raw(s, "\a"); return;
     case 9: {
@@ -89,8 +91,20 @@ void put_terminal(Screen& s, char c) {
     default: break;
     }
     // Other control bytes would be taken by the terminal as the start of its own commands
-    // (ESC above all): text from the user's files must not drive the terminal.
+    // (ESC above all): text from the user's files must not drive the terminal. So would the
+    // C1 controls (CSI is 155), written as the byte (not within a UTF-8 character) or as the
+    // UTF-8 character C2 9B; the bytes of other UTF-8 characters (the euro sign is E2 82 AC)
+    // go as they are.
     if (code < 32 || code == 127) c = '?';
+    if (code >= 0x80 && code < 0xC0 && s.utf8_left > 0) {
+        --s.utf8_left;
+        if (s.utf8_c2 && code < 0xA0) c = '?';
+        s.utf8_c2 = false;
+    } else {
+        s.utf8_left = code < 0xC2 || code >= 0xF5 ? 0 : code < 0xE0 ? 1 : code < 0xF0 ? 2 : 3;
+        s.utf8_c2 = code == 0xC2;
+        if (code >= 0x80 && code < 0xA0) c = '?';
+    }
     put_raw(s, std::string_view(&c, 1));
     advance(s);
 }
@@ -135,10 +149,12 @@ void screen_write_text(Screen& screen, std::string_view text) {
                                          ? static_cast<std::size_t>(screen.width - screen.column - 1)
                                          : 0;
             std::size_t j = i;
-            while (j < text.size() && j - i < room && shown_as_is(text[j])) ++j;
+            while (j < text.size() && j - i < room && shown_as_is(text[j]) && static_cast<unsigned char>(text[j]) < 0x80)
+                ++j;
             if (j > i) {
                 put_raw(screen, text.substr(i, j - i));
                 screen.column += static_cast<int>(j - i);
+                screen.utf8_left = 0;
                 i = j;
                 continue;
             }
@@ -186,17 +202,19 @@ void screen_write_item(Screen& screen, std::string_view text, Separator sep) {
 
 namespace {
 
-// Whether text holds a byte below 32 or 127, which the screen does not just show: a word at a
-// time (a report line rarely holds one).
-bool has_control_bytes(std::string_view text) {
+// Whether text holds a byte below 32 or 127, which the screen does not just show, or on a
+// terminal one of 128 and above, which may be a C1 control: a word at a time (a report line
+// rarely holds one).
+bool has_control_bytes(std::string_view text, bool terminal) {
     const char* p = text.data();
     const char* const end = p + text.size();
+    const std::uint64_t high = terminal ? 0x80 * bytes::Ones : 0;
     for (; end - p >= 8; p += 8) {
         const std::uint64_t w = bytes::load8(p);
-        if ((bytes::any_below(w, 32) | bytes::any_below(w ^ (127 * bytes::Ones), 1)) != 0) return true;
+        if ((bytes::any_below(w, 32) | bytes::any_below(w ^ (127 * bytes::Ones), 1) | (w & high)) != 0) return true;
     }
     for (; p < end; ++p)
-        if (!shown_as_is(*p)) return true;
+        if (!shown_as_is(*p) || (terminal && static_cast<unsigned char>(*p) >= 0x80)) return true;
     return false;
 }
 
@@ -205,7 +223,7 @@ bool has_control_bytes(std::string_view text) {
 // The usual echo whole: 60 instructions a line fewer on layout 1, 149 on layout 2 (5 % and
 // 7 % less user time).
 void screen_write_items(Screen& screen, std::string_view bytes, const std::uint32_t* ends, int count) {
-    if (!has_control_bytes(bytes)) {
+    if (!has_control_bytes(bytes, screen.is_terminal)) {
         // The fit check of each item where it would fall: none moves down, and on a terminal
         // the last one ends short of the right edge, so nothing wraps.
         int column = screen.column;
@@ -220,6 +238,7 @@ void screen_write_items(Screen& screen, std::string_view bytes, const std::uint3
         if (i == count && (!screen.is_terminal || column < screen.width)) {
             put_raw(screen, bytes);
             screen.column = column;
+            if (!bytes.empty()) screen.utf8_left = 0;
             return;
         }
     }

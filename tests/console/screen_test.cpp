@@ -98,6 +98,13 @@ TEST(Screen, ControlBytes) {
         {"ab\x1c\x1d\x1d\x1e\x1f" "c", "ab\x1b[C\x1b[D\x1b[D\x1b[A\x1b[B" "c", "ab\x1c\x1d\x1d\x1e\x1f" "c",
          2, 8},
         {"a\x1b[31mb", "a?[31mb", "a\x1b[31mb", 7, 7},
+        // C1 controls (CSI is 155) as the byte or as the UTF-8 character C2 9B; other UTF-8
+        // characters whole, their bytes of 128 to 159 too (the euro sign, E2 82 AC).
+        {"a\x9b" "2Jb", "a?2Jb", "a\x9b" "2Jb", 5, 5},
+        {"a\xc2\x9b" "2Jb", "a\xc2?2Jb", "a\xc2\x9b" "2Jb", 6, 6},
+        {"\xe2\x82\xac \xc3\xa9 \xc2\xa0", "\xe2\x82\xac \xc3\xa9 \xc2\xa0", "\xe2\x82\xac \xc3\xa9 \xc2\xa0", 9, 9},
+        {"\xe2\x82\x82\x9d", "\xe2\x82\x82?", "\xe2\x82\x82\x9d", 4, 4},
+        {"\xc2\x85\n\x85", "\xc2?\r\n?", "\xc2\x85\r\n\x85", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -171,7 +178,9 @@ TEST(Screen, ItemsAtOnceAsOneByOne) {
         for (int i = 0; i < count; ++i) {
             const std::size_t len = uniform(20) == 0 ? uniform(300) : uniform(16);
             for (std::size_t k = 0; k < len; ++k)
-                bytes += uniform(40) == 0 ? static_cast<char>(uniform(32)) : static_cast<char>('!' + uniform(90));
+                bytes += uniform(40) == 0   ? static_cast<char>(uniform(32))
+                         : uniform(30) == 0 ? static_cast<char>(0x80 + uniform(128))
+                                            : static_cast<char>('!' + uniform(90));
             ends.push_back(static_cast<std::uint32_t>(bytes.size()));
         }
         const std::string lead(uniform(100), 'x');
