@@ -34,7 +34,8 @@ inline constexpr std::size_t MaxCsvDate = 24;
 // The rules, for parts read from their digits (every other character in a part's columns is
 // passed over, as in the classic rows):
 // - Empty: a field with a year, month or day holds no digit but 0 in its parts ("00/00/00",
-//   blanks, "n/a"); a field of time parts only holds no digit at all ("00:00" is midnight).
+//   blanks, "n/a"), but for a year of one or two digits without a month or day ("00" is
+//   2000); a field of time parts only holds no digit at all ("00:00" is midnight).
 // - Year: one or two digits are 2000 to 2068 for 00 to 68 and 1969 to 1999 for 69 to 99;
 //   more digits are the year as written, 1 to 9999. Year columns without a digit: invalid.
 // - In range, or invalid: month 1-12, day 1 to the days of its month (29 February in leap

@@ -98,6 +98,13 @@ TEST(CsvDate, IsoTextTable) {
         {"YYYYMMDDHHUU", "000000000000", E, ""},
         {"HHHUU", "00:00", W, "00:00"},
         {"HHHUU", "  :  ", E, ""},
+        // A year column of two digits or one is a year at 00 too; of more, 0000 is none.
+        {"YY", "00", W, "2000"},
+        {"Y", "0", W, "2000"},
+        {"YYHH", "0000", W, "2000-01-01 00"},
+        {"YY", "  ", E, ""},
+        {"YYYY", "0000", E, ""},
+        {"YYMM", "0000", E, ""},
         {"HHHUU", "", E, ""},
         // A date whose time parts hold no digit (blank, or their separators alone) is written
         // as midnight, which the run tells; a time of some digits is the time given, a time of
