@@ -99,7 +99,7 @@ void check(std::string_view tmpl_line, std::string_view line, slatefix::DateForm
         FUZZ_CHECK(end.kind == EndKind::error && place.field >= 1 && place.field <= tmpl->field_count);
         const FieldKind kind = tmpl->fields[static_cast<std::size_t>(place.field - 1)].kind;
         FUZZ_CHECK((end.error_number == number_of(Error::type_mismatch) && kind == FieldKind::date &&
-                    end.reason == "not a valid date") ||
+                    end.reason.starts_with("not a valid date")) ||
                    (end.error_number == number_of(Error::overflow) && kind == FieldKind::number));
         return;
     }

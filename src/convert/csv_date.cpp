@@ -95,6 +95,37 @@ CsvDate write_csv_date(const DatePartTexts& parts, DateForm form, char* out, std
     return write_csv_date_of(numbers, present, form, out, size);
 }
 
+std::string_view invalid_date_reason(const DatePartTexts& parts) {
+    CompactParts n;
+    for (std::size_t k = 0; k < 6; ++k) {
+        if (!parts.present[k]) continue;
+        const PartValue v = read_part(parts.text[k]);
+        n.value[k] = v.value;
+        n.digits[k] = static_cast<std::uint8_t>(v.digits < 255 ? v.digits : 255);
+    }
+    // In the order write_csv_date_of tests them.
+    std::int64_t year = 1900;
+    const bool has_year = parts.present[Year], has_month = parts.present[Month];
+    if (has_year) {
+        if (n.digits[Year] == 0) return "not a valid date (the year's columns hold no digit)";
+        year = n.value[Year];
+        if (n.digits[Year] <= 2) year += year <= 68 ? 2000 : 1900;
+        if (year < 1 || year > 9999) return "not a valid date (a year not from 1 to 9999)";
+    }
+    if (has_month && n.digits[Month] == 0) return "not a valid date (the month's columns hold no digit)";
+    if (has_month && (n.value[Month] < 1 || n.value[Month] > 12)) return "not a valid date (a month not from 1 to 12)";
+    if (parts.present[Day]) {
+        if (n.digits[Day] == 0) return "not a valid date (the day's columns hold no digit)";
+        const int last = has_month || has_year ? days_in_month(has_month ? n.value[Month] : 1, year, has_year) : 31;
+        if (n.value[Day] < 1 || n.value[Day] > static_cast<std::uint32_t>(last))
+            return "not a valid date (a day its month does not have)";
+    }
+    if (n.value[Hour] > 23) return "not a valid date (an hour beyond 23)";
+    if (n.value[Minute] > 59) return "not a valid date (a minute beyond 59)";
+    if (n.value[Second] > 59) return "not a valid date (a second beyond 59)";
+    return "not a valid date";
+}
+
 CsvDate write_csv_date_of(const CompactParts& numbers, unsigned present, DateForm form, char* out,
                           std::size_t& size) {
     const auto& value = numbers.value;

@@ -56,6 +56,10 @@ inline constexpr std::size_t MaxCsvDate = 24;
 // out has room for MaxCsvDate bytes; size is set when written.
 CsvDate write_csv_date(const DatePartTexts& parts, DateForm form, char* out, std::size_t& size);
 
+// Why write_csv_date finds the parts no valid date, for the run's message: "not a valid date
+// (the year's columns hold no digit)", "... (a month not from 1 to 12)" and the like.
+std::string_view invalid_date_reason(const DatePartTexts& parts);
+
 // Whether a date field's text (the blanks around it removed) that is written empty holds
 // words where the date should be ("PENDING", "N/A"): no digit, and a letter or a byte above
 // 127. Separators alone ("  /  /  ", a date left out) are no words.

@@ -82,10 +82,10 @@ std::string_view field_text_of(std::string_view line, Columns<Utf8>& columns, co
     return trimmed_bytes(line, from, to);
 }
 
-// split, when given, is set when a part's digits stand apart (see digits_apart).
+// The columns of each part the template marks. split, when given, is set when a part's digits
+// stand apart (see digits_apart).
 template <bool Utf8>
-CsvDate write_date_texts(std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field,
-                         DateForm dates, char* out, std::size_t& size, bool* split) {
+DatePartTexts date_part_texts(std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field, bool* split) {
     DatePartTexts parts;
     for (std::size_t k = 0; k < parts.text.size(); ++k) {
         const PartSpan& span = field.part_spans[k];
@@ -96,7 +96,21 @@ CsvDate write_date_texts(std::string_view line, Columns<Utf8> part_columns, cons
         parts.text[k] = line.substr(from, to - from);
         if (split != nullptr && digits_apart(parts.text[k])) *split = true;
     }
-    return write_csv_date(parts, dates, out, size);
+    return parts;
+}
+
+template <bool Utf8>
+CsvDate write_date_texts(std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field,
+                         DateForm dates, char* out, std::size_t& size, bool* split) {
+    return write_csv_date(date_part_texts(line, part_columns, field, split), dates, out, size);
+}
+
+// The run's end at a date that does not exist, with what is wrong with it.
+template <bool Utf8>
+[[noreturn, gnu::cold, gnu::noinline]] void raise_invalid_date(std::string_view line, Columns<Utf8> part_columns,
+                                                               const FieldSpec& field) {
+    raise_error(Error::type_mismatch,
+                {.reason = invalid_date_reason(date_part_texts(line, part_columns, field, nullptr))});
 }
 
 template <bool Utf8>
@@ -129,7 +143,7 @@ void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns,
                 w.lost(LineLosses::date_text, text);
         }
         return;
-    case CsvDate::invalid: raise_error(Error::type_mismatch, {.reason = "not a valid date"});
+    case CsvDate::invalid: raise_invalid_date(line, part_columns, field);
     case CsvDate::written_no_time:
         // part_columns begins at the field's first column.
         w.lost(LineLosses::no_time, field_text_of(line, part_columns, field));

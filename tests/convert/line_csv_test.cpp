@@ -152,7 +152,14 @@ TEST(ConvertLineCsv, AnInvalidDateNamesItsFieldAndKeepsTheEchoBeforeIt) {
     static RowBuffer row;
     static EchoRow echo;
     FieldPlace place;
-    for (const char* line : {"Jones          12.5 02/30/92", "Jones          12.5 13/01/92"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Jones           12.5 02/30/92", "not a valid date (a day its month does not have)"},
+        {"Jones           12.5 13/01/92", "not a valid date (a month not from 1 to 12)"},
+        {"Jones           12.5 06/15/  ", "not a valid date (the year's columns hold no digit)"},
+        {"Jones           12.5 06/  /92", "not a valid date (the day's columns hold no digit)"},
+        {"Jones           12.5   /15/92", "not a valid date (the month's columns hold no digit)"},
+    };
+    for (const auto& [line, reason] : cases) {
         SCOPED_TRACE(line);
         ProgramEnd end;
         try {
@@ -163,7 +170,7 @@ TEST(ConvertLineCsv, AnInvalidDateNamesItsFieldAndKeepsTheEchoBeforeIt) {
         }
         EXPECT_EQ(end.kind, EndKind::error);
         EXPECT_EQ(end.error_number, number_of(Error::type_mismatch));
-        EXPECT_EQ(end.reason, "not a valid date");
+        EXPECT_EQ(end.reason, reason);
         EXPECT_EQ(place.field, 3);
         EXPECT_EQ(place.first_column, 22);
         EXPECT_EQ(place.last_column, 29);

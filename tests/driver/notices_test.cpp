@@ -647,7 +647,7 @@ std::vector<NoticeCase> notice_cases() {
                  "aaaaaaaaaaaaaaa\r\n2\r\naaaa nnn MMMDDDYY\r\n* end\r\n",
                  "ACME HARDWARE\r\none    1 06/15/92\r\ntwo    3 02/30/92\r\n", Csv, "", 13, B + report("Type mismatch"),
                  Ragged + "block 1 (EX.CTL line 1), have 1 field, those of block 2 (EX.CTL line 2) 3" + Fix +
-                     "slatefix: EX.PRN line 3, field 3 (columns 10-17) '02/30/92', not a valid date: Type mismatch\n",
+                     "slatefix: EX.PRN line 3, field 3 (columns 10-17) '02/30/92', not a valid date (a day its month does not have): Type mismatch\n",
                  "\"ACME HARDWARE\"\r\n\"one\",1,1992-06-15\r\n"});
     // Unchanged: a name that is there but names no file.
     c.push_back({"a_missing_file_is_named", "1\r\naaa\r\n* end\r\n", "one\r\n", {"EX.CTL", "NONE.PRN", "OUT.CSV"},
