@@ -155,6 +155,7 @@ int finish(Runtime& rt, const ProgramEnd& first) {
         note_line_changes(rt);
         note_losses(rt);
         note_row_fields(rt);
+        note_rows_lost(rt);
     });
     // An error while closing (the last flush finding the disk full) is reported like any
     // other, after the first; the files not yet closed are then closed. Each file fails once
@@ -171,6 +172,9 @@ int finish(Runtime& rt, const ProgramEnd& first) {
             close_all(rt.files);
             break;
         } catch (const ProgramEnd& e) {
+            // The last flush, at the close, may have lost rows too: said while the channel
+            // is there.
+            quietly([&] { note_rows_lost(rt); });
             if (later_count < later.size()) {
                 later[later_count].end = e;
                 where_line(rt, e, later[later_count].where);

@@ -99,6 +99,18 @@ void note_output_lost(Runtime& rt) {
                    std::to_string(out->old_size) + " bytes the file held before had been cut off: they are lost");
 }
 
+void note_rows_lost(Runtime& rt) {
+    FileChannel* out = channel_of(rt.files, OutputFile);
+    if (out == nullptr || out->rows_lost == 0) return;
+    const std::int64_t kept = out->rows_kept, lost = out->rows_lost;
+    out->rows_lost = 0; // told once
+    notice(rt, out->display_name + ": the file holds " +
+                   (kept == 1 ? std::string("the first row") : "the first " + std::to_string(kept) + " rows") +
+                   " of the run, whole; " + (lost == 1 ? "the row after it" : "the " + std::to_string(lost) + " rows after them") +
+                   ", converted, " + (lost == 1 ? "is" : "are") + " lost with the write that failed (the counts above "
+                   "take them in)");
+}
+
 void note_count_line(Runtime& rt, std::string_view line, const LineCount& count) {
     const FileChannel* ctl = channel_of(rt.files, ControlFile);
     if (ctl == nullptr) return;

@@ -61,6 +61,9 @@ void note_line_changes(Runtime& rt);
 // After an end that kept the output's whole rows only: an output file whose old content was
 // cut off before the run's first row was whole, so that it holds neither.
 void note_output_lost(Runtime& rt);
+// A write to the output file that failed (a full disk) with whole rows still in its buffer:
+// how many rows the file holds, and how many were lost with the buffer.
+void note_rows_lost(Runtime& rt);
 
 // What standard error says in place of a name when a file had none: "no output file named ...".
 // A static text: the ending steps say it without allocating.

@@ -83,6 +83,10 @@ struct FileChannel {
     // Offsets only grow within a buffer, so it holds at most FileBufferSize of them.
     std::array<std::uint16_t, FileBufferSize> row_ends{};
     int row_end_count = 0;
+    // Output: the whole rows the system has taken, and those a failed write left in the
+    // buffer, lost with it.
+    std::int64_t rows_kept = 0;
+    int rows_lost = 0;
     // Input: called before each read that refills the buffer. The run sets it for a terminal
     // or a pipe, whose read may wait, so that what it has to show is shown first; slatefix-check
     // for every file, to look at the bytes of the buffer before they go.

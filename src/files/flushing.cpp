@@ -11,6 +11,7 @@ void taken(FileChannel& ch, int n) {
     ch.flushed += n;
     if (n == ch.fill) {
         if (ch.row_end_count > 0) ch.kept_end = start + ch.row_ends[static_cast<std::size_t>(ch.row_end_count - 1)];
+        ch.rows_kept += ch.row_end_count;
         ch.fill = 0;
         ch.row_end_count = 0;
         return;
@@ -18,6 +19,7 @@ void taken(FileChannel& ch, int n) {
     int i = 0;
     while (i < ch.row_end_count && ch.row_ends[static_cast<std::size_t>(i)] <= n) ++i;
     if (i > 0) ch.kept_end = start + ch.row_ends[static_cast<std::size_t>(i - 1)];
+    ch.rows_kept += i;
     std::memmove(ch.buffer.data(), ch.buffer.data() + n, static_cast<std::size_t>(ch.fill - n));
     ch.fill -= n;
     for (int j = i; j < ch.row_end_count; ++j)
@@ -35,6 +37,7 @@ void close_failed(FileChannel& ch) {
     ::close(ch.handle);
     ch.handle = -1;
     ch.fill = 0;
+    ch.rows_lost += ch.row_end_count;
     ch.row_end_count = 0;
 }
 

@@ -71,13 +71,20 @@ TEST(Ending, ReportLocationIsStableForASite) {
 
 // Writes past the file-size limit come back short, then with EFBIG, as on a full disk. The
 // file keeps the whole rows that reached it (a row is 30 bytes), not the start of the next.
+// What standard error says of the whole rows a failed write lost with the buffer.
+std::string rows_lost(const std::string& name, int kept, int lost) {
+    return "slatefix: " + name + ": the file holds the first " + std::to_string(kept) + " rows of the run, whole; the " +
+           std::to_string(lost) + " rows after them, converted, are lost with the write that failed (the counts "
+           "above take them in)\n";
+}
+
 TEST(Ending, DiskFullWhileWritingKeepsTheWholeRowsWritten) {
     TempDir dir;
     const RunResult r = probe({"end", dir.file("out.csv"), "100"}, 2000);
     EXPECT_FALSE(r.signaled);
     EXPECT_EQ(r.status, 61);
     EXPECT_EQ(mask_addresses(r.out), "\r\nDisk full in module SLATEFIX at address XXXX:XXXX\r\n");
-    EXPECT_EQ(r.err, "slatefix: " + dir.file("out.csv") + ": Disk full\n");
+    EXPECT_EQ(r.err, rows_lost(dir.file("out.csv"), 66, 2) + "slatefix: " + dir.file("out.csv") + ": Disk full\n");
     EXPECT_EQ(dir.read("out.csv"), rows(66));
 }
 
@@ -88,7 +95,7 @@ TEST(Ending, DiskFullAtTheLastFlushIsReported) {
     EXPECT_FALSE(r.signaled);
     EXPECT_EQ(r.status, 61);
     EXPECT_EQ(mask_addresses(r.out), "\r\nDisk full in module SLATEFIX at address XXXX:XXXX\r\n");
-    EXPECT_EQ(r.err, "slatefix: " + dir.file("out.csv") + ": Disk full\n");
+    EXPECT_EQ(r.err, rows_lost(dir.file("out.csv"), 56, 4) + "slatefix: " + dir.file("out.csv") + ": Disk full\n");
     EXPECT_EQ(dir.read("out.csv"), rows(56));
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <ostream>
 #include <random>
+#include <regex>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -71,6 +72,16 @@ std::string whole_rows_within(const std::string& full, std::size_t limit) {
     return full.substr(0, end);
 }
 
+// The line that says how many rows a failed write lost, at the start of err: [1] the rows kept.
+std::smatch lost_rows_line(const std::string& err) {
+    static const std::regex line("^slatefix: OUT\\.CSV: the file holds (the first row|the first [0-9]+ rows) of the "
+                                 "run, whole; (the row after it|the [0-9]+ rows after them), converted, (is|are) lost with "
+                                 "the write that failed \\(the counts above take them in\\)\n");
+    std::smatch m;
+    std::regex_search(err, m, line);
+    return m;
+}
+
 // A file-size limit stands in for a full disk, with SIGXFSZ ignored (writes come back short,
 // then with EFBIG) and at its default (the program ignores it itself).
 class DiskFull : public ::testing::TestWithParam<bool> {};
@@ -92,6 +103,7 @@ TEST_P(DiskFull, AtEveryBlockAndOddSizesKeepsTheWholeRowsThatFitAndReportsError6
                      rlim_t{2049}, rlim_t{full.size() - 1}})
         limits.push_back(n);
 
+    int lost_told = 0;
     for (const rlim_t limit : limits) {
         SCOPED_TRACE("file size limit " + std::to_string(limit));
         // Old content longer than the whole output: none of it may survive behind the rows.
@@ -108,7 +120,17 @@ TEST_P(DiskFull, AtEveryBlockAndOddSizesKeepsTheWholeRowsThatFitAndReportsError6
         ASSERT_TRUE(ends_with(out, report)) << out;
         EXPECT_TRUE(starts_with(screen_before_end, out.substr(0, out.size() - report.size())))
             << "the screen shows what the whole run shows, up to the fault";
-        EXPECT_EQ(r.err, "slatefix: OUT.CSV: Disk full\n");
+        // The rows the file holds, and those lost with the buffer when there were any.
+        const std::string kept = whole_rows_within(full, limit);
+        const auto kept_rows = std::count(kept.begin(), kept.end(), '\n');
+        const std::smatch lost = lost_rows_line(r.err);
+        if (!lost.empty()) {
+            ++lost_told;
+            EXPECT_EQ(lost[1].str(), kept_rows == 1 ? "the first row" : "the first " + std::to_string(kept_rows) + " rows");
+            EXPECT_EQ(r.err.substr(static_cast<std::size_t>(lost.length(0))), "slatefix: OUT.CSV: Disk full\n");
+        } else {
+            EXPECT_EQ(r.err, "slatefix: OUT.CSV: Disk full\n");
+        }
         // Below the first row the limit is found before the old content is cut off: the file
         // stays as it was, as for any end before the first row.
         const std::string want = whole_rows_within(full, limit).empty() ? old : whole_rows_within(full, limit);
@@ -117,6 +139,8 @@ TEST_P(DiskFull, AtEveryBlockAndOddSizesKeepsTheWholeRowsThatFitAndReportsError6
         EXPECT_EQ(got, want)
             << "the file ends in: ..." << got.substr(got.size() > 40 ? got.size() - 40 : 0);
     }
+    // Most limits fall within a buffer of whole rows.
+    EXPECT_GT(lost_told, static_cast<int>(limits.size()) / 2);
 
     for (const rlim_t limit : {rlim_t{full.size()}, rlim_t{full.size() + 1000}}) {
         SCOPED_TRACE("file size limit " + std::to_string(limit));
@@ -729,8 +753,11 @@ TEST_F(BlockedWrite, ToTheOutputFileEndsAtTheFirstSignalAndGivesUpAtTheNext) {
     EXPECT_FALSE(r.signaled) << r.err;
     EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
     EXPECT_TRUE(ends_with(r.out, "*Break*")) << r.out.substr(r.out.size() > 80 ? r.out.size() - 80 : 0);
-    EXPECT_TRUE(r.err.empty() ||
-                r.err == "slatefix: STUCK: broken off while its last rows waited to be written; they are not in it\n")
+    // The rows given up, when there were whole ones, are counted first.
+    const std::string given_up = "slatefix: STUCK: broken off while its last rows waited to be written; they are not in it\n";
+    EXPECT_TRUE(r.err.empty() || r.err == given_up ||
+                (starts_with(r.err, "slatefix: STUCK: the file holds the first ") && ends_with(r.err, given_up) &&
+                 r.err.find(" lost with the write that failed (the counts above take them in)\n") != std::string::npos))
         << r.err;
     const std::string got = taken();
     EXPECT_FALSE(got.empty());
