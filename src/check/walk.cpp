@@ -9,6 +9,7 @@
 #include "base/strings.h"
 #include "check/line_checks.h"
 #include "check/messages.h"
+#include "check/output_name.h"
 #include "check/preview.h"
 #include "check/session.h"
 #include "check/visible.h"
@@ -259,7 +260,8 @@ int check_files(Session& s) {
     // The report: named on the command line, else by the header lines. Header lines are passed
     // over either way, as the run passes them (one that is the file's only line stays its
     // closing line); the OUTPUT FILE line must follow the INPUT FILE line.
-    std::string report_typed, report_also, hint;
+    std::string report_typed, report_also, hint, output_name;
+    std::int64_t output_line = 0;
     const bool named = o.names.size() == 2;
     const bool headers = is_header(pending, "INPUT FILE") && (!named || !at_end(s.files, ControlFile));
     if (named) {
@@ -306,6 +308,8 @@ int check_files(Session& s) {
         read_control(pending);
         if (!is_header(pending, "OUTPUT FILE"))
             return header_error("line 2 is no OUTPUT FILE line: slatefix shows \"OUTPUT FILE missing\" and stops");
+        output_name = header_name(pending);
+        output_line = s.control.lines;
         if (at_end(s.files, ControlFile))
             return header_error("the control file ends after its header lines: " + past_end);
         read_control(pending);
@@ -317,6 +321,11 @@ int check_files(Session& s) {
     }
     if (s.preview) s.out.line(shown(s.control.name) + " over " + shown(s.report.name) + dialect_note(s.dialect));
     look_at_start(s, s.report);
+    // The output file slatefix would write, given only these names.
+    if (headers)
+        if (const std::string trouble = output_name_trouble(s.files, output_name); !trouble.empty())
+            file_finding(s, Kind::header, Severity::error, s.control.name, output_line, 0,
+                         trouble + ", unless its command line names the output file");
 
     std::int64_t pending_no = s.control.lines;
     int blocks = 0;

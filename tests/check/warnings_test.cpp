@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 #include "check/check_run.h"
 
@@ -435,6 +436,41 @@ TEST(CheckWarnings, HeaderLines) {
                                 "\"Invalid field specifier\"; an OUTPUT FILE line is a header line only right "
                                 "after the INPUT FILE line [template]"))
         << r.out;
+}
+
+// The output file an OUTPUT FILE line names, as slatefix would refuse it before converting
+// anything; the check creates nothing.
+TEST(CheckWarnings, OutputFileOfTheHeaderLines) {
+    testing_support::TempDir dir;
+    dir.write("P.PRN", dos({"one"}));
+    ASSERT_EQ(::mkdir(dir.file("SUB").c_str(), 0755), 0);
+    const std::string tail = " before it converts anything, unless its command line names the output file [header]";
+    const struct {
+        const char* name;
+        std::string error;
+    } cases[] = {
+        {"P.PRN", "the OUTPUT FILE line names the report: slatefix ends with File already open (error 55)"},
+        {"./p.prn", "the OUTPUT FILE line names the report: slatefix ends with File already open (error 55)"},
+        {"C.CTL", "the OUTPUT FILE line names the control file: slatefix ends with File already open (error 55)"},
+        {"", "the OUTPUT FILE line names no file: slatefix ends with Bad file name or number (error 52)"},
+        {"NODIR/O.CSV", "the OUTPUT FILE line names a file in a folder that does not exist: slatefix ends with Path "
+                        "not found (error 76)"},
+        {"SUB", "the OUTPUT FILE line names a folder: slatefix ends with Path/File access error (error 75)"},
+        {"O<.CSV", "the OUTPUT FILE line's name is not allowed: slatefix ends with Bad file name (error 64)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("C.CTL", dos({"INPUT FILE          P.PRN", "OUTPUT FILE         " + std::string(c.name), "aaaaa",
+                                "* end"}));
+        for (const std::vector<std::string>& names : {std::vector<std::string>{"C.CTL"}, {"C.CTL", "P.PRN"}}) {
+            const auto r = run_check(dir, names);
+            EXPECT_EQ(r.status, 2) << r.out;
+            EXPECT_TRUE(has_line(r.out, "C.CTL:2: error: " + c.error + tail)) << r.out;
+        }
+    }
+    dir.write("C.CTL", dos({"INPUT FILE          P.PRN", "OUTPUT FILE         SUB/O.CSV", "aaaaa", "* end"}));
+    EXPECT_EQ(run_check(dir, {"C.CTL"}).status, 0);
+    EXPECT_FALSE(dir.exists("SUB/O.CSV"));
 }
 
 // Three error lines and three warning lines of a kind are quoted in each block, the rest
