@@ -1,6 +1,7 @@
 // slatefix: a fixed-column report to a comma-delimited file. Every way the run ends is one
 // thrown ProgramEnd, caught here once and handed to the ending steps.
 #include <new>
+#include <source_location>
 
 #include "base/signals.h"
 #include "driver/finish.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnd& end) {
         return finish(rt, end);
     } catch (const std::bad_alloc&) {
-        return finish(rt, ProgramEnd{EndKind::error, number_of(Error::out_of_memory), {}, 0, {}});
+        // The address names this statement: where the allocation failed is not known.
+        const int code = number_of(Error::out_of_memory);
+        return finish(rt, ProgramEnd{EndKind::error, code, site_of(std::source_location::current(), code), 0, {}});
     }
 }

@@ -293,7 +293,8 @@ int suggest_for(Session& s) {
         open_for_check(s, name, ReportFile);
     } catch (const ProgramEnd& end) {
         if (end.kind != EndKind::error) throw;
-        say("cannot open " + quoted(typed, 200) + ": " + std::string(error_message(end.error_number)));
+        say("cannot open " + quoted(typed, 200) + ": " + std::string(error_message(end.error_number)) +
+            (end.reason.empty() ? "" : " (" + std::string(end.reason) + ")"));
         return 2;
     }
     s.report.name = name;

@@ -36,6 +36,7 @@ bool open_source(Session& s, LineSource& source, const std::string& typed, const
     } catch (const ProgramEnd& end) {
         if (end.kind != EndKind::error) throw;
         std::string m = "cannot open " + quoted(typed, 200) + ": " + std::string(error_message(end.error_number));
+        if (!end.reason.empty()) m += " (" + std::string(end.reason) + ")";
         if (!hint.empty()) m += std::string("; ") + std::string(hint);
         if (end.error_number == number_of(Error::file_not_found))
             if (const std::string several = several_case_matches(typed); !several.empty())

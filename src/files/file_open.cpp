@@ -83,7 +83,9 @@ std::string normalise_name(std::string_view name) {
     std::string full;
     if (name.front() != '/') {
         const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
-        if (cwd == nullptr) raise_error(Error::device_unavailable);
+        if (cwd == nullptr)
+            raise_error(Error::device_unavailable,
+                        {.reason = "the current folder, which the name is taken from, is gone"});
         // Freed however this ends: memory may run out while it is copied.
         full = cwd.get();
     }
