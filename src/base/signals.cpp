@@ -9,6 +9,7 @@ namespace slatefix {
 
 volatile std::sig_atomic_t pending_signal = 0;
 volatile std::sig_atomic_t window_changes = 0;
+volatile std::sig_atomic_t continues = 0;
 
 namespace {
 
@@ -63,6 +64,7 @@ void stop_in_cooked_mode(int sig) {
 // Continued after a stop the handler above did not see (SIGSTOP): raw again if it was.
 void continue_in_raw_mode(int) {
     const int saved_errno = errno;
+    continues = continues + 1;
     const int fd = raw_fd;
     if (fd >= 0) tcsetattr(fd, TCSANOW, &raw_mode);
     errno = saved_errno;

@@ -15,6 +15,9 @@ extern volatile std::sig_atomic_t pending_signal;
 // Counts the changes of the terminal's size (SIGWINCH): whoever shows something by its width
 // reads it again when the count has moved.
 extern volatile std::sig_atomic_t window_changes;
+// Counts the times the process went on after a stop (SIGCONT): whoever waits at a prompt shows
+// it again, as the shell has written over the screen meanwhile.
+extern volatile std::sig_atomic_t continues;
 
 // Installs the handlers (without SA_RESTART, so a blocked read or write returns), ignores
 // SIGPIPE and SIGXFSZ.

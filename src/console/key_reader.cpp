@@ -16,9 +16,13 @@ constexpr int SignalCheckMs = 200;
 
 } // namespace
 
-ReadResult read_byte(int fd, char& c) {
+ReadResult read_byte(int fd, char& c, int* continues_seen) {
     for (;;) {
         if (pending_signal != 0) return ReadResult::signal;
+        if (continues_seen != nullptr && *continues_seen != continues) {
+            *continues_seen = continues;
+            return ReadResult::continued;
+        }
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, SignalCheckMs);
         if (ready == 0 || (ready < 0 && errno == EINTR)) continue;

@@ -5,10 +5,12 @@ namespace slatefix {
 
 struct Console;
 
-enum class ReadResult { byte, end_of_data, signal, failed };
+enum class ReadResult { byte, end_of_data, signal, failed, continued };
 
-// One byte from fd; a signal that arrives while it waits ends the wait.
-ReadResult read_byte(int fd, char& c);
+// One byte from fd; a signal that arrives while it waits ends the wait. With continues_seen,
+// a stop and continue (continues moved from it) ends the wait too, as continued, and
+// continues_seen follows.
+ReadResult read_byte(int fd, char& c, int* continues_seen = nullptr);
 // A byte that arrives within ms; false when none does.
 bool read_byte_within(int fd, char& c, int ms);
 

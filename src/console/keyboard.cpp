@@ -25,6 +25,7 @@ std::string read_redirected(Console& con) {
         case ReadResult::signal: break_for_pending_signal();
         case ReadResult::end_of_data: raise_error(Error::input_past_end, {.stream = Stream::standard_input});
         case ReadResult::failed: raise_error(Error::device_io_error, {.stream = Stream::standard_input});
+        case ReadResult::continued: continue; // not asked for here
         }
         if (completes_last_line_end(con, c, line.empty())) continue;
         if (c == '\r' || c == '\n') return line;
@@ -66,9 +67,10 @@ std::string prompt_line(Screen& screen, Console& console, std::string_view promp
         // Raw mode before the prompt shows: a key typed the moment it appears is not
         // taken by the terminal's own line editing.
         const bool editing = console.stdin_is_terminal && enter_raw(console);
+        const int continues_seen = continues; // a stop from here on shows the prompt again
         screen_write_text(screen, prompt);
         screen_flush(screen);
-        std::string line = editing ? edit_line(screen, console) : read_redirected(console);
+        std::string line = editing ? edit_line(screen, console, prompt, continues_seen) : read_redirected(console);
         restore_console(console);
         std::string value;
         if (read_text_value(line, value)) return value;
@@ -81,6 +83,7 @@ std::string prompt_line(Screen& screen, Console& console, std::string_view promp
 void key_pause(Screen& screen, Console& con) {
     // No echo from the moment the text shows: keys typed during the pause stay unseen.
     const bool raw = enter_raw(con);
+    const int continues_at_text = continues;
     screen_line_end(screen);
     screen_write_text(screen, "Hit any key to return to system");
     screen_flush(screen);
@@ -92,7 +95,13 @@ void key_pause(Screen& screen, Console& con) {
         // A signal that ended the run is dealt with; only a new one ends the wait.
         pending_signal = 0;
         char c = 0;
-        (void)read_byte(con.in_fd, c);
+        // Stopped and continued meanwhile, the text shows again on the screen the shell wrote on.
+        int seen = continues_at_text;
+        while (read_byte(con.in_fd, c, &seen) == ReadResult::continued) {
+            screen_line_end(screen);
+            screen_write_text(screen, "Hit any key to return to system");
+            screen_flush(screen);
+        }
         // The rest of a key that sends several bytes (an arrow) must not reach the shell.
         tcflush(con.in_fd, TCIFLUSH);
     }

@@ -294,7 +294,31 @@ Key read_sequence(int fd, char introducer) {
 
 } // namespace
 
-std::string edit_line(Screen& screen, Console& con) {
+namespace {
+
+// After a stop and continue: the shell has written on the screen meanwhile, so the prompt and
+// the line typed so far show again on a line of their own, the cursor where it was.
+void show_again(Echo& e, Editor& ed, std::string_view prompt) {
+    if (e.via_screen) {
+        screen_write_raw(e.screen, e.out);
+        e.out.clear();
+        screen_line_end(e.screen);
+        screen_write_text(e.screen, prompt);
+        e.start_column = e.screen.column;
+    } else {
+        // The prompt went to standard output, not to this terminal.
+        e.out += "\r\n";
+        e.start_column = 0;
+    }
+    ed.shown = 0;
+    ed.drawn = 0;
+    redraw_from(e, ed, 0);
+    echo_flush(e); // the prompt too, when nothing is typed yet
+}
+
+} // namespace
+
+std::string edit_line(Screen& screen, Console& con, std::string_view prompt, int continues_seen) {
     Echo e{screen, con, con.stdout_is_terminal, con.echo_fd, 0, 80, {}, window_changes};
     if (e.via_screen) {
         screen_follow_width(screen);
@@ -310,7 +334,10 @@ std::string edit_line(Screen& screen, Console& con) {
     for (;;) {
         if (!e.out.empty()) echo_flush(e);
         if (!have_key) {
-            switch (read_byte(con.in_fd, c)) {
+            switch (read_byte(con.in_fd, c, &continues_seen)) {
+            case ReadResult::continued:
+                show_again(e, ed, prompt);
+                continue;
             case ReadResult::byte: break;
             case ReadResult::signal: break_at_prompt(e, ed, 0);
             case ReadResult::end_of_data:
@@ -362,12 +389,31 @@ std::string edit_line(Screen& screen, Console& con) {
             }
             continue;
         }
+        case 26:
+            // Ctrl-Z stops the program, as it would outside raw mode (the terminal in its own
+            // mode meanwhile); on again, the prompt shows again.
+            move_to(e, ed, column_of(e, ed, length(ed)));
+            echo_flush(e);
+            raise(SIGTSTP);
+            continues_seen = continues;
+            show_again(e, ed, prompt);
+            continue;
         case 1: key = Key::home; break;
         case 5: key = Key::end; break;
         case 11: key = Key::erase_to_end; break;
         case 27: {
             char next = 0;
-            if (!read_byte_within(con.in_fd, next, EscapeWaitMs)) {
+            const bool with_esc = read_byte_within(con.in_fd, next, 0);
+            if (with_esc && next != '[' && next != 'O' && next != 27) {
+                // A byte that came with the Esc, in the terminal's one write: a key pressed with
+                // Alt (ESC b), not Esc and then a key, which would erase the line typed. Alt-b
+                // and Alt-f move by words, as in other line editors; the rest are no key here.
+                key = next == 'b' ? Key::word_left : next == 'f' ? Key::word_right : Key::bell;
+                if (con.utf8 && utf8_lead_size(static_cast<unsigned char>(next)) > 0)
+                    for (std::size_t got = 1; got < utf8_lead_size(static_cast<unsigned char>(next)) &&
+                                              read_byte_within(con.in_fd, c, EscapeWaitMs);
+                         ++got) {}
+            } else if (!with_esc && !read_byte_within(con.in_fd, next, EscapeWaitMs)) {
                 key = Key::escape;
             } else if (next == '[' || next == 'O') {
                 key = read_sequence(con.in_fd, next);

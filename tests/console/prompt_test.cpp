@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/start.h"
@@ -50,6 +52,7 @@ struct EditCase {
     std::string expected; // the output file created
     bool bell = false;
     std::string input_keys = "in.prn\r";
+    std::string after_pause = ""; // typed a moment after keys, as a person types the next key
 };
 
 TEST(LineEditor, KeysGiveTheTypedName) {
@@ -57,7 +60,12 @@ TEST(LineEditor, KeysGiveTheTypedName) {
         {"plain", "abc\r", "abc"},
         {"backspace", "abx\x7f" "c\r", "abc"},
         {"ctrl-h", "abx\bc\r", "abc"},
-        {"esc erases the line", "wrong\x1bright\r", "right"},
+        {"esc erases the line", "wrong\x1b", "right", false, "in.prn\r", "right\r"},
+        {"esc esc", "wrong\x1b\x1b", "right", false, "in.prn\r", "right\r"},
+        // A key pressed with Alt comes as ESC and the key in one write: Alt-b and Alt-f move
+        // by words, any other is no key of the line (it is not Esc and a key).
+        {"alt-b and alt-f", "one two\x1b" "b\x1b" "bX\x1b" "f\x1b" "fY\r", "Xne twoY"},
+        {"alt with another key", "one\x1bx\x1b\x7f\r", "one", true},
         {"home, then overwrite", "xbc\x1b[Ha\r", "abc"},
         {"overwrite is the mode at the start", "ac\x1b[Db\r", "ab"},
         {"insert", "ac\x1b[D\x1b[2~b\r", "abc"},
@@ -84,6 +92,10 @@ TEST(LineEditor, KeysGiveTheTypedName) {
         ASSERT_TRUE(wait_for_output(s, AskOutput));
         const std::size_t prompt_end = s.seen;
         send_keys(s, c.keys);
+        if (!c.after_pause.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            send_keys(s, c.after_pause);
+        }
         ASSERT_TRUE(wait_for_exit(s));
         EXPECT_EQ(s.status, 0);
         EXPECT_TRUE(f.dir.exists(c.expected)) << s.output;

@@ -277,12 +277,61 @@ TEST(SignalsOnATerminal, SuspendAndResumeAtAPrompt) {
         << "stopped with the terminal raw";
     kill(job, SIGCONT);
     ASSERT_TRUE(wait_for_raw_mode(s));
+    // The shell has written over the screen meanwhile: the prompt shows again.
+    ASSERT_TRUE(wait_for_output(s, std::string("\r\n") + AskInput));
     send_keys(s, "in.prn\r");
     ASSERT_TRUE(wait_for_output(s, AskOutput));
     send_keys(s, "out.csv\r");
     ASSERT_TRUE(wait_for_exit(s));
     EXPECT_EQ(s.status, 0);
     EXPECT_TRUE(f.dir.exists("out.csv"));
+    EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+}
+
+// Ctrl-Z at a prompt stops the program as it would outside raw mode, the terminal in its own
+// mode meanwhile; continued, the prompt and what was typed show again, and typing goes on.
+TEST(SignalsOnATerminal, CtrlZAtAPromptStopsAndShowsThePromptAgain) {
+    PromptFolder f;
+    PtySession s;
+    start_at_prompt(s, f, true);
+    ASSERT_TRUE(wait_for_output(s, AskInput));
+    ASSERT_TRUE(wait_for_raw_mode(s));
+    const pid_t job = program_pid(s);
+    send_keys(s, "in.p\x1a");
+    ASSERT_TRUE(wait_until(s, [&] { return process_state(job) == 'T'; }));
+    EXPECT_TRUE(wait_until(s, [&] { return same_mode(current_mode(s), s.initial); }))
+        << "stopped with the terminal raw";
+    kill(job, SIGCONT);
+    ASSERT_TRUE(wait_for_output(s, std::string("\r\n") + AskInput + "in.p"));
+    ASSERT_TRUE(wait_for_raw_mode(s));
+    send_keys(s, "rn\r");
+    ASSERT_TRUE(wait_for_output(s, AskOutput));
+    send_keys(s, "out.csv\r");
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_EQ(s.status, 0);
+    EXPECT_TRUE(f.dir.exists("out.csv"));
+    EXPECT_EQ(s.output.find('\a'), std::string::npos) << "Ctrl-Z is no bell now";
+    EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+}
+
+// Stopped and continued at the key pause, its text shows again; a key still ends it.
+TEST(SignalsOnATerminal, TheKeyPauseShowsAgainAfterAStop) {
+    PromptFolder f;
+    PtySession s;
+    PtyOptions o;
+    o.args = {"none.ctl"};
+    o.cwd = f.dir.path;
+    o.job_control = true;
+    testing_support::start_in_pty(s, slatefix_path(), o);
+    ASSERT_TRUE(wait_for_output(s, "Hit any key to return to system"));
+    ASSERT_TRUE(wait_for_raw_mode(s));
+    const pid_t job = program_pid(s);
+    kill(job, SIGTSTP);
+    ASSERT_TRUE(wait_until(s, [&] { return process_state(job) == 'T'; }));
+    kill(job, SIGCONT);
+    ASSERT_TRUE(wait_for_output(s, "\r\nHit any key to return to system"));
+    ASSERT_TRUE(wait_for_exit(s, "x"));
+    EXPECT_EQ(s.status, 53);
     EXPECT_TRUE(same_mode(current_mode(s), s.initial));
 }
 
