@@ -93,6 +93,8 @@ void reset_color_at_signals() {
 bool auto_color() {
     const char* no_color = std::getenv("NO_COLOR");
     if (no_color != nullptr && *no_color != '\0') return false;
+    // A terminal that says it knows no escape sequences gets none.
+    if (const char* term = std::getenv("TERM"); term != nullptr && std::string_view(term) == "dumb") return false;
     return ::isatty(1) == 1;
 }
 

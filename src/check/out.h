@@ -57,8 +57,8 @@ inline constexpr std::string_view SgrReset = "\x1b[0m";
 // terminal is not left coloured by a write it cut short.
 void reset_color_at_signals();
 
-// Whether --color=auto gives colour: standard output is a terminal and NO_COLOR is not set
-// (or set to the empty string).
+// Whether --color=auto gives colour: standard output is a terminal, NO_COLOR is not set (or
+// set to the empty string) and TERM is not "dumb".
 bool auto_color();
 
 } // namespace slatefix::check

@@ -95,8 +95,10 @@ std::vector<std::string> with(std::vector<std::string> front, const std::vector<
     return front;
 }
 
-// The output of a run on a terminal of the test's own, with NO_COLOR as given (null: unset).
-std::string on_terminal(const Fixture& f, const char* no_color, std::vector<std::string> args) {
+// The output of a run on a terminal of the test's own, with NO_COLOR as given (null: unset),
+// and TERM.
+std::string on_terminal(const Fixture& f, const char* no_color, std::vector<std::string> args,
+                        const std::string& term = "xterm") {
     const char* before = std::getenv("NO_COLOR");
     const std::string saved = before != nullptr ? before : "";
     if (no_color != nullptr) ::setenv("NO_COLOR", no_color, 1);
@@ -106,6 +108,7 @@ std::string on_terminal(const Fixture& f, const char* no_color, std::vector<std:
     o.args = std::move(args);
     o.cwd = f.dir.path;
     o.columns = 200;
+    o.env = {"TERM=" + term};
     testing_support::start_in_pty(s, check_path(), o);
     EXPECT_TRUE(testing_support::wait_for_exit(s));
     if (before != nullptr) ::setenv("NO_COLOR", saved.c_str(), 1);
@@ -139,6 +142,8 @@ TEST(CheckPreview, ColourOnATerminalUnlessNoColor) {
     EXPECT_EQ(on_terminal(f, "1", Args), Plain);
     EXPECT_EQ(on_terminal(f, "1", with({"--color=always"}, Args)), Coloured);
     EXPECT_EQ(on_terminal(f, nullptr, with({"--color=never"}, Args)), Plain);
+    EXPECT_EQ(on_terminal(f, nullptr, Args, "dumb"), Plain) << "a terminal that knows no escape sequences";
+    EXPECT_EQ(on_terminal(f, nullptr, with({"--color=always"}, Args), "dumb"), Coloured);
 }
 
 // A preview long enough to fill a terminal's or a pipe's buffer many times over.
