@@ -187,10 +187,15 @@ void note_control_end(Runtime& rt, std::string_view last_line) {
              "with a comment line such as '* end'");
     }
     note_data_mark(rt, ControlFile);
-    if (has_more(rt, InputFile)) {
-        const FileChannel* in = channel_of(rt.files, InputFile);
+    FileChannel* in = channel_of(rt.files, InputFile);
+    // A pipe is looked at once more, without waiting: lines may be on their way still.
+    const PipeRest rest = in != nullptr && in->is_pipe ? pipe_rest(*in) : PipeRest::none;
+    if (rest == PipeRest::some || has_more(rt, InputFile)) {
         notice(rt, "the control file ended before the report: nothing from " + in->display_name + " line " +
              std::to_string(in->lines_read + 1) + " on was converted");
+    } else if (rest == PipeRest::unknown) {
+        notice(rt, "the control file ended with " + in->display_name + " still open to more data (its writer had "
+             "not ended): any lines after line " + std::to_string(in->lines_read) + " were not converted");
     } else {
         // The report's data ended at a Ctrl-Z just as the control file did.
         note_data_mark_reached(rt, InputFile);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -483,6 +484,21 @@ bool at_end(FileChannel& ch) {
     return !has_byte(ch);
 }
 bool at_end(FileTable& files, int number) { return at_end(checked(files, number)); }
+
+PipeRest pipe_rest(FileChannel& ch) {
+    if (ch.pos < ch.count) return PipeRest::some;
+    if (!ch.more_data || ch.handle < 0) return PipeRest::none;
+    pollfd p{ch.handle, POLLIN, 0};
+    int ready;
+    while ((ready = ::poll(&p, 1, 0)) < 0 && errno == EINTR) {}
+    if (ready <= 0) return PipeRest::unknown;
+    // Readable, or its writer gone: a read tells which without waiting.
+    ssize_t n;
+    while ((n = ::read(ch.handle, ch.buffer.data(), ch.buffer.size())) < 0 && errno == EINTR) {}
+    ch.pos = ch.count = 0;
+    if (n == 0) ch.more_data = false;
+    return n > 0 ? PipeRest::some : n == 0 ? PipeRest::none : PipeRest::unknown;
+}
 
 void file_write_item(FileTable& files, int number, std::string_view text, Separator sep) {
     FileChannel& ch = checked(files, number);

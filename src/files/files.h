@@ -140,6 +140,10 @@ void write_row(FileTable& files, int number, std::string_view row);
 // The same three for an open channel of the right mode that the caller holds: the run looks
 // its report and output file up once, not for every line.
 bool at_end(FileChannel& ch);
+// For a pipe read to the end of its buffer: whether more data waits, without waiting for it
+// (a writer that has not ended and sends nothing now: unknown). What it reads is not kept.
+enum class PipeRest { none, some, unknown };
+PipeRest pipe_rest(FileChannel& ch);
 void read_line(FileChannel& ch, LineBuffer& line);
 void write_row(FileChannel& ch, std::string_view row);
 // Flushes and closes every open file. A channel whose read or write has failed is closed at

@@ -3,6 +3,9 @@
 // status are those the run always had.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -695,8 +698,9 @@ TEST(Notices, NoLineEndWarningWithCsv) {
     EXPECT_EQ(r.err, "");
 }
 
-// A report read from a pipe: what is left over is said only when it is buffered already, so
-// that the end of a run never waits on the pipe.
+// A report read from a pipe: what is left over is said when it is buffered already or waits in
+// the pipe; the end of a run never waits on the pipe, so a writer that has not ended is said
+// to be one.
 TEST(Notices, LeftOverLinesOfAPipe) {
     TempDir dir;
     dir.write("EX.CTL", "1\r\naaa\r\n* end\r\n");
@@ -708,6 +712,24 @@ TEST(Notices, LeftOverLinesOfAPipe) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, left_over_warning("/dev/stdin", 2));
     EXPECT_EQ(dir.read("OUT.CSV"), "\"one\"\r\n");
+
+    // Its writer gone after the lines the blocks take: nothing to say.
+    o.stdin_data = "one\r\n";
+    EXPECT_EQ(run_program(slatefix_path(), o).err, "");
+
+    // A FIFO whose writer (the test) stays: the lines it may still bring are not converted.
+    const std::string fifo = dir.file("FIFO");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int keep = ::open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(keep, 0);
+    ASSERT_EQ(::write(keep, "one\r\n", 5), 5);
+    o.args = {"EX.CTL", "FIFO", "OUT.CSV"};
+    o.stdin_data.clear();
+    const RunResult open_end = run_program(slatefix_path(), o);
+    ::close(keep);
+    EXPECT_EQ(open_end.status, 0);
+    EXPECT_EQ(open_end.err, "slatefix: the control file ended with FIFO still open to more data (its writer had not "
+                            "ended): any lines after line 1 were not converted\n");
 }
 
 // On a terminal the prompts are what the user expects: nothing is said of them, with no name
