@@ -59,6 +59,13 @@ void note_changes_of(Runtime& rt, int number) {
                        std::to_string(ch->first_lf_inside) +
                        "), so the lines ending in LF alone were read as part of the next line; give it CR LF line "
                        "ends (sed 's/\\r*$/\\r/' old > new) or run with --csv, which reads LF line ends");
+    // The report's last line only: its LFs go into a row (a control file's last line is a
+    // comment or unread).
+    if (number == InputFile && ch->lf_ends_data != 0 && ch->first_lf_inside == 0 && !rt.command.csv && !ch->lf_only)
+        notice(rt, ch->display_name + ": its last line, line " + std::to_string(ch->lf_ends_data) +
+                       ", ends in LF alone, which stays in the line (a line ends at a CR), and in a field over it; give "
+                       "the file CR LF line ends (sed 's/\\r*$/\\r/' old > new) or run with --csv, which reads LF "
+                       "line ends");
     // A CR alone among other line ends is a printer's overprint, which the reading takes for
     // a line end: every line after it counts one more.
     if (const std::int64_t n = ch->cr_alone_lines; cr_alone_worth_telling(*ch))

@@ -429,6 +429,9 @@ template <class Line> void read_line_into(FileChannel& ch, Line line) {
     for (;;) {
         if (ch.pos == ch.count && !fill_buffer(ch)) {
             ch.ended_in_line = true;
+            // LFs at the end of the data stay in the last line (its row holds them).
+            if ((ch.peek & LfWaits) != 0 && ch.first_lf_inside == 0) [[unlikely]]
+                ch.lf_ends_data = ch.lines_read + 1;
             break;
         }
         const char* buf = ch.buffer.data();

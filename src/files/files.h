@@ -57,6 +57,7 @@ struct FileChannel {
     // driver's warnings. An LF that does not end a line (classic reading) with more of the
     // line after it, and NUL bytes dropped from a line with more of the line after them.
     std::int64_t first_lf_inside = 0; // the first line holding such an LF; 0: none
+    std::int64_t lf_ends_data = 0;    // else the last line, when it ends in LFs the line keeps
     std::int64_t nul_lines = 0;       // lines that lost NUL bytes so
     std::int64_t first_nul_line = 0;
     std::int64_t last_nul_line = 0;   // (nul_line_unchanged takes a line back)

@@ -79,6 +79,12 @@ std::string left_over_warning(const std::string& name, int line) {
            std::to_string(line) + " on was converted\n";
 }
 
+std::string lf_at_end_warning(const std::string& name, int line) {
+    return "slatefix: " + name + ": its last line, line " + std::to_string(line) +
+           ", ends in LF alone, which stays in the line (a line ends at a CR), and in a field over it; give the file "
+           "CR LF line ends (sed 's/\\r*$/\\r/' old > new) or run with --csv, which reads LF line ends\n";
+}
+
 std::string outside_warning(const std::string& name, std::int64_t n, int line, const std::string& columns) {
     return "slatefix: " + name + ": " + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
            " text in columns that no field takes, which is not in the rows" +
@@ -265,8 +271,15 @@ std::vector<NoticeCase> notice_cases() {
                  "\"REPORT TITLE\"\r\n\"Smith 1\nJon\"\r\n"});
     c.push_back({"lf_alone_inside_the_control_file", "* title\nheading\r\n1\r\naaa\r\n* end\r\n", "one\r\n", Three, "",
                  0, B + Done, lf_inside_warning("EX.CTL", 1), "\"one\"\r\n"});
+    // An LF that ends the data is no LF inside a line, but it stays in the last line: outside
+    // the fields here, in the row's text over it, and a row of its own after a last CR LF.
     c.push_back({"lf_at_the_end_of_the_report_is_no_lf_inside", "5\r\naaa\r\n* end\r\n", "one\r\ntwo\n", Three, "", 0, B,
-                 outside_warning("EX.PRN", 1, 2, "column 4"), "\"one\"\r\n\"two\"\r\n"});
+                 lf_at_end_warning("EX.PRN", 2) + outside_warning("EX.PRN", 1, 2, "column 4"),
+                 "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"lf_at_the_end_of_the_report_in_a_field", "5\r\naaaa\r\n* end\r\n", "one\r\ntwo\n", Three, "", 0, B,
+                 lf_at_end_warning("EX.PRN", 2), "\"one\"\r\n\"two\n\"\r\n"});
+    c.push_back({"lf_after_the_last_cr_lf_of_the_report", "5\r\naaaa\r\n* end\r\n", "one\r\ntwo\r\n\n", Three, "", 0, B,
+                 lf_at_end_warning("EX.PRN", 3), "\"one\"\r\n\"two\"\r\n\"\n\"\r\n"});
     c.push_back({"csv_mixed_line_ends_are_silent", "5\r\naaa\r\n* end\r\n", "one\r\ntwo\nsix\r\n",
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B, "", "\"one\"\r\n\"two\"\r\n\"six\"\r\n"});
 
