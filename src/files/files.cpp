@@ -468,6 +468,8 @@ template <class Line> void read_line_into(FileChannel& ch, Line line) {
                     ++ch.pos;
                 else
                     note_cr_alone(ch, cr_at);
+            } else {
+                ch.cr_ended_data = true;
             }
             break;
         }

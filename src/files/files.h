@@ -75,6 +75,7 @@ struct FileChannel {
     bool tail_cr_after_lf = false, ends_cr_after_lf = false;
     std::uint8_t peek = 0;            // what waits for the next buffer to tell (files.cpp)
     bool ended_in_line = false;       // the last line read ended at the end of the data
+    bool cr_ended_data = false;       // or with a CR that is the data's last byte
     std::int64_t mark_bytes_after = 0; // the bytes after a data-ending Ctrl-Z that may be data
     std::int64_t flushed = 0;    // output: bytes the system has taken
     std::int64_t row_end = 0;    // output: flushed + fill just after the last line end
@@ -115,11 +116,12 @@ void open_input(FileTable& files, std::string_view name, int number);
 // no field takes): it is not counted among the lines that did.
 void nul_line_unchanged(FileChannel& ch, std::int64_t line);
 
-// Whether the lines a CR alone ended (cr_alone_lines) are an overprint worth telling: not a
-// file whose lines all end in a CR alone (the last may end with the data), which is a file of
-// that kind of line end.
+// Whether the lines a CR alone ended (cr_alone_lines) are an overprint worth telling: some line
+// read so far ended otherwise (a CR LF), not counting the last when it ended with the data. A
+// file whose lines all end in a CR alone is a file of that kind of line end.
 inline bool cr_alone_worth_telling(const FileChannel& ch) {
-    return ch.cr_alone_lines > 0 && ch.cr_alone_lines < ch.lines_read - 1;
+    const std::int64_t last_at_data_end = ch.ended_in_line || ch.cr_ended_data ? 1 : 0;
+    return ch.cr_alone_lines > 0 && ch.lines_read - ch.cr_alone_lines - last_at_data_end >= 1;
 }
 
 // Whether bytes after a data-ending Ctrl-Z hold data: Ctrl-Z padding, line ends and NULs alone

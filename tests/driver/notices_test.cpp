@@ -337,6 +337,11 @@ std::vector<NoticeCase> notice_cases() {
                  "\"TOTAL\", 99 \r\n\"____\"\r\n\"ab\", 1 \r\n\"cd\"\r\n\"__\"\r\n"});
     c.push_back({"overprint_in_the_control_file", "2\r\naaaa\r* under\r\n* end\r\n", "abcd\r\nefgh\r\n", Three, "", 0,
                  B + Done, cr_alone_warning("EX.CTL", 1, 2), "\"abcd\"\r\n\"efgh\"\r\n"});
+    // Told by the lines read: a run that stops before the rest still tells it.
+    c.push_back({"overprint_in_the_lines_a_short_run_reads", "2\r\naaaaaaaa\r\n* end\r\n",
+                 "TOTAL 99\r________\r\nNEXT\r\n", Three, "", 0, B + Done,
+                 left_over_warning("EX.PRN", 3) + cr_alone_warning("EX.PRN", 1, 1),
+                 "\"TOTAL 99\"\r\n\"________\"\r\n"});
     c.push_back({"cr_alone_everywhere_or_at_the_end_is_silent", "3\raaa\r* end\r", "one\rtwo\rsix\r", Three, "", 0,
                  B + Done, "", "\"one\"\r\n\"two\"\r\n\"six\"\r\n"});
     c.push_back({"csv_overprint", "3\r\naaaa\r\n* end\r\n", "ab\rcd\r\nef\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"},
