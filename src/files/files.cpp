@@ -220,11 +220,18 @@ void nul_line_unchanged(FileChannel& ch, std::int64_t line) {
 namespace {
 
 // Refills the buffer when it is used up. False at the end of the data.
-// The first read brought n bytes, fewer than three, all of them the start of a byte order
-// mark: read on until there are three or they are no mark (or the data ends).
-[[gnu::cold, gnu::noinline]] ssize_t complete_byte_order_mark(FileChannel& ch, ssize_t n) {
+// The first read of a pipe may bring less than what the start of the file tells: a byte order
+// mark in pieces, or LFs before a CR that is still to come (the line they are in waits for it
+// anyway). It reads on while what it has is the start of a mark, or (the classic reading) holds
+// an LF and no CR, until the buffer is full or the data ends.
+[[gnu::cold, gnu::noinline]] ssize_t complete_first_read(FileChannel& ch, ssize_t n) {
     static constexpr std::string_view Mark = "\xEF\xBB\xBF";
-    while (n < 3 && std::string_view(ch.buffer.data(), static_cast<std::size_t>(n)) == Mark.substr(0, static_cast<std::size_t>(n))) {
+    const auto wants_more = [&] {
+        const std::string_view got(ch.buffer.data(), static_cast<std::size_t>(n));
+        if (n < 3 && got == Mark.substr(0, static_cast<std::size_t>(n))) return true;
+        return !ch.lf_ends_line && got.find(LF) != got.npos && got.find(CR) == got.npos;
+    };
+    while (n < ch.buffer_size && wants_more()) {
         const ssize_t m = ::read(ch.handle, ch.buffer.data() + n, static_cast<std::size_t>(ch.buffer_size - n));
         if (m < 0) {
             if (errno != EINTR)
@@ -257,10 +264,10 @@ bool fill_buffer(FileChannel& ch) {
                         of_file(ch));
         check_break();
     }
-    // --csv passes over a byte order mark at the start: a pipe may bring its three bytes in
+    // What the start of the file tells (a byte order mark, LF line ends) a pipe may bring in
     // more than one read.
-    if (!ch.first_filled && ch.lf_ends_line && n > 0 && n < 3 && ch.buffer_size >= 3)
-        n = complete_byte_order_mark(ch, n);
+    if (!ch.first_filled && n > 0 && n < ch.buffer_size && ch.is_pipe) [[unlikely]]
+        n = complete_first_read(ch, n);
     ch.pos = 0;
     ch.count = static_cast<int>(n);
     if (ch.is_regular || ch.is_pipe) {

@@ -198,25 +198,46 @@ TEST(ReadLine, PipeEndsItsDataAtACtrlZ) {
     EXPECT_TRUE(at_end(t.files, 1));
 }
 
-// --csv passes over a byte order mark at the start of the data, also when a pipe brings its
-// bytes in more than one read.
-TEST(ReadLine, ByteOrderMarkOfAPipeInPieces) {
-    TempDir dir;
-    Table t;
-    const int w = fifo_with(dir, "\xEF", t);
-    ASSERT_GE(w, 0);
-    channel_of(t.files, 1)->lf_ends_line = true;
-    std::thread rest([w] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        (void)!write(w, "\xBB", 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        (void)!write(w, "\xBF" "ab\r\n", 5);
-        close(w);
-    });
-    std::string line;
-    read_line(t.files, 1, line);
-    rest.join();
-    EXPECT_EQ(line, "ab");
+// What the start of a file tells comes whole, also when a pipe brings it in pieces: a byte
+// order mark (--csv passes over it, the classic reading has it in its first buffer, where the
+// warning looks), and whether the lines end in LF alone (an LF whose line's CR comes later).
+TEST(ReadLine, StartOfAPipeInPieces) {
+    struct Case {
+        const char* what;
+        bool csv;
+        std::vector<std::string> pieces;
+        std::string line;
+        bool mark_in_buffer, lf_only;
+    };
+    const Case cases[] = {
+        {"mark, csv", true, {"\xEF", "\xBB", "\xBF" "ab\r\n"}, "ab", true, false},
+        {"mark, classic", false, {"\xEF", "\xBB", "\xBF" "ab\r\n"}, "\xEF\xBB\xBF" "ab", true, false},
+        {"an lf before the first cr", false, {"ab\ncd", "\r\nef\r\n"}, "ab\ncd", false, false},
+        {"lf line ends", false, {"ab\ncd\n"}, "ab\ncd\n", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Table t;
+        const int w = fifo_with(dir, c.pieces[0], t);
+        ASSERT_GE(w, 0);
+        channel_of(t.files, 1)->lf_ends_line = c.csv;
+        std::thread rest([w, &c] {
+            for (std::size_t i = 1; i < c.pieces.size(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                (void)!write(w, c.pieces[i].data(), c.pieces[i].size());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            close(w);
+        });
+        std::string line;
+        read_line(t.files, 1, line);
+        rest.join();
+        EXPECT_EQ(line, c.line);
+        const FileChannel& ch = *channel_of(t.files, 1);
+        EXPECT_EQ(std::string_view(ch.buffer.data(), 3) == "\xEF\xBB\xBF", c.mark_in_buffer);
+        EXPECT_EQ(ch.lf_only, c.lf_only);
+    }
 }
 
 namespace {
