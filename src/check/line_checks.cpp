@@ -106,57 +106,38 @@ void check_number(const LineContext& c, int i, const FieldSpec& field, std::stri
     }
     // Messages are made only for the lines quoted: no allocation on the others.
     const auto value = [&] { return shown(number_shown(item)); };
-    if (!cleaned.empty() && cleaned.back() == ' ') {
-        // Cut after the first blank: lost unless only commas and "$" follow it.
-        const std::string_view after = text.substr(text.find(' ') + 1);
-        if (after.find_first_not_of(", $") != std::string_view::npos && wanted(c, Kind::number_cut))
-            add(c, Kind::number_cut, Severity::warning, column,
-                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() +
-                    ": the text after the blank is dropped");
-        return;
-    }
-    const std::string_view rest = trim(cleaned.substr(number_length(cleaned)));
-    if (!rest.empty() && rest.find_first_not_of("\t\n\r") != std::string_view::npos) {
-        if (wanted(c, Kind::number_cut)) {
-            const bool sign = rest == "-" || rest == "+";
-            add(c, Kind::number_cut, Severity::warning, column,
-                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() + ": " +
-                    (sign ? std::string("the sign after the number is dropped")
-                          : quoted(rest) + " after the number is dropped"));
-        }
-        return;
-    }
+    const std::string_view number = cleaned.substr(0, number_length(cleaned));
     if (!has_digit(cleaned) && cleaned.find('&') == std::string_view::npos) {
         if (wanted(c, Kind::not_a_number))
             add(c, Kind::not_a_number, Severity::warning, column,
                 field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() + ": it holds no digit");
         return;
     }
-    if (commas_misread(text) && wanted(c, Kind::number_cut)) {
+    // Every way the value differs from the text, in one warning, as slatefix counts each.
+    // Cut after the first blank: lost unless only commas and "$" follow it.
+    const bool blank_cut = !cleaned.empty() && cleaned.back() == ' ' &&
+                           text.substr(text.find(' ') + 1).find_first_not_of(", $") != std::string_view::npos;
+    const std::string_view rest = trim(cleaned.substr(number_length(cleaned)));
+    const bool rest_cut = !rest.empty() && rest.find_first_not_of("\t\n\r") != std::string_view::npos;
+    const bool commas = commas_misread(text);
+    const bool tab = tab_between_digits(number);
+    const bool near_zero = is_below_normal(number, item);
+    const bool rounded = !near_zero && !digits_kept(number, item);
+    if ((blank_cut || rest_cut || commas || tab || near_zero || rounded) && wanted(c, Kind::number_cut)) {
+        std::string why;
+        const auto because = [&](const std::string& r) { why += (why.empty() ? "" : "; ") + r; };
+        if (blank_cut) because("the text after the blank is dropped");
+        if (rest_cut)
+            because(rest == "-" || rest == "+" ? std::string("the sign after the number is dropped")
+                                               : quoted(rest) + " after the number is dropped");
+        if (commas) because("every comma is dropped, also one that is no thousands separator");
+        if (tab) because("the tab between its digits is passed over, joining them (a blank would end the number)");
+        if (near_zero) because(std::string(TooNearZero.substr(2)));
+        if (rounded)
+            because("it has more significant digits than the row keeps (16) or an 8-byte number holds (15 to 17), "
+                    "the rest rounded");
         add(c, Kind::number_cut, Severity::warning, column,
-            field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() +
-                ": every comma is dropped, also one that is no thousands separator");
-        return;
-    }
-    if (tab_between_digits(cleaned.substr(0, number_length(cleaned)))) {
-        if (wanted(c, Kind::number_cut))
-            add(c, Kind::number_cut, Severity::warning, column,
-                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() +
-                    ": the tab between its digits is passed over, joining them (a blank would end the number)");
-        return;
-    }
-    if (is_below_normal(cleaned.substr(0, number_length(cleaned)), item)) {
-        if (wanted(c, Kind::number_cut))
-            add(c, Kind::number_cut, Severity::warning, column,
-                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() + std::string(TooNearZero));
-        return;
-    }
-    if (!digits_kept(cleaned.substr(0, number_length(cleaned)), item) && wanted(c, Kind::number_cut)) {
-        add(c, Kind::number_cut, Severity::warning, column,
-            field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() +
-                ": it has more significant digits than the row keeps (16) or an 8-byte number holds (15 to 17), "
-                "the rest rounded");
-        return;
+            field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() + ": " + why);
     }
     if (item.find('D') != std::string_view::npos && wanted(c, Kind::d_exponent))
         add(c, Kind::d_exponent, Severity::warning, column,
@@ -523,31 +504,22 @@ void check_csv_number(const LineContext& c, int i, const FieldSpec& field, std::
     }
     const std::size_t read = csv_number_length(text);
     const std::string_view rest = trim(text.substr(read));
-    if (!rest.empty()) {
-        if (wanted(c, Kind::number_cut))
-            add(c, Kind::number_cut, Severity::warning, column,
-                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + shown(item) + ": " +
-                    (read > 0 && text[read - 1] == ' ' ? std::string("the text after the blank is dropped")
-                                                       : quoted(rest) + " after the number is dropped"));
-        return;
-    }
-    if (commas_misread(text)) {
-        if (wanted(c, Kind::number_cut))
-            add(c, Kind::number_cut, Severity::warning, column,
-                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + shown(item) +
-                    ": every comma is dropped, also one that is no thousands separator");
-        return;
-    }
-    if (is_below_normal(text.substr(0, read), item)) {
-        if (wanted(c, Kind::number_cut))
-            add(c, Kind::number_cut, Severity::warning, column,
-                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + shown(item) + std::string(TooNearZero));
-        return;
-    }
-    if (!digits_kept(text.substr(0, read), item) && wanted(c, Kind::number_cut))
+    // Every way the value differs from the text, in one warning, as slatefix counts each.
+    const bool near_zero = is_below_normal(text.substr(0, read), item);
+    const bool rounded = !near_zero && !digits_kept(text.substr(0, read), item);
+    const bool commas = commas_misread(text);
+    if ((!rest.empty() || commas || near_zero || rounded) && wanted(c, Kind::number_cut)) {
+        std::string why;
+        const auto because = [&](const std::string& r) { why += (why.empty() ? "" : "; ") + r; };
+        if (!rest.empty())
+            because(read > 0 && text[read - 1] == ' ' ? std::string("the text after the blank is dropped")
+                                                      : quoted(rest) + " after the number is dropped");
+        if (commas) because("every comma is dropped, also one that is no thousands separator");
+        if (near_zero) because(std::string(TooNearZero.substr(2)));
+        if (rounded) because("it has more significant digits than an 8-byte number holds (15 to 17), the rest rounded");
         add(c, Kind::number_cut, Severity::warning, column,
-            field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + shown(item) +
-                ": it has more significant digits than an 8-byte number holds (15 to 17), the rest rounded");
+            field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + shown(item) + ": " + why);
+    }
 }
 
 // A date field with --csv: a date that does not exist ends the run (check_run_end), a blank

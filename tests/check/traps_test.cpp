@@ -156,7 +156,28 @@ std::vector<TrapCase> trap_cases() {
     c.push_back({"numbers_too_near_zero", tiny_ctl, "1E-400\r\n1E-320\r\n", All, 1,
                  "P.PRN:1:1: warning: number field 1 (columns 1-10) reads '1E-400' as 0" + tiny +
                      "P.PRN:2:1: warning: number field 1 (columns 1-10) reads '1E-320' as 9.99988867182683D-321" + tiny +
-                     summary(2, 1, "  number-cut      warning        2 lines in 1 block\n", "0 errors, 2 warnings")});
+                     "P.PRN:2:1: warning: number field 1 (columns 1-10) '1E-320' is written as ' 9.99988867182683D-321 "
+                     "': spreadsheet and database importers misread the D exponent [d-exponent]\n" +
+                     summary(2, 1,
+                             "  number-cut      warning        2 lines in 1 block\n"
+                             "  d-exponent      warning        1 line  in 1 block\n",
+                             "0 errors, 3 warnings")});
+    // Every way a number's value differs from its text, in one warning, as slatefix counts
+    // each: a comma that is no thousands separator and a tab between digits; digits past the
+    // 16th and the text after them.
+    c.push_back({"a_number_of_two_troubles", "2\r\nnnnnnnnnnnnnnnnnnnnn\r\n* end\r\n", "1,2\t3\r\n12345678901234567 x\r\n", All, 1,
+                 "P.PRN:1:1: warning: number field 1 (columns 1-20) reads '1,2\\t3' as 123: every comma is dropped, "
+                 "also one that is no thousands separator; the tab between its digits is passed over, joining them (a "
+                 "blank would end the number) [number-cut]\n"
+                 "P.PRN:2:1: warning: number field 1 (columns 1-20) reads '12345678901234567 x' as 1.234567890123457D+16: "
+                 "the text after the blank is dropped; it has more significant digits than the row keeps (16) or an "
+                 "8-byte number holds (15 to 17), the rest rounded [number-cut]\n"
+                 "P.PRN:2:1: warning: number field 1 (columns 1-20) '12345678901234567 x' is written as ' "
+                 "1.234567890123457D+16 ': spreadsheet and database importers misread the D exponent [d-exponent]\n" +
+                     summary(2, 1,
+                             "  number-cut      warning        2 lines in 1 block\n"
+                             "  d-exponent      warning        1 line  in 1 block\n",
+                             "0 errors, 3 warnings")});
     c.push_back({"csv_numbers_too_near_zero", tiny_ctl, "1E-400\r\n1E-320\r\n", {"--all", "--csv"}, 1,
                  "P.PRN:1:1: warning: number field 1 (columns 1-10) reads '1E-400' as 0" + tiny +
                      summary(2, 1, "  number-cut      warning        1 line  in 1 block\n", "0 errors, 1 warning")});
