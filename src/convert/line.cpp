@@ -21,6 +21,14 @@ namespace {
 
 constexpr std::string_view EmptyItem = "\"\"";
 
+// Whether [p, end) holds blanks, commas and "$" alone: after a number's blank, what its
+// cleaning drops anyway ("1 ,", "12.50 $"), no part of a number lost.
+[[gnu::cold, gnu::noinline]] bool marks_alone(const char* p, const char* end) {
+    for (; p < end; ++p)
+        if (*p != ' ' && *p != ',' && *p != '$') return false;
+    return true;
+}
+
 // Every ",", then the first "$", then everything after the first space (the space kept).
 // In one pass: the first "$" of the text is the first one left once the commas are gone, and
 // the first space is the same before and after. The usual byte takes one test and no branch
@@ -138,7 +146,9 @@ std::size_t quick_number_item(const char* p, const char* const end, char* const 
     // The number ends at a space or with the field; no digit, more than 15, or anything
     // else after them: the general path.
     if ((p < end && *p != ' ') || digits == 0 || digits > 15) return 0;
-    if (p < end && first_not_blank(p, end) != end) lost |= LineLosses::number_in_part;
+    if (p < end)
+        if (const char* q = first_not_blank(p, end); q != end && !marks_alone(q, end)) [[unlikely]]
+            lost |= LineLosses::number_in_part;
     if (odd) [[unlikely]]
         lost |= LineLosses::commas_dropped;
     if (n == 0) { // zero keeps no sign
@@ -268,7 +278,12 @@ std::size_t detail::number_item_general(std::string_view text, char* out, unsign
     // stop before the end of what is left.
     const std::size_t length = number_length(cleaned);
     if (lost != nullptr) {
-        if (!cleaned.empty() && (cleaned.back() == ' ' || length < cleaned.size())) *lost |= LineLosses::number_in_part;
+        // Cut at a blank: lost unless commas and "$" alone follow it, which the number drops
+        // anyway; or the reading stopped before the blank or the end.
+        const bool cut = !cleaned.empty() && cleaned.back() == ' ' &&
+                         !marks_alone(text.data() + text.find(' '), text.data() + text.size());
+        if (cut || first_not_blank(cleaned.data() + length, cleaned.data() + cleaned.size()) != cleaned.data() + cleaned.size())
+            *lost |= LineLosses::number_in_part;
         if (commas_misread(text)) *lost |= LineLosses::commas_dropped;
         // "-", ".", "," or "$" alone: a number, 0, that the report does not show.
         const std::string_view read = cleaned.substr(0, length);

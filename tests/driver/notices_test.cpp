@@ -466,6 +466,13 @@ std::vector<NoticeCase> notice_cases() {
                  "slatefix: EX.PRN: 3 numbers were read only in part, the text after the number dropped, the first at line 1, "
                  "field 2 '1 250'" + Seen,
                  "\"one\", 1 \r\n\"two\", 150 \r\n\"six\", 5 \r\n\"ten\", 12 \r\n"});
+    // Commas and "$" alone after the blank are dropped by the cleaning anyway: nothing lost,
+    // on either path of the reading (the quick one takes up to 15 digits).
+    c.push_back({"marks_after_a_numbers_blank_lose_nothing", "4\r\nnnnnnnnnnnnnnnnnnnnnn\r\n* end\r\n",
+                 "1 ,\r\n12.50 $\r\n1234567890123456 ,,\r\n1 ,5\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 number was read only in part, the text after the number dropped: line 4, field 1 "
+                 "'1 ,5'" + Seen,
+                 " 1 \r\n 12.5 \r\n 1234567890123456 \r\n 1 \r\n"});
     c.push_back({"text_outside_the_fields", "4\r\n aaa   nnn     nn\r\n* end\r\n",
                  " one    12\r\n two 1  12\r\nXtwo    12 note\r\n six    12 x\r\n", Three, "", 0, B + Done,
                  outside_warning("EX.PRN", 3, 2, "column 6"),
