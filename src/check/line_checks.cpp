@@ -107,22 +107,21 @@ void check_number(const LineContext& c, int i, const FieldSpec& field, std::stri
     // Messages are made only for the lines quoted: no allocation on the others.
     const auto value = [&] { return shown(number_shown(item)); };
     const std::string_view number = cleaned.substr(0, number_length(cleaned));
-    if (!has_digit(cleaned) && cleaned.find('&') == std::string_view::npos) {
-        if (wanted(c, Kind::not_a_number))
-            add(c, Kind::not_a_number, Severity::warning, column,
-                field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() + ": it holds no digit");
-        return;
-    }
+    const bool no_digit = !has_digit(cleaned) && cleaned.find('&') == std::string_view::npos;
+    if (no_digit && wanted(c, Kind::not_a_number))
+        add(c, Kind::not_a_number, Severity::warning, column,
+            field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() + ": it holds no digit");
     // Every way the value differs from the text, in one warning, as slatefix counts each.
     // Cut after the first blank: lost unless only commas and "$" follow it.
     const bool blank_cut = !cleaned.empty() && cleaned.back() == ' ' &&
                            text.substr(text.find(' ') + 1).find_first_not_of(", $") != std::string_view::npos;
     const std::string_view rest = trim(cleaned.substr(number_length(cleaned)));
     const bool rest_cut = !rest.empty() && rest.find_first_not_of("\t\n\r") != std::string_view::npos;
-    const bool commas = commas_misread(text);
-    const bool tab = tab_between_digits(number);
-    const bool near_zero = is_below_normal(number, item);
-    const bool rounded = !near_zero && !digits_kept(number, item);
+    // A value of no digit has nothing more to lose.
+    const bool commas = !no_digit && commas_misread(text);
+    const bool tab = !no_digit && tab_between_digits(number);
+    const bool near_zero = !no_digit && is_below_normal(number, item);
+    const bool rounded = !no_digit && !near_zero && !digits_kept(number, item);
     if ((blank_cut || rest_cut || commas || tab || near_zero || rounded) && wanted(c, Kind::number_cut)) {
         std::string why;
         const auto because = [&](const std::string& r) { why += (why.empty() ? "" : "; ") + r; };
