@@ -323,7 +323,8 @@ bool run_block(Session& s, const Block& b) {
     }
     if (!b.refused) s.coverage.report(s.block_findings, s.report.name);
     check_row_fields(s, b);
-    check_date_forms(s, b);
+    // A block that gets no lines writes no dates (as --all, which stops at the report's end).
+    if (taken > 0) check_date_forms(s, b);
     s.block_findings.write(s.out, b.number);
     return !ran_out;
 }

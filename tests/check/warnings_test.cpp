@@ -350,6 +350,20 @@ TEST(CheckWarnings, KindsOfTheCsvDialectOnly) {
     }
 }
 
+// A block the report never reaches writes no dates: no date-form for it, in the preview and
+// with --all alike.
+TEST(CheckWarnings, NoDateFormForABlockWithoutLines) {
+    testing_support::TempDir dir;
+    dir.write("C.CTL", dos({"* t", "1000", "aaa", "1", "YYYYMMM", "* end"}));
+    dir.write("P.PRN", dos({"abc"}));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--csv", "C.CTL", "P.PRN"}, {"--csv", "--all", "C.CTL", "P.PRN"}}) {
+        const auto r = run_check(dir, args);
+        EXPECT_EQ(r.out.find("[date-form]"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("[report-length]"), std::string::npos) << r.out;
+    }
+}
+
 // Traps of the classic rows that --csv does not have: each fixture shows its kind without
 // --csv, and not with it.
 TEST(CheckWarnings, KindsTheCsvDialectHasNot) {
