@@ -111,11 +111,16 @@ void note_rows_lost(Runtime& rt) {
     if (out == nullptr || out->rows_lost == 0) return;
     const std::int64_t kept = out->rows_kept, lost = out->rows_lost;
     out->rows_lost = 0; // told once
+    const std::string after = kept == 1 ? "it" : "them";
     notice(rt, out->display_name + ": the file holds " +
-                   (kept == 1 ? std::string("the first row") : "the first " + std::to_string(kept) + " rows") +
-                   " of the run, whole; " + (lost == 1 ? "the row after it" : "the " + std::to_string(lost) + " rows after them") +
-                   ", converted, " + (lost == 1 ? "is" : "are") + " lost with the write that failed (the counts above "
-                   "take them in)");
+                   (kept == 0   ? std::string("none of the rows of the run; ")
+                    : kept == 1 ? std::string("the first row of the run, whole; ")
+                                : "the first " + std::to_string(kept) + " rows of the run, whole; ") +
+                   (kept == 0   ? (lost == 1 ? std::string("the row") : "the " + std::to_string(lost) + " rows")
+                    : lost == 1 ? "the row after " + after
+                                : "the " + std::to_string(lost) + " rows after " + after) +
+                   ", converted, " + (lost == 1 ? "is" : "are") +
+                   " lost with the write that failed (the counts above take them in)");
 }
 
 void note_count_line(Runtime& rt, std::string_view line, const LineCount& count) {

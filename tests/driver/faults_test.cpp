@@ -74,9 +74,10 @@ std::string whole_rows_within(const std::string& full, std::size_t limit) {
 
 // The line that says how many rows a failed write lost, at the start of err: [1] the rows kept.
 std::smatch lost_rows_line(const std::string& err) {
-    static const std::regex line("^slatefix: OUT\\.CSV: the file holds (the first row|the first [0-9]+ rows) of the "
-                                 "run, whole; (the row after it|the [0-9]+ rows after them), converted, (is|are) lost with "
-                                 "the write that failed \\(the counts above take them in\\)\n");
+    static const std::regex line("^slatefix: OUT\\.CSV: the file holds (the first row of the run, whole|the first "
+                                 "[0-9]+ rows of the run, whole|none of the rows of the run); (the row|the [0-9]+ rows)"
+                                 "( after it| after them)?, converted, (is|are) lost with the write that failed \\(the "
+                                 "counts above take them in\\)\n");
     std::smatch m;
     std::regex_search(err, m, line);
     return m;
@@ -126,7 +127,9 @@ TEST_P(DiskFull, AtEveryBlockAndOddSizesKeepsTheWholeRowsThatFitAndReportsError6
         const std::smatch lost = lost_rows_line(r.err);
         if (!lost.empty()) {
             ++lost_told;
-            EXPECT_EQ(lost[1].str(), kept_rows == 1 ? "the first row" : "the first " + std::to_string(kept_rows) + " rows");
+            EXPECT_EQ(lost[1].str(), kept_rows == 0   ? std::string("none of the rows of the run")
+                                     : kept_rows == 1 ? std::string("the first row of the run, whole")
+                                                      : "the first " + std::to_string(kept_rows) + " rows of the run, whole");
             EXPECT_EQ(r.err.substr(static_cast<std::size_t>(lost.length(0))), "slatefix: OUT.CSV: Disk full\n");
         } else {
             EXPECT_EQ(r.err, "slatefix: OUT.CSV: Disk full\n");
