@@ -205,16 +205,16 @@ namespace {
 // Whether text holds a byte below 32 or 127, which the screen does not just show, or on a
 // terminal one of 128 and above, which may be a C1 control: a word at a time (a report line
 // rarely holds one).
-bool has_control_bytes(std::string_view text, bool terminal) {
+template <bool Terminal> bool has_control_bytes(std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
-    const std::uint64_t high = terminal ? 0x80 * bytes::Ones : 0;
+    constexpr std::uint64_t High = Terminal ? 0x80 * bytes::Ones : 0;
     for (; end - p >= 8; p += 8) {
         const std::uint64_t w = bytes::load8(p);
-        if ((bytes::any_below(w, 32) | bytes::any_below(w ^ (127 * bytes::Ones), 1) | (w & high)) != 0) return true;
+        if ((bytes::any_below(w, 32) | bytes::any_below(w ^ (127 * bytes::Ones), 1) | (w & High)) != 0) return true;
     }
     for (; p < end; ++p)
-        if (!shown_as_is(*p) || (terminal && static_cast<unsigned char>(*p) >= 0x80)) return true;
+        if (!shown_as_is(*p) || (Terminal && static_cast<unsigned char>(*p) >= 0x80)) return true;
     return false;
 }
 
@@ -223,7 +223,7 @@ bool has_control_bytes(std::string_view text, bool terminal) {
 // The usual echo whole: 60 instructions a line fewer on layout 1, 149 on layout 2 (5 % and
 // 7 % less user time).
 void screen_write_items(Screen& screen, std::string_view bytes, const std::uint32_t* ends, int count) {
-    if (!has_control_bytes(bytes, screen.is_terminal)) {
+    if (screen.is_terminal ? !has_control_bytes<true>(bytes) : !has_control_bytes<false>(bytes)) {
         // The fit check of each item where it would fall: none moves down, and on a terminal
         // the last one ends short of the right edge, so nothing wraps.
         int column = screen.column;

@@ -133,10 +133,12 @@ CsvDate write_csv_date_of(const CompactParts& numbers, unsigned present, DateFor
     const bool has_date = (present & 0b111) != 0;
     const bool any_digit = (digits[0] | digits[1] | digits[2] | digits[3] | digits[4] | digits[5]) != 0;
     const bool any_nonzero = (value[0] | value[1] | value[2] | value[3] | value[4] | value[5]) != 0;
-    // A year of one or two digits without a month or day (a year column) is a year at 00 too:
-    // 2000, not a date left out.
-    const bool short_year_alone = (present & 0b111) == 1 && digits[Year] != 0 && digits[Year] <= 2;
-    if (present == 0 || !(has_date ? any_nonzero || short_year_alone : any_digit)) return CsvDate::empty;
+    if (present == 0 || !(has_date ? any_nonzero : any_digit)) [[unlikely]] {
+        // A year of one or two digits without a month or day (a year column) is a year at 00
+        // too: 2000, not a date left out.
+        const bool short_year_alone = (present & 0b111) == 1 && digits[Year] != 0 && digits[Year] <= 2;
+        if (!(has_date && short_year_alone)) return CsvDate::empty;
+    }
 
     // The parts written, from the largest to the smallest the template has, with the ones
     // missing between filled in; time parts start at the hour.
