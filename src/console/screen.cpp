@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "base/bytes.h"
+#include "base/escape.h"
 #include "base/ending.h"
 #include "base/signals.h"
 #include "console/terminal.h"
@@ -156,6 +157,13 @@ void screen_write_text(Screen& screen, std::string_view text) {
                 screen.column += static_cast<int>(j - i);
                 screen.utf8_left = 0;
                 i = j;
+                continue;
+            }
+            // A C1 control written as UTF-8 goes as two "?", one for each of its columns here.
+            if (is_c1_character(text, i)) {
+                put_terminal(screen, '?');
+                put_terminal(screen, '?');
+                i += 2;
                 continue;
             }
             put_char(screen, text[i++]);

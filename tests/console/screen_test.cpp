@@ -101,10 +101,10 @@ TEST(Screen, ControlBytes) {
         // C1 controls (CSI is 155) as the byte or as the UTF-8 character C2 9B; other UTF-8
         // characters whole, their bytes of 128 to 159 too (the euro sign, E2 82 AC).
         {"a\x9b" "2Jb", "a?2Jb", "a\x9b" "2Jb", 5, 5},
-        {"a\xc2\x9b" "2Jb", "a\xc2?2Jb", "a\xc2\x9b" "2Jb", 6, 6},
+        {"a\xc2\x9b" "2Jb", "a??2Jb", "a\xc2\x9b" "2Jb", 6, 6},
         {"\xe2\x82\xac \xc3\xa9 \xc2\xa0", "\xe2\x82\xac \xc3\xa9 \xc2\xa0", "\xe2\x82\xac \xc3\xa9 \xc2\xa0", 9, 9},
         {"\xe2\x82\x82\x9d", "\xe2\x82\x82?", "\xe2\x82\x82\x9d", 4, 4},
-        {"\xc2\x85\n\x85", "\xc2?\r\n?", "\xc2\x85\r\n\x85", 1, 1},
+        {"\xc2\x85\n\x85", "??\r\n?", "\xc2\x85\r\n\x85", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
