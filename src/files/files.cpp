@@ -477,6 +477,10 @@ template <class Line> void read_line_into(FileChannel& ch, Line line) {
                     note_cr_alone(ch, cr_at);
             } else {
                 ch.cr_ended_data = true;
+                // The CR of an LF CR as the data's last byte ends an empty line all the same,
+                // which the block counts count: the last buffer's end tells.
+                if (ch.lf_ends_line && ch.ends_cr_after_lf) [[unlikely]]
+                    if (ch.lf_cr_lines++ == 0) ch.first_lf_cr = ch.lines_read + 1;
             }
             break;
         }

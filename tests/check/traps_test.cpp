@@ -226,11 +226,11 @@ std::vector<TrapCase> trap_cases() {
     }
 
     // With --csv an LF CR line end ends the line and, at its CR, an empty one, which counts
-    // against the blocks (not the last, which nothing follows). The classic reading keeps LF CR
-    // inside its line, as the LF line ends it warns of.
+    // against the blocks (the last too). The classic reading keeps LF CR inside its line, as the
+    // LF line ends it warns of.
     c.push_back({"csv_lf_cr_line_ends", "9\r\naaaaaaaa nn\r\n* end\r\n", "A  1\n\rB  2\n\rC  3\n\r",
                  {"--all", "--csv"}, 1,
-                 "P.PRN:2: warning: 2 lines are empty, each made by the CR of an LF CR line end, the first here: the "
+                 "P.PRN:2: warning: 3 lines are empty, each made by the CR of an LF CR line end, the first here: the "
                  "LF ends the line before and the CR this one, so every line after it counts one more against the "
                  "blocks' counts; give the file LF line ends, e.g. sed 's/^\\r//' old > new [line-ends]\n" +
                      summary(6, 1, "  line-ends       warning        1 line\n", "0 errors, 1 warning")});
