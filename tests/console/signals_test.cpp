@@ -261,57 +261,42 @@ TEST(SignalsOnATerminal, ADeadlySignalAtAPromptGivesTheTerminalBack) {
     }
 }
 
-// Suspended at a prompt, the terminal has its own mode while the program is stopped; resumed,
-// the prompt takes keys again in raw mode.
-TEST(SignalsOnATerminal, SuspendAndResumeAtAPrompt) {
-    PromptFolder f;
-    PtySession s;
-    start_at_prompt(s, f, true);
-    ASSERT_TRUE(wait_for_output(s, AskInput));
-    ASSERT_TRUE(wait_for_raw_mode(s));
-    const pid_t job = program_pid(s);
-    ASSERT_NE(job, s.pid);
-    kill(job, SIGTSTP);
-    ASSERT_TRUE(wait_until(s, [&] { return process_state(job) == 'T'; }));
-    EXPECT_TRUE(wait_until(s, [&] { return same_mode(current_mode(s), s.initial); }))
-        << "stopped with the terminal raw";
-    kill(job, SIGCONT);
-    ASSERT_TRUE(wait_for_raw_mode(s));
-    // The shell has written over the screen meanwhile: the prompt shows again.
-    ASSERT_TRUE(wait_for_output(s, std::string("\r\n") + AskInput));
-    send_keys(s, "in.prn\r");
-    ASSERT_TRUE(wait_for_output(s, AskOutput));
-    send_keys(s, "out.csv\r");
-    ASSERT_TRUE(wait_for_exit(s));
-    EXPECT_EQ(s.status, 0);
-    EXPECT_TRUE(f.dir.exists("out.csv"));
-    EXPECT_TRUE(same_mode(current_mode(s), s.initial));
-}
-
-// Ctrl-Z at a prompt stops the program as it would outside raw mode, the terminal in its own
-// mode meanwhile; continued, the prompt and what was typed show again, and typing goes on.
-TEST(SignalsOnATerminal, CtrlZAtAPromptStopsAndShowsThePromptAgain) {
-    PromptFolder f;
-    PtySession s;
-    start_at_prompt(s, f, true);
-    ASSERT_TRUE(wait_for_output(s, AskInput));
-    ASSERT_TRUE(wait_for_raw_mode(s));
-    const pid_t job = program_pid(s);
-    send_keys(s, "in.p\x1a");
-    ASSERT_TRUE(wait_until(s, [&] { return process_state(job) == 'T'; }));
-    EXPECT_TRUE(wait_until(s, [&] { return same_mode(current_mode(s), s.initial); }))
-        << "stopped with the terminal raw";
-    kill(job, SIGCONT);
-    ASSERT_TRUE(wait_for_output(s, std::string("\r\n") + AskInput + "in.p"));
-    ASSERT_TRUE(wait_for_raw_mode(s));
-    send_keys(s, "rn\r");
-    ASSERT_TRUE(wait_for_output(s, AskOutput));
-    send_keys(s, "out.csv\r");
-    ASSERT_TRUE(wait_for_exit(s));
-    EXPECT_EQ(s.status, 0);
-    EXPECT_TRUE(f.dir.exists("out.csv"));
-    EXPECT_EQ(s.output.find('\a'), std::string::npos) << "Ctrl-Z is no bell now";
-    EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+// Stopped at a prompt, from outside (SIGTSTP) or by Ctrl-Z typed there, the terminal has its
+// own mode while the program is stopped; continued, the prompt and what was typed show again
+// (the shell has written over the screen meanwhile), and typing goes on in raw mode.
+TEST(SignalsOnATerminal, StoppedAtAPromptAndContinued) {
+    const struct {
+        const char* what;
+        std::string typed; // before the stop
+        bool ctrl_z;
+    } cases[] = {{"a stop from outside", "", false}, {"ctrl-z", "in.p", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PromptFolder f;
+        PtySession s;
+        start_at_prompt(s, f, true);
+        ASSERT_TRUE(wait_for_output(s, AskInput));
+        ASSERT_TRUE(wait_for_raw_mode(s));
+        const pid_t job = program_pid(s);
+        ASSERT_NE(job, s.pid);
+        send_keys(s, c.typed);
+        if (c.ctrl_z) send_keys(s, "\x1a");
+        else kill(job, SIGTSTP);
+        ASSERT_TRUE(wait_until(s, [&] { return process_state(job) == 'T'; }));
+        EXPECT_TRUE(wait_until(s, [&] { return same_mode(current_mode(s), s.initial); }))
+            << "stopped with the terminal raw";
+        kill(job, SIGCONT);
+        ASSERT_TRUE(wait_for_output(s, std::string("\r\n") + AskInput + c.typed));
+        ASSERT_TRUE(wait_for_raw_mode(s));
+        send_keys(s, std::string("in.prn").substr(c.typed.size()) + "\r");
+        ASSERT_TRUE(wait_for_output(s, AskOutput));
+        send_keys(s, "out.csv\r");
+        ASSERT_TRUE(wait_for_exit(s));
+        EXPECT_EQ(s.status, 0);
+        EXPECT_TRUE(f.dir.exists("out.csv"));
+        EXPECT_EQ(s.output.find('\a'), std::string::npos) << "Ctrl-Z is no bell";
+        EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+    }
 }
 
 // Stopped and continued at the key pause, its text shows again; a key still ends it.
