@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -15,9 +16,11 @@
 #include "convert/columns.h"
 #include "convert/csv_date.h"
 #include "convert/date_serial.h"
+#include "numbers/csv_number.h"
 #include "numbers/csv_number_scan.h"
 #include "numbers/number_digits.h"
 #include "numbers/number_scan.h"
+#include "numbers/numbers.h"
 
 namespace slatefix::check {
 
@@ -26,13 +29,10 @@ namespace {
 // A number too near 0 for an 8-byte number (see below_normal), told from the item written
 // (" 0 ", " 9.99988867182683D-321 ", "5e-324"): its value is read again only where the item
 // is 0 or has an exponent of -300 and below.
-bool is_below_normal(std::string_view read, std::string_view item) {
-    const std::string_view t = trim(item);
-    const bool small = t == "0" || t.find("D-3") != std::string_view::npos || t.find("e-3") != std::string_view::npos;
-    if (!small) return false;
-    std::string e(t);
-    std::replace(e.begin(), e.end(), 'D', 'e');
-    return below_normal(read, item, std::strtod(e.c_str(), nullptr));
+// Whether the number read came out nearer 0 than an 8-byte number holds, by its value as the
+// run reads it (not its item's 16 digits, which may fall below where the value does not).
+bool is_below_normal(std::string_view read, std::string_view item, double value) {
+    return std::fabs(value) < std::numeric_limits<double>::min() && below_normal(read, item, value);
 }
 
 constexpr std::string_view TooNearZero =
@@ -120,7 +120,7 @@ void check_number(const LineContext& c, int i, const FieldSpec& field, std::stri
     // A value of no digit has nothing more to lose.
     const bool commas = !no_digit && commas_misread(text);
     const bool tab = !no_digit && tab_between_digits(number);
-    const bool near_zero = !no_digit && is_below_normal(number, item);
+    const bool near_zero = !no_digit && is_below_normal(number, item, parse_number(number));
     const bool rounded = !no_digit && !near_zero && !digits_kept(number, item);
     if ((blank_cut || rest_cut || commas || tab || near_zero || rounded) && wanted(c, Kind::number_cut)) {
         std::string why;
@@ -504,7 +504,8 @@ void check_csv_number(const LineContext& c, int i, const FieldSpec& field, std::
     const std::size_t read = csv_number_length(text);
     const std::string_view rest = trim(text.substr(read));
     // Every way the value differs from the text, in one warning, as slatefix counts each.
-    const bool near_zero = is_below_normal(text.substr(0, read), item);
+    double amount = 0;
+    const bool near_zero = read_csv_number(text, amount) && is_below_normal(text.substr(0, read), item, amount);
     const bool rounded = !near_zero && !digits_kept(text.substr(0, read), item);
     const bool commas = commas_misread(text);
     if ((!rest.empty() || commas || near_zero || rounded) && wanted(c, Kind::number_cut)) {

@@ -162,6 +162,13 @@ std::vector<TrapCase> trap_cases() {
                              "  number-cut      warning        2 lines in 1 block\n"
                              "  d-exponent      warning        1 line  in 1 block\n",
                              "0 errors, 3 warnings")});
+    // The smallest normal number is no number too near 0, though its row's 16 digits are below it.
+    c.push_back({"the_smallest_normal_number", "1\r\nnnnnnnnnnnnnnnnnnnnnnnnn\r\n* end\r\n", "2.2250738585072014E-308\r\n",
+                 {"--all", "--ignore=d-exponent"}, 1,
+                 "P.PRN:1:1: warning: number field 1 (columns 1-24) reads '2.2250738585072014E-308' as "
+                 "2.225073858507201D-308: it has more significant digits than the row keeps (16) or an 8-byte number "
+                 "holds (15 to 17), the rest rounded [number-cut]\n" +
+                     summary(1, 1, "  number-cut      warning        1 line  in 1 block\n", "0 errors, 1 warning")});
     // Every way a number's value differs from its text, in one warning, as slatefix counts
     // each: a comma that is no thousands separator and a tab between digits; digits past the
     // 16th and the text after them.
