@@ -1,5 +1,7 @@
 #include "check/output_name.h"
 
+#include <array>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,9 +29,10 @@ std::string output_name_trouble(FileTable& files, std::string_view name) {
         if (name.empty()) return ends_with(Error::bad_file_name_or_number, "the OUTPUT FILE line names no file");
         return ends_with(static_cast<Error>(e.error_number), "the OUTPUT FILE line's name is not allowed");
     }
-    const std::string given(name);
+    std::string given(name);
     struct stat st {};
     const bool exists = ::stat(given.c_str(), &st) == 0;
+    const int stat_error = errno;
     for (const int number : {ControlFile, ReportFile}) {
         const FileChannel* ch = channel_of(files, number);
         if (ch == nullptr || !ch->is_regular) continue;
@@ -42,6 +45,18 @@ std::string output_name_trouble(FileTable& files, std::string_view name) {
     if (exists) {
         if (::access(given.c_str(), W_OK) != 0) return ends_with(Error::path_file_access_error, "the OUTPUT FILE line names a file that cannot be written");
         return {};
+    }
+    // A link to no file: the opening follows it, and creates the file it names where its
+    // folder is; a loop of links leads nowhere.
+    if (struct stat link {}; ::lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (stat_error == ELOOP)
+            return ends_with(Error::path_not_found, "the OUTPUT FILE line names a link that leads to itself");
+        std::array<char, 4096> target{};
+        const ssize_t n = ::readlink(given.c_str(), target.data(), target.size() - 1);
+        if (n <= 0) return {};
+        const std::string to(target.data(), static_cast<std::size_t>(n));
+        const auto at = given.rfind('/');
+        given = to.front() == '/' || at == std::string::npos ? to : given.substr(0, at + 1) + to;
     }
     const auto slash = given.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : given.substr(0, slash);

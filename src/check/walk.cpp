@@ -326,7 +326,7 @@ int check_files(Session& s) {
     if (headers)
         if (const std::string trouble = output_name_trouble(s.files, output_name); !trouble.empty())
             file_finding(s, Kind::header, Severity::error, s.control.name, output_line, 0,
-                         trouble + ", unless its command line names the output file");
+                         trouble + ", unless slatefix's command line gives the output file");
 
     std::int64_t pending_no = s.control.lines;
     int blocks = 0;

@@ -9,6 +9,7 @@
 #include "base/escape.h"
 #include "base/ending.h"
 #include "base/signals.h"
+#include "base/utf8.h"
 #include "console/terminal.h"
 
 namespace slatefix {
@@ -46,7 +47,7 @@ void advance(Screen& s) {
 void new_line(Screen& s) {
     put_raw(s, "\r\n");
     s.column = 0;
-    s.utf8_left = 0;
+    s.utf8_size = 0;
     if (s.is_terminal) {
         // A clock read a line (a few nanoseconds), not a write a line.
         if (now_ns() >= s.flush_due_ns) screen_flush(s);
@@ -68,7 +69,7 @@ void put_redirected(Screen& s, char c) {
 
 void put_terminal(Screen& s, char c) {
     const auto code = static_cast<unsigned char>(c);
-    if (code < 0x80) s.utf8_left = 0;
+    if (code < 0x80) s.utf8_size = 0;
     switch (code) {
     case 7: put_raw(s, "\a"); return;
     case 9: {
@@ -97,14 +98,16 @@ void put_terminal(Screen& s, char c) {
     // UTF-8 character C2 9B; the bytes of other UTF-8 characters (the euro sign is E2 82 AC)
     // go as they are.
     if (code < 32 || code == 127) c = '?';
-    if (code >= 0x80 && code < 0xC0 && s.utf8_left > 0) {
-        --s.utf8_left;
-        if (s.utf8_c2 && code < 0xA0) c = '?';
-        s.utf8_c2 = false;
-    } else {
-        s.utf8_left = code < 0xC2 || code >= 0xF5 ? 0 : code < 0xE0 ? 1 : code < 0xF0 ? 2 : 3;
-        s.utf8_c2 = code == 0xC2;
-        if (code >= 0x80 && code < 0xA0) c = '?';
+    if (code >= 0x80) {
+        if (s.utf8_size > 0 && utf8_continues(s.utf8_lead, static_cast<std::size_t>(s.utf8_at), code)) {
+            if (s.utf8_lead == 0xC2 && code < 0xA0) c = '?';
+            if (++s.utf8_at == s.utf8_size) s.utf8_size = 0;
+        } else {
+            s.utf8_lead = code;
+            s.utf8_size = static_cast<int>(utf8_lead_size(code));
+            s.utf8_at = 1;
+            if (s.utf8_size == 0 && code < 0xA0) c = '?';
+        }
     }
     put_raw(s, std::string_view(&c, 1));
     advance(s);
@@ -155,7 +158,7 @@ void screen_write_text(Screen& screen, std::string_view text) {
             if (j > i) {
                 put_raw(screen, text.substr(i, j - i));
                 screen.column += static_cast<int>(j - i);
-                screen.utf8_left = 0;
+                screen.utf8_size = 0;
                 i = j;
                 continue;
             }
@@ -246,7 +249,7 @@ void screen_write_items(Screen& screen, std::string_view bytes, const std::uint3
         if (i == count && (!screen.is_terminal || column < screen.width)) {
             put_raw(screen, bytes);
             screen.column = column;
-            if (!bytes.empty()) screen.utf8_left = 0;
+            if (!bytes.empty()) screen.utf8_size = 0;
             return;
         }
     }

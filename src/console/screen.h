@@ -27,10 +27,11 @@ struct Screen {
     // flushes; 0 until the first flush, so that the first line end flushes.
     std::int64_t flush_due_ns = 0;
     int window_changes_seen = 0; // the terminal's width was read after this many changes
-    // Terminal: of the UTF-8 character the text is in, the bytes still to come, and whether
-    // its first was C2 (C2 80 to C2 9F are C1 controls), for the bytes 128 to 159.
-    int utf8_left = 0;
-    bool utf8_c2 = false;
+    // Terminal: the UTF-8 character the text is in (its first byte, its size, 0 for none, and
+    // the bytes of it so far), for the bytes 128 to 159: C1 controls unless within one.
+    unsigned char utf8_lead = 0;
+    int utf8_size = 0;
+    int utf8_at = 0;
 };
 
 // A person watching cannot tell a flush per line from one every 40 ms; a write per line of

@@ -112,10 +112,14 @@ void note_rows_lost(Runtime& rt) {
     const std::int64_t kept = out->rows_kept, lost = out->rows_lost;
     out->rows_lost = 0; // told once
     const std::string after = kept == 1 ? "it" : "them";
+    // A pipe cannot be cut back to the end of its last whole row.
+    const std::string torn = !out->is_regular && out->flushed > out->kept_end
+                                 ? (kept == 0 ? " but the start of one" : ", and the start of the next")
+                                 : "";
     notice(rt, out->display_name + ": the file holds " +
-                   (kept == 0   ? std::string("none of the rows of the run; ")
-                    : kept == 1 ? std::string("the first row of the run, whole; ")
-                                : "the first " + std::to_string(kept) + " rows of the run, whole; ") +
+                   (kept == 0   ? "none of the rows of the run" + torn + "; "
+                    : kept == 1 ? "the first row of the run, whole" + torn + "; "
+                                : "the first " + std::to_string(kept) + " rows of the run, whole" + torn + "; ") +
                    (kept == 0   ? (lost == 1 ? std::string("the row") : "the " + std::to_string(lost) + " rows")
                     : lost == 1 ? "the row after " + after
                                 : "the " + std::to_string(lost) + " rows after " + after) +

@@ -504,9 +504,10 @@ bool at_end(FileTable& files, int number) { return at_end(checked(files, number)
 PipeRest pipe_rest(FileChannel& ch) {
     if (ch.pos < ch.count) return PipeRest::some;
     if (!ch.more_data || ch.handle < 0) return PipeRest::none;
+    // A writer that has sent its last line ends a moment later: a quarter of a second, once.
     pollfd p{ch.handle, POLLIN, 0};
     int ready;
-    while ((ready = ::poll(&p, 1, 0)) < 0 && errno == EINTR) {}
+    while ((ready = ::poll(&p, 1, 250)) < 0 && errno == EINTR && pending_signal == 0) {}
     if (ready <= 0) return PipeRest::unknown;
     // Readable, or its writer gone: a read tells which without waiting.
     ssize_t n;

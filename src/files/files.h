@@ -86,7 +86,7 @@ struct FileChannel {
     std::array<std::uint16_t, FileBufferSize> row_ends{};
     int row_end_count = 0;
     // Output: the whole rows the system has taken, and those a failed write left in the
-    // buffer, lost with it.
+    // buffer (whole or begun), lost with it.
     std::int64_t rows_kept = 0;
     int rows_lost = 0;
     // Input: called before each read that refills the buffer. The run sets it for a terminal
@@ -143,8 +143,9 @@ void write_row(FileTable& files, int number, std::string_view row);
 // The same three for an open channel of the right mode that the caller holds: the run looks
 // its report and output file up once, not for every line.
 bool at_end(FileChannel& ch);
-// For a pipe read to the end of its buffer: whether more data waits, without waiting for it
-// (a writer that has not ended and sends nothing now: unknown). What it reads is not kept.
+// For a pipe read to the end of its buffer: whether more data waits, waiting a quarter of a
+// second at most (a writer that has not ended and sends nothing by then: unknown). What it
+// reads is not kept.
 enum class PipeRest { none, some, unknown };
 PipeRest pipe_rest(FileChannel& ch);
 void read_line(FileChannel& ch, LineBuffer& line);

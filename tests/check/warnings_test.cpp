@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 #include "check/check_run.h"
 
@@ -458,7 +460,7 @@ TEST(CheckWarnings, OutputFileOfTheHeaderLines) {
     testing_support::TempDir dir;
     dir.write("P.PRN", dos({"one"}));
     ASSERT_EQ(::mkdir(dir.file("SUB").c_str(), 0755), 0);
-    const std::string tail = " before it converts anything, unless its command line names the output file [header]";
+    const std::string tail = " before it converts anything, unless slatefix's command line gives the output file [header]";
     const struct {
         const char* name;
         std::string error;
@@ -481,6 +483,18 @@ TEST(CheckWarnings, OutputFileOfTheHeaderLines) {
             EXPECT_EQ(r.status, 2) << r.out;
             EXPECT_TRUE(has_line(r.out, "C.CTL:2: error: " + c.error + tail)) << r.out;
         }
+    }
+    // Links: one to a file in a folder that does not exist, one that leads to itself.
+    ASSERT_EQ(::symlink("NODIR/X.CSV", dir.file("DANGLING.CSV").c_str()), 0);
+    ASSERT_EQ(::symlink("LOOP", dir.file("LOOP").c_str()), 0);
+    for (const auto& [name, error] : {std::pair<std::string, std::string>{"DANGLING.CSV", "the OUTPUT FILE line names a file in a folder that does not exist"},
+                                      {"LOOP", "the OUTPUT FILE line names a link that leads to itself"}}) {
+        SCOPED_TRACE(name);
+        dir.write("C.CTL", dos({"INPUT FILE          P.PRN", "OUTPUT FILE         " + name, "aaaaa", "* end"}));
+        const auto r = run_check(dir, {"C.CTL"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(has_line(r.out, "C.CTL:2: error: " + error + ": slatefix ends with Path not found (error 76)" + tail))
+            << r.out;
     }
     dir.write("C.CTL", dos({"INPUT FILE          P.PRN", "OUTPUT FILE         SUB/O.CSV", "aaaaa", "* end"}));
     EXPECT_EQ(run_check(dir, {"C.CTL"}).status, 0);

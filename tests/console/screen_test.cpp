@@ -104,6 +104,10 @@ TEST(Screen, ControlBytes) {
         {"a\xc2\x9b" "2Jb", "a??2Jb", "a\xc2\x9b" "2Jb", 6, 6},
         {"\xe2\x82\xac \xc3\xa9 \xc2\xa0", "\xe2\x82\xac \xc3\xa9 \xc2\xa0", "\xe2\x82\xac \xc3\xa9 \xc2\xa0", 9, 9},
         {"\xe2\x82\x82\x9d", "\xe2\x82\x82?", "\xe2\x82\x82\x9d", 4, 4},
+        // A byte a character may not have there starts no character of it: E0 9B, ED A0 9B.
+        {"\xe0\x9b" "1", "\xe0?1", "\xe0\x9b" "1", 3, 3},
+        {"\xed\xa0\x9b", "\xed\xa0?", "\xed\xa0\x9b", 3, 3},
+        {"\xf4\x9b", "\xf4?", "\xf4\x9b", 2, 2},
         {"\xc2\x85\n\x85", "??\r\n?", "\xc2\x85\r\n\x85", 1, 1},
     };
     for (const auto& c : cases) {

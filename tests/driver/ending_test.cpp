@@ -78,13 +78,14 @@ std::string rows_lost(const std::string& name, int kept, int lost) {
            "above take them in)\n";
 }
 
+// 66 rows fit; two more end in the buffer the full disk refuses, and a third begins there.
 TEST(Ending, DiskFullWhileWritingKeepsTheWholeRowsWritten) {
     TempDir dir;
     const RunResult r = probe({"end", dir.file("out.csv"), "100"}, 2000);
     EXPECT_FALSE(r.signaled);
     EXPECT_EQ(r.status, 61);
     EXPECT_EQ(mask_addresses(r.out), "\r\nDisk full in module SLATEFIX at address XXXX:XXXX\r\n");
-    EXPECT_EQ(r.err, rows_lost(dir.file("out.csv"), 66, 2) + "slatefix: " + dir.file("out.csv") + ": Disk full\n");
+    EXPECT_EQ(r.err, rows_lost(dir.file("out.csv"), 66, 3) + "slatefix: " + dir.file("out.csv") + ": Disk full\n");
     EXPECT_EQ(dir.read("out.csv"), rows(66));
 }
 

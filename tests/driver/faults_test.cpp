@@ -198,6 +198,8 @@ TEST(DiskFull, DuringAFirstRowLongerThanABufferTheOldContentIsLostAndSaid) {
     EXPECT_EQ(r.status, 61) << r.err;
     EXPECT_EQ(r.err, "slatefix: OUT.CSV: the run ended before its first row was whole, after the 13 bytes the file "
                      "held before had been cut off: they are lost\n"
+                     "slatefix: OUT.CSV: the file holds none of the rows of the run; the row, converted, is lost with "
+                     "the write that failed (the counts above take them in)\n"
                      "slatefix: OUT.CSV: Disk full\n");
     EXPECT_EQ(dir.read("OUT.CSV"), "");
 }
