@@ -78,8 +78,9 @@ bool commas_misread(std::string_view text) {
     bool point = false;
     bool value = false; // a digit that is not 0 so far
     const auto three_since = [&] { return group < 0 || digits - group == 3; };
+    // From the number's first digit: blanks and a "$" before it ("$ 12,34") are passed over.
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '$')) ++i;
     for (; i < text.size() && text[i] != ' '; ++i) {
         const char c = text[i];
         if (is_digit(c)) {
