@@ -115,8 +115,9 @@ void lone_lf_to_cr(FileChannel& ch) {
         }
     }
     ch.ended_with_cr = end[-1] == CR && end - 1 != made;
-    // For the next buffer: its first CR may follow this one's last LF, or be none of the file.
-    const auto lf_at = [&](std::ptrdiff_t i) { return i < 0 ? ch.tail_lf : buf[i] == LF || made_at(ch, i); };
+    // For the next buffer: its first CR may follow this one's last lone LF, or be none of the
+    // file. (An LF left as it is follows a CR: the CR after a CR LF is a CR alone.)
+    const auto lf_at = [&](std::ptrdiff_t i) { return i < 0 ? ch.tail_lf : made_at(ch, i); };
     const std::ptrdiff_t last = end - buf - 1;
     ch.ends_lf = lf_at(last);
     ch.ends_cr_alone = ch.ended_with_cr && !lf_at(last - 1);
@@ -179,8 +180,7 @@ constexpr std::uint8_t LfWaits = 1, NulWaits = 2, CrGoesOn = 4; // CrGoesOn: rig
         } else if (made_at(ch, cr_at)) {
             return;
         } else {
-            after_lf = cr_at == 0 ? ch.tail_lf
-                                  : ch.buffer[static_cast<std::size_t>(cr_at - 1)] == LF || made_at(ch, cr_at - 1);
+            after_lf = cr_at == 0 ? ch.tail_lf : made_at(ch, cr_at - 1);
         }
         if (after_lf) {
             if (ch.lf_cr_lines++ == 0) ch.first_lf_cr = ch.lines_read + 1;

@@ -66,7 +66,7 @@ struct FileChannel {
     std::int64_t lf_cr_lines = 0;     // with lf_ends_line: empty lines a CR right after an LF
     std::int64_t first_lf_cr = 0;     // ended (LF CR line ends), and the first of them
     // With lf_ends_line: bit i set where byte i of the buffer is a CR made of a lone LF; of
-    // the buffer before: whether its last byte was an LF (or a CR made of one), and whether
+    // the buffer before: whether its last byte was such a CR, and whether
     // it was a CR of the file that may end a line alone (not one right after such an LF), or
     // one right after such an LF; the ends_ ones are this buffer's, for the next.
     std::array<std::uint64_t, FileBufferSize / 64> made_cr{};

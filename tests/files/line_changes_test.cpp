@@ -150,6 +150,8 @@ TEST(LineChanges, CrAloneLineEndsCounted) {
         {"lone lfs", "a\nb\nc\n", 0, 0, 0, 0, 0, 0},
         {"lf cr", "a\n\rb\n\rc\r\n", 0, 0, 0, 0, 2, 2},
         {"lf cr lf: an empty line of the file", "a\n\r\nb\n", 0, 0, 0, 0, 0, 0},
+        {"cr lf, then a cr alone", "a\r\n\rb\r\n", 1, 2, 1, 2, 0, 0},
+        {"cr lf over the buffer's edge, then a cr alone", Edge + "\r\n\rb\r\n", 1, 2, 1, 2, 0, 0},
         {"lf cr at the end of the data", "a\n\rb\n\r", 0, 0, 0, 0, 2, 2},
         {"lf cr at the end of the data and of a buffer", Edge2 + "\n\r", 0, 0, 0, 0, 1, 2},
         {"cr at the buffer's last byte", Edge + "\r_\r\nb\r\n", 1, 1, 1, 1, 0, 0},
