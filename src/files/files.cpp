@@ -223,13 +223,13 @@ namespace {
 // The first read of a pipe may bring less than what the start of the file tells: a byte order
 // mark in pieces, or LFs before a CR that is still to come (the line they are in waits for it
 // anyway). It reads on while what it has is the start of a mark, or (the classic reading) holds
-// an LF and no CR, until the buffer is full or the data ends.
+// no CR, until the buffer is full or the data ends.
 [[gnu::cold, gnu::noinline]] ssize_t complete_first_read(FileChannel& ch, ssize_t n) {
     static constexpr std::string_view Mark = "\xEF\xBB\xBF";
     const auto wants_more = [&] {
         const std::string_view got(ch.buffer.data(), static_cast<std::size_t>(n));
         if (n < 3 && got == Mark.substr(0, static_cast<std::size_t>(n))) return true;
-        return !ch.lf_ends_line && got.find(LF) != got.npos && got.find(CR) == got.npos;
+        return !ch.lf_ends_line && got.find(CR) == got.npos;
     };
     while (n < ch.buffer_size && wants_more()) {
         const ssize_t m = ::read(ch.handle, ch.buffer.data() + n, static_cast<std::size_t>(ch.buffer_size - n));

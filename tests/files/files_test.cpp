@@ -214,6 +214,7 @@ TEST(ReadLine, StartOfAPipeInPieces) {
         {"mark, classic", false, {"\xEF", "\xBB", "\xBF" "ab\r\n"}, "\xEF\xBB\xBF" "ab", true, false},
         {"an lf before the first cr", false, {"ab\ncd", "\r\nef\r\n"}, "ab\ncd", false, false},
         {"lf line ends", false, {"ab\ncd\n"}, "ab\ncd\n", false, true},
+        {"lf line ends, the first read before the first lf", false, {"ab", "c\nd\n"}, "abc\nd\n", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
