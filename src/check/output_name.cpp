@@ -46,11 +46,10 @@ std::string output_name_trouble(FileTable& files, std::string_view name) {
         if (::access(given.c_str(), W_OK) != 0) return ends_with(Error::path_file_access_error, "the OUTPUT FILE line names a file that cannot be written");
         return {};
     }
-    // A link to no file: the opening follows it, and creates the file it names where its
-    // folder is; a loop of links leads nowhere.
-    if (struct stat link {}; ::lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        if (stat_error == ELOOP)
-            return ends_with(Error::path_not_found, "the OUTPUT FILE line names a link that leads to itself");
+    // A link to no file: the opening follows it (link by link), and creates the file the last
+    // one names where its folder is; a loop of links leads nowhere.
+    if (stat_error == ELOOP) return ends_with(Error::path_not_found, "the OUTPUT FILE line names a loop of links");
+    for (struct stat link {}; ::lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode);) {
         std::array<char, 4096> target{};
         const ssize_t n = ::readlink(given.c_str(), target.data(), target.size() - 1);
         if (n <= 0) return {};
@@ -58,6 +57,8 @@ std::string output_name_trouble(FileTable& files, std::string_view name) {
         const auto at = given.rfind('/');
         given = to.front() == '/' || at == std::string::npos ? to : given.substr(0, at + 1) + to;
     }
+    if (given.back() == '/')
+        return ends_with(Error::path_file_access_error, "the OUTPUT FILE line names a folder (a link to one)");
     const auto slash = given.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : given.substr(0, slash);
     struct stat dir {};

@@ -228,6 +228,7 @@ namespace {
     static constexpr std::string_view Mark = "\xEF\xBB\xBF";
     const auto wants_more = [&] {
         const std::string_view got(ch.buffer.data(), static_cast<std::size_t>(n));
+        if (got.find(CtrlZ) != got.npos) return false; // the data ends there
         if (n < 3 && got == Mark.substr(0, static_cast<std::size_t>(n))) return true;
         return !ch.lf_ends_line && got.find(CR) == got.npos;
     };
@@ -417,7 +418,13 @@ void put_bytes(FileChannel& ch, std::string_view text) {
         return;
     }
     while (left > 0) {
-        if (ch.fill == FileBufferSize) flush(ch);
+        if (ch.fill == FileBufferSize) {
+            // The bytes still to come begin a row, if none is begun in the buffer: a write
+            // that fails loses it too.
+            ch.bytes_waiting = true;
+            flush(ch);
+            ch.bytes_waiting = false;
+        }
         const std::size_t room = static_cast<std::size_t>(FileBufferSize - ch.fill);
         const std::size_t n = left < room ? left : room;
         std::memcpy(ch.buffer.data() + ch.fill, p, n);
@@ -513,8 +520,12 @@ PipeRest pipe_rest(FileChannel& ch) {
     ssize_t n;
     while ((n = ::read(ch.handle, ch.buffer.data(), ch.buffer.size())) < 0 && errno == EINTR) {}
     ch.pos = ch.count = 0;
-    if (n == 0) ch.more_data = false;
-    return n > 0 ? PipeRest::some : n == 0 ? PipeRest::none : PipeRest::unknown;
+    // A Ctrl-Z ends a pipe's data as a file's: what comes with it is no line.
+    if (n == 0 || (n > 0 && ch.buffer[0] == CtrlZ)) {
+        ch.more_data = false;
+        return PipeRest::none;
+    }
+    return n > 0 ? PipeRest::some : PipeRest::unknown;
 }
 
 void file_write_item(FileTable& files, int number, std::string_view text, Separator sep) {

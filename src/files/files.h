@@ -89,6 +89,7 @@ struct FileChannel {
     // buffer (whole or begun), lost with it.
     std::int64_t rows_kept = 0;
     int rows_lost = 0;
+    bool bytes_waiting = false; // output: a flush is for room for more of a row
     // Input: called before each read that refills the buffer. The run sets it for a terminal
     // or a pipe, whose read may wait, so that what it has to show is shown first; slatefix-check
     // for every file, to look at the bytes of the buffer before they go.

@@ -38,7 +38,7 @@ void close_failed(FileChannel& ch) {
     ch.handle = -1;
     // The whole rows in the buffer, and the row begun after them.
     const int last_end = ch.row_end_count > 0 ? ch.row_ends[static_cast<std::size_t>(ch.row_end_count - 1)] : 0;
-    ch.rows_lost += ch.row_end_count + (ch.fill > last_end ? 1 : 0);
+    ch.rows_lost += ch.row_end_count + (ch.fill > last_end || ch.bytes_waiting ? 1 : 0);
     ch.fill = 0;
     ch.row_end_count = 0;
 }

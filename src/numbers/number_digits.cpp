@@ -78,11 +78,14 @@ bool commas_misread(std::string_view text) {
     bool point = false;
     bool value = false; // a digit that is not 0 so far
     const auto three_since = [&] { return group < 0 || digits - group == 3; };
-    // From the number's first digit: blanks and a "$" before it ("$ 12,34") are passed over.
+    // From the number's first digit: blanks, commas, a "$", a sign or a "(" before it
+    // ("$ 12,34") are passed over; the number ends at the first other character, and commas
+    // after it are none of its ("12x3,4" is 12).
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '$')) ++i;
-    for (; i < text.size() && text[i] != ' '; ++i) {
+    while (i < text.size() && std::string_view(" ,$-+(").find(text[i]) != std::string_view::npos) ++i;
+    for (; i < text.size(); ++i) {
         const char c = text[i];
+        if (!is_digit(c) && c != ',' && c != '.' && c != '$') break;
         if (is_digit(c)) {
             ++digits;
             value |= c != '0';

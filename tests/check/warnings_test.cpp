@@ -484,11 +484,14 @@ TEST(CheckWarnings, OutputFileOfTheHeaderLines) {
             EXPECT_TRUE(has_line(r.out, "C.CTL:2: error: " + c.error + tail)) << r.out;
         }
     }
-    // Links: one to a file in a folder that does not exist, one that leads to itself.
+    // Links: to a file in a folder that does not exist, directly or through another link, and
+    // a loop.
     ASSERT_EQ(::symlink("NODIR/X.CSV", dir.file("DANGLING.CSV").c_str()), 0);
+    ASSERT_EQ(::symlink("DANGLING.CSV", dir.file("CHAIN.CSV").c_str()), 0);
     ASSERT_EQ(::symlink("LOOP", dir.file("LOOP").c_str()), 0);
     for (const auto& [name, error] : {std::pair<std::string, std::string>{"DANGLING.CSV", "the OUTPUT FILE line names a file in a folder that does not exist"},
-                                      {"LOOP", "the OUTPUT FILE line names a link that leads to itself"}}) {
+                                      {"CHAIN.CSV", "the OUTPUT FILE line names a file in a folder that does not exist"},
+                                      {"LOOP", "the OUTPUT FILE line names a loop of links"}}) {
         SCOPED_TRACE(name);
         dir.write("C.CTL", dos({"INPUT FILE          P.PRN", "OUTPUT FILE         " + name, "aaaaa", "* end"}));
         const auto r = run_check(dir, {"C.CTL"});

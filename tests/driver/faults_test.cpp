@@ -159,6 +159,34 @@ TEST_P(DiskFull, AtEveryBlockAndOddSizesKeepsTheWholeRowsThatFitAndReportsError6
 INSTANTIATE_TEST_SUITE_P(FileSizeLimit, DiskFull, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "SigxfszIgnored" : "SigxfszAtItsDefault"; });
 
+// What the rows-lost notice counts: the rows in the file, and with them every row converted
+// before the write failed (each line here has one field without a number, which the notice
+// before counts), also where a buffer ends at a row's end (14-byte rows: 3584 bytes are 256).
+TEST(DiskFull, TheRowsLostAreTheRowsConvertedThatTheFileHasNot) {
+    TempDir dir;
+    dir.write("JOB.CTL", "300\r\naaaaaaa nnnn\r\n* end\r\n");
+    std::string report;
+    for (int i = 0; i < 300; ++i) report += "row" + std::to_string(1000 + i) + " n/a\r\n";
+    dir.write("JOB.PRN", report);
+    static const std::regex counts("held no number and were written as \"\", the first.*\n.*the file holds the first "
+                                   "([0-9]+) rows of the run, whole; the ([0-9]+) rows after them");
+    static const std::regex converted("([0-9]+) number fields held no number");
+    for (const rlim_t limit : {rlim_t{3072}, rlim_t{3584}, rlim_t{1000}, rlim_t{2048}}) {
+        SCOPED_TRACE("file size limit " + std::to_string(limit));
+        RunOptions o;
+        o.limits = {{RLIMIT_FSIZE, limit}};
+        o.ignore_sigxfsz = true;
+        const RunResult r = run_in(dir, SmallJob, o);
+        EXPECT_EQ(r.status, 61) << r.err;
+        std::smatch m, n;
+        ASSERT_TRUE(std::regex_search(r.err, m, counts)) << r.err;
+        ASSERT_TRUE(std::regex_search(r.err, n, converted)) << r.err;
+        const std::string got = dir.read("OUT.CSV");
+        EXPECT_EQ(std::stoi(m[1].str()), std::count(got.begin(), got.end(), '\n'));
+        EXPECT_EQ(std::stoi(m[1].str()) + std::stoi(m[2].str()), std::stoi(n[1].str()));
+    }
+}
+
 // A row whose fields hold LF CR LF inside them: the cut back goes by the rows written, not by
 // the CR LF bytes in the file.
 TEST(DiskFull, RowsWithCrLfInsideTheirTextAreKeptWholeOrNotAtAll) {

@@ -196,6 +196,17 @@ TEST(ReadLine, PipeEndsItsDataAtACtrlZ) {
     read_line(t.files, 1, line);
     EXPECT_EQ(line, "A");
     EXPECT_TRUE(at_end(t.files, 1));
+
+    // Its writer still there: the Ctrl-Z ends the data, nothing waits for more (the first
+    // read reads on for a CR only where no Ctrl-Z came).
+    TempDir dir2;
+    Table t2;
+    const int open_writer = fifo_with(dir2, "abc 12\x1a", t2);
+    ASSERT_GE(open_writer, 0);
+    read_line(t2.files, 1, line);
+    EXPECT_EQ(line, "abc 12");
+    EXPECT_TRUE(at_end(t2.files, 1));
+    close(open_writer);
 }
 
 // What the start of a file tells comes whole, also when a pipe brings it in pieces: a byte

@@ -71,7 +71,8 @@ TEST(NumberDigits, CommasMisreadTable) {
         {"12,34", true},       {"1.234,56", true},        {"1,2345", true},    {"1,234,56.7", true},
         {"+,9.60,", true},     {"1,", true},              {"1,23.4", true},    {"0,500", true},
         {"-0,5", true},        {"$0,001.00", true},       {"1,000", false},
-        {"$ 12,34", true},     {" $ 1,234", false},
+        {"$ 12,34", true},     {" $ 1,234", false},        {"12x3,4", false},   {"12/3,45", false},
+        {"(1,234.5)", false},  {"-12,34", true},
     };
     for (const Case& c : cases) EXPECT_EQ(commas_misread(c.text), c.misread) << c.text;
 }
