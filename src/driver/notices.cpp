@@ -222,7 +222,7 @@ std::string_view unnamed_file(int number) {
     switch (number) {
     case ControlFile: return "no control file named";
     case InputFile: return "no input file named";
-    case OutputFile: return "no output file named (give it as the third name, on an OUTPUT FILE header line or at the prompt)";
+    case OutputFile: return "no output file named (give it as the third name or on an OUTPUT FILE header line; an empty answer at a prompt names none)";
     default: return "(no name)";
     }
 }

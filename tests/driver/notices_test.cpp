@@ -445,8 +445,8 @@ std::vector<NoticeCase> notice_cases() {
     // A file without a name.
     c.push_back({"two_names_no_output_named", "1\r\naaa\r\n* end\r\n", "one\r\n", {"EX.CTL", "EX.PRN"}, "", 52,
                  B + report("Bad file name or number"),
-                 "slatefix: no output file named (give it as the third name, on an OUTPUT FILE header line or at "
-                 "the prompt): Bad file name or number\n",
+                 "slatefix: no output file named (give it as the third name or on an OUTPUT FILE header line; an "
+                 "empty answer at a prompt names none): Bad file name or number\n",
                  "-"});
     c.push_back({"empty_input_header_name", "INPUT FILE\r\nOUTPUT FILE         OUT.CSV\r\n1\r\naaa\r\n* end\r\n",
                  "one\r\n", {"EX.CTL"}, "", 52, B + report("Bad file name or number"),
