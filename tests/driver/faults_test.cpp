@@ -83,6 +83,14 @@ std::smatch lost_rows_line(const std::string& err) {
     return m;
 }
 
+// A run under a file-size limit, the way a full disk is made here.
+RunOptions size_limited(rlim_t limit, bool ignore_sigxfsz = true) {
+    RunOptions o;
+    o.limits = {{RLIMIT_FSIZE, limit}};
+    o.ignore_sigxfsz = ignore_sigxfsz;
+    return o;
+}
+
 // A file-size limit stands in for a full disk, with SIGXFSZ ignored (writes come back short,
 // then with EFBIG) and at its default (the program ignores it itself).
 class DiskFull : public ::testing::TestWithParam<bool> {};
@@ -110,10 +118,7 @@ TEST_P(DiskFull, AtEveryBlockAndOddSizesKeepsTheWholeRowsThatFitAndReportsError6
         // Old content longer than the whole output: none of it may survive behind the rows.
         const std::string old(full.size() + 700, 'Z');
         dir.write("OUT.CSV", old);
-        RunOptions o;
-        o.limits = {{RLIMIT_FSIZE, limit}};
-        o.ignore_sigxfsz = sigxfsz_ignored;
-        const RunResult r = run_in(dir, SmallJob, o);
+        const RunResult r = run_in(dir, SmallJob, size_limited(limit, sigxfsz_ignored));
         EXPECT_EQ(r.status, 61) << r.err;
         EXPECT_FALSE(r.signaled);
         const std::string out = mask_addresses(r.out);
@@ -147,10 +152,7 @@ TEST_P(DiskFull, AtEveryBlockAndOddSizesKeepsTheWholeRowsThatFitAndReportsError6
 
     for (const rlim_t limit : {rlim_t{full.size()}, rlim_t{full.size() + 1000}}) {
         SCOPED_TRACE("file size limit " + std::to_string(limit));
-        RunOptions o;
-        o.limits = {{RLIMIT_FSIZE, limit}};
-        o.ignore_sigxfsz = sigxfsz_ignored;
-        const RunResult r = run_in(dir, SmallJob, o);
+        const RunResult r = run_in(dir, SmallJob, size_limited(limit, sigxfsz_ignored));
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(dir.read("OUT.CSV"), full);
     }
@@ -173,10 +175,7 @@ TEST(DiskFull, TheRowsLostAreTheRowsConvertedThatTheFileHasNot) {
     static const std::regex converted("([0-9]+) number fields held no number");
     for (const rlim_t limit : {rlim_t{3072}, rlim_t{3584}, rlim_t{1000}, rlim_t{2048}}) {
         SCOPED_TRACE("file size limit " + std::to_string(limit));
-        RunOptions o;
-        o.limits = {{RLIMIT_FSIZE, limit}};
-        o.ignore_sigxfsz = true;
-        const RunResult r = run_in(dir, SmallJob, o);
+        const RunResult r = run_in(dir, SmallJob, size_limited(limit));
         EXPECT_EQ(r.status, 61) << r.err;
         std::smatch m, n;
         ASSERT_TRUE(std::regex_search(r.err, m, counts)) << r.err;
@@ -202,9 +201,7 @@ TEST(DiskFull, RowsWithCrLfInsideTheirTextAreKeptWholeOrNotAtAll) {
     ASSERT_EQ(full.substr(0, row.size()), row);
     for (const rlim_t limit : {rlim_t{600}, rlim_t{1024}, rlim_t{1050}}) {
         SCOPED_TRACE("file size limit " + std::to_string(limit));
-        RunOptions o;
-        o.limits = {{RLIMIT_FSIZE, limit}};
-        const RunResult r = run_in(dir, SmallJob, o);
+        const RunResult r = run_in(dir, SmallJob, size_limited(limit, false));
         EXPECT_EQ(r.status, 61) << r.err;
         const std::string got = dir.read("OUT.CSV");
         EXPECT_EQ(got.size() % row.size(), 0u) << got.size();
@@ -219,10 +216,7 @@ TEST(DiskFull, DuringAFirstRowLongerThanABufferTheOldContentIsLostAndSaid) {
     dir.write("WIDE.CTL", "1\r\n" + std::string(2000, 'a') + "\r\n* end\r\n");
     dir.write("WIDE.PRN", std::string(2000, 'x') + "\r\n");
     dir.write("OUT.CSV", "OLD CONTENT\r\n");
-    RunOptions o;
-    o.limits = {{RLIMIT_FSIZE, 1024}};
-    o.ignore_sigxfsz = true;
-    const RunResult r = run_in(dir, {"WIDE.CTL", "WIDE.PRN", "OUT.CSV"}, o);
+    const RunResult r = run_in(dir, {"WIDE.CTL", "WIDE.PRN", "OUT.CSV"}, size_limited(1024));
     EXPECT_EQ(r.status, 61) << r.err;
     EXPECT_EQ(r.err, "slatefix: OUT.CSV: the run ended before its first row was whole, after the 13 bytes the file "
                      "held before had been cut off: they are lost\n"
