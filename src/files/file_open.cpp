@@ -85,7 +85,8 @@ std::string normalise_name(std::string_view name) {
         const std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
         if (cwd == nullptr)
             raise_error(Error::device_unavailable,
-                        {.reason = "the current folder, which the name is taken from, is gone"});
+                        {.reason = errno == ENOENT ? "the current folder, which the name is taken from, is gone"
+                                                   : "the current folder, which the name is taken from, cannot be told"});
         // Freed however this ends: memory may run out while it is copied.
         full = cwd.get();
     }
