@@ -49,7 +49,8 @@ std::string output_name_trouble(FileTable& files, std::string_view name) {
     // A link to no file: the opening follows it (link by link), and creates the file the last
     // one names where its folder is; a loop of links leads nowhere.
     if (stat_error == ELOOP) return ends_with(Error::path_not_found, "the OUTPUT FILE line names a loop of links");
-    for (struct stat link {}; ::lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode);) {
+    struct stat link {};
+    for (int hops = 0; hops < 40 && ::lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode); ++hops) {
         std::array<char, 4096> target{};
         const ssize_t n = ::readlink(given.c_str(), target.data(), target.size() - 1);
         if (n <= 0) return {};
