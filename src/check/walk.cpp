@@ -451,13 +451,21 @@ int check_files(Session& s) {
         file_finding(s, Kind::report_length, Severity::warning, s.control.name, shortage.first_unused_line, 0, m);
     } else if (!at_end(s.files, ReportFile)) {
         const std::int64_t first = s.report.lines + 1;
-        while (!at_end(s.files, ReportFile)) next_line(s, s.report, s.line);
+        // Blank lines and form feeds alone after the last block (a last page eject) lose
+        // nothing, as slatefix says nothing of them.
+        bool text = false;
+        while (!at_end(s.files, ReportFile)) {
+            next_line(s, s.report, s.line);
+            text = text || !holds_no_text(s.line);
+        }
         const std::int64_t left = s.report.lines - first + 1;
-        file_finding(s, Kind::report_length, Severity::warning, s.report.name, first, 0,
-                     (left == 1 ? "line " + std::to_string(first) + " comes"
-                                : "lines " + std::to_string(first) + "-" + std::to_string(s.report.lines) + " (" +
-                                      std::to_string(left) + " lines) come") +
-                         " after the control file's last block and " + (left == 1 ? "is" : "are") + " never converted");
+        if (text)
+            file_finding(s, Kind::report_length, Severity::warning, s.report.name, first, 0,
+                         (left == 1 ? "line " + std::to_string(first) + " comes"
+                                    : "lines " + std::to_string(first) + "-" + std::to_string(s.report.lines) + " (" +
+                                          std::to_string(left) + " lines) come") +
+                             " after the control file's last block and " + (left == 1 ? "is" : "are") +
+                             " never converted");
     }
     look_at_cr_alone(s, s.control);
     look_at_cr_alone(s, s.report);

@@ -204,9 +204,12 @@ void note_control_end(Runtime& rt, std::string_view last_line) {
     }
     note_data_mark(rt, ControlFile);
     FileChannel* in = channel_of(rt.files, InputFile);
-    // A pipe is looked at once more, without waiting: lines may be on their way still.
-    const PipeRest rest = in != nullptr && in->is_pipe ? pipe_rest(*in) : PipeRest::none;
-    if (rest == PipeRest::some || has_more(rt, InputFile)) {
+    // A pipe is looked at once more, waiting a moment: lines may be on their way still. Blank
+    // lines and form feeds alone after the last block (a listing's last page eject) lose
+    // nothing.
+    PipeRest rest = in != nullptr && in->is_pipe ? pipe_rest(*in) : PipeRest::none;
+    if (rest == PipeRest::some || (rest == PipeRest::none && has_more(rt, InputFile))) rest = report_rest(*in);
+    if (rest == PipeRest::some) {
         notice(rt, "the control file ended before the report: nothing from " + in->display_name + " line " +
              std::to_string(in->lines_read + 1) + " on was converted");
     } else if (rest == PipeRest::unknown) {

@@ -520,12 +520,45 @@ PipeRest pipe_rest(FileChannel& ch) {
     ssize_t n;
     while ((n = ::read(ch.handle, ch.buffer.data(), ch.buffer.size())) < 0 && errno == EINTR) {}
     ch.pos = ch.count = 0;
-    // A Ctrl-Z ends a pipe's data as a file's: what comes with it is no line.
-    if (n == 0 || (n > 0 && ch.buffer[0] == CtrlZ)) {
-        ch.more_data = false;
+    if (n < 0) return PipeRest::unknown;
+    // A Ctrl-Z ends a pipe's data as a file's: what comes with it is no line. What came before
+    // it stays in the buffer, to be looked at (report_rest).
+    const void* z = std::memchr(ch.buffer.data(), CtrlZ, static_cast<std::size_t>(n));
+    ch.count = z != nullptr ? static_cast<int>(static_cast<const char*>(z) - ch.buffer.data()) : static_cast<int>(n);
+    if (n == 0 || z != nullptr) ch.more_data = false;
+    return ch.count > 0 ? PipeRest::some : PipeRest::none;
+}
+
+PipeRest report_rest(FileChannel& ch) {
+    for (;;) {
+        if (!holds_no_text(std::string_view(ch.buffer.data() + ch.pos, static_cast<std::size_t>(ch.count - ch.pos))))
+            return PipeRest::some;
+        ch.pos = ch.count;
+        if (!ch.more_data || ch.handle < 0) return PipeRest::none;
+        if (ch.is_pipe) {
+            const PipeRest next = pipe_rest(ch);
+            if (next != PipeRest::some) return next;
+            continue;
+        }
+        if (!ch.is_regular) return PipeRest::unknown;
+        // A disk file: what follows the buffer, looked at without reading it as data, up to
+        // 64 KiB (more than that: text, as far as this tells).
+        struct stat st {};
+        const off_t here = ::lseek(ch.handle, 0, SEEK_CUR);
+        if (here < 0 || ::fstat(ch.handle, &st) != 0) return PipeRest::some;
+        std::array<char, 4096> more{};
+        for (off_t from = here; from < st.st_size; ) {
+            if (from >= here + 16 * 4096) return PipeRest::some;
+            const ssize_t m = ::pread(ch.handle, more.data(), more.size(), from);
+            if (m <= 0) return PipeRest::some;
+            std::string_view got(more.data(), static_cast<std::size_t>(m));
+            const auto z = got.find(CtrlZ);
+            if (z != got.npos) return holds_no_text(got.substr(0, z)) ? PipeRest::none : PipeRest::some;
+            if (!holds_no_text(got)) return PipeRest::some;
+            from += m;
+        }
         return PipeRest::none;
     }
-    return n > 0 ? PipeRest::some : PipeRest::unknown;
 }
 
 void file_write_item(FileTable& files, int number, std::string_view text, Separator sep) {

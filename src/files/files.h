@@ -149,6 +149,10 @@ bool at_end(FileChannel& ch);
 // reads is not kept.
 enum class PipeRest { none, some, unknown };
 PipeRest pipe_rest(FileChannel& ch);
+// What the rest of an input file holds after the lines read: text (some), or blank lines,
+// form feeds and the like alone to its end (none), or, from a pipe whose writer has not ended
+// within a quarter of a second, no text so far (unknown). Read on for that, not kept.
+PipeRest report_rest(FileChannel& ch);
 void read_line(FileChannel& ch, LineBuffer& line);
 void write_row(FileChannel& ch, std::string_view row);
 // Flushes and closes every open file. A channel whose read or write has failed is closed at

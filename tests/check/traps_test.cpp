@@ -232,6 +232,11 @@ std::vector<TrapCase> trap_cases() {
                      "A  1\rB  2\rC  3\r", options, 0, summary(3, 1, "", "nothing found")});
     }
 
+    // Blank lines and a form feed after the control file's last block lose nothing: no
+    // report-length warning, as slatefix says nothing of them.
+    c.push_back({"a_last_page_eject_after_the_last_block", "2\r\naaaaaaaa nn\r\n* end\r\n", "A  1\r\nB  2\r\n\r\n\f",
+                 All, 0, summary(4, 1, "", "nothing found")});
+
     // With --csv an LF CR line end ends the line and, at its CR, an empty one, which counts
     // against the blocks (the last too). The classic reading keeps LF CR inside its line, as the
     // LF line ends it warns of.

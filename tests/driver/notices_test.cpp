@@ -388,8 +388,12 @@ std::vector<NoticeCase> notice_cases() {
     // The report has lines that no block took.
     c.push_back({"report_lines_left_over", "2\r\naaa\r\n* end\r\n", "one\r\ntwo\r\nsix\r\nten\r\n", Three, "", 0,
                  B + Done, left_over_warning("EX.PRN", 3), "\"one\"\r\n\"two\"\r\n"});
-    c.push_back({"a_blank_line_left_over", "1\r\naaa\r\n* end\r\n", "one\r\n\r\n", Three, "", 0, B + Done,
-                 left_over_warning("EX.PRN", 2), "\"one\"\r\n"});
+    // Blank lines and a form feed after the last block (a listing's last page eject) lose
+    // nothing; text after them is told from the first line left over.
+    c.push_back({"blank_lines_and_a_form_feed_left_over_are_silent", "1\r\naaa\r\n* end\r\n", "one\r\n\r\n  \r\n\f",
+                 Three, "", 0, B + Done, "", "\"one\"\r\n"});
+    c.push_back({"text_after_blank_lines_left_over", "1\r\naaa\r\n* end\r\n", "one\r\n\r\n\fTOTAL\r\n", Three, "", 0,
+                 B + Done, left_over_warning("EX.PRN", 2), "\"one\"\r\n"});
     c.push_back({"both_the_last_line_and_lines_left_over", "1\r\naaa\r\naaa\r\n", "one\r\ntwo\r\n", Three, "", 0,
                  B + Done, last_line_warning("EX.CTL", 3) + left_over_warning("EX.PRN", 2), "\"one\"\r\n"});
     c.push_back({"header_names_as_written", "INPUT FILE          EX.PRN\r\nOUTPUT FILE         OUT.CSV\r\n1\r\naaa\r\n* end\r\n",
