@@ -128,9 +128,14 @@ bool guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect)
     const std::string_view text = trim(raw);
     if (text.empty()) return false;
     g.any = true;
-    // An account or item number such as 001000: as a number it would lose its zeros.
+    // An account or item number such as 001000: as a number it would lose its zeros, also
+    // with the commas and "$" that the cleaning drops ("02," of "Jan 02, 1992", "$012").
     const bool all_digits = std::all_of(text.begin(), text.end(), is_digit);
-    if (text.size() > 1 && text[0] == '0' && all_digits) g.leading_zeros = true;
+    std::string marked;
+    for (const char c : text)
+        if (c != ',' && c != '$') marked += c;
+    if (marked.size() > 1 && marked[0] == '0' && std::all_of(marked.begin(), marked.end(), is_digit))
+        g.leading_zeros = true;
     // An ID of 16 digits or more: as a number it keeps only its first 15 to 17 digits.
     if (all_digits && text.size() >= 16) g.long_digits = true;
     // A part code such as 44E1 or 12D3 reads as a number with an exponent.

@@ -217,6 +217,14 @@ TEST(CheckSuggest, NumbersThatWouldChange) {
     EXPECT_EQ(fragment_of(e.out), "* suggested by slatefix-check for E.PRN, lines 1-3\r\n3\r\n"
                                   "aaaa aaaaaaaaaaaa  nnnnn\r\n" + Closing);
     EXPECT_TRUE(has_line(e.out, " row | \"0001\",\"Abbott, Jane\", 12.5 \\r\\n")) << e.out;
+
+    // With a comma or "$" beside them, which the cleaning drops, the zeros are there all the same.
+    dir.write("Z.PRN", dos({"A 02, x", "B 07, x", "C 15, x"}));
+    const auto z = run_check(dir, {"--suggest", "Z.PRN"});
+    EXPECT_EQ(fragment_of(z.out), "* suggested by slatefix-check for Z.PRN, lines 1-3\r\n3\r\na aaa a\r\n" + Closing);
+    dir.write("D.PRN", dos({"A $012", "B $007", "C $101"}));
+    const auto d = run_check(dir, {"--suggest", "D.PRN"});
+    EXPECT_EQ(fragment_of(d.out), "* suggested by slatefix-check for D.PRN, lines 1-3\r\n3\r\na aaaa\r\n" + Closing);
 }
 
 // Codes that read as numbers a number field would change: a letter among digits read as an
