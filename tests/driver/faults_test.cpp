@@ -327,7 +327,11 @@ TEST_P(BreakMidRun, KeepsWholeRowsAndExitsWith128PlusTheSignal) {
     }
     EXPECT_EQ(r.status, 128 + sig) << r.err;
     EXPECT_TRUE(ends_with(r.out, "*Break*")) << r.out.substr(r.out.size() > 80 ? r.out.size() - 80 : 0);
-    ASSERT_TRUE(dir_->exists(name));
+    // A break before the output file is opened (a slow start, under a sanitizer) leaves none.
+    if (!dir_->exists(name)) {
+        EXPECT_EQ(r.out.find("Done creating"), std::string::npos);
+        return;
+    }
     const std::string got = dir_->read(name);
     EXPECT_TRUE(starts_with(*full_, got)) << got.size() << " bytes";
     EXPECT_TRUE(ends_at_row(got)) << "the file ends inside a row: ..."
