@@ -30,9 +30,13 @@ namespace {
 // (" 0 ", " 9.99988867182683D-321 ", "5e-324"): its value is read again only where the item
 // is 0 or has an exponent of -300 and below.
 // Whether the number read came out nearer 0 than an 8-byte number holds, by its value as the
-// run reads it (not its item's 16 digits, which may fall below where the value does not).
-bool is_below_normal(std::string_view read, std::string_view item, double value) {
-    return std::fabs(value) < std::numeric_limits<double>::min() && below_normal(read, item, value);
+// run reads it (value(), not its item's 16 digits, which may fall below where the value does
+// not); read again only where the item is 0 or has an exponent of -300 and below.
+template <class Value> bool is_below_normal(std::string_view read, std::string_view item, Value value) {
+    const std::string_view t = trim(item);
+    if (t != "0" && t.find("D-3") == std::string_view::npos && t.find("e-3") == std::string_view::npos) return false;
+    const double v = value();
+    return std::fabs(v) < std::numeric_limits<double>::min() && below_normal(read, item, v);
 }
 
 constexpr std::string_view TooNearZero =
@@ -115,12 +119,12 @@ void check_number(const LineContext& c, int i, const FieldSpec& field, std::stri
     // Cut after the first blank: lost unless only commas and "$" follow it.
     const bool blank_cut = !cleaned.empty() && cleaned.back() == ' ' &&
                            text.substr(text.find(' ') + 1).find_first_not_of(", $") != std::string_view::npos;
-    const std::string_view rest = trim(cleaned.substr(number_length(cleaned)));
+    const std::string_view rest = trim(cleaned.substr(number.size()));
     const bool rest_cut = !rest.empty() && rest.find_first_not_of("\t\n\r") != std::string_view::npos;
     // A value of no digit has nothing more to lose.
     const bool commas = !no_digit && commas_misread(text);
     const bool tab = !no_digit && tab_between_digits(number);
-    const bool near_zero = !no_digit && is_below_normal(number, item, parse_number(number));
+    const bool near_zero = !no_digit && is_below_normal(number, item, [&] { return parse_number(number); });
     const bool rounded = !no_digit && !near_zero && !digits_kept(number, item);
     if ((blank_cut || rest_cut || commas || tab || near_zero || rounded) && wanted(c, Kind::number_cut)) {
         std::string why;
@@ -504,8 +508,10 @@ void check_csv_number(const LineContext& c, int i, const FieldSpec& field, std::
     const std::size_t read = csv_number_length(text);
     const std::string_view rest = trim(text.substr(read));
     // Every way the value differs from the text, in one warning, as slatefix counts each.
-    double amount = 0;
-    const bool near_zero = read_csv_number(text, amount) && is_below_normal(text.substr(0, read), item, amount);
+    const bool near_zero = is_below_normal(text.substr(0, read), item, [&] {
+        double amount = 0;
+        return read_csv_number(text, amount) ? amount : 1.0;
+    });
     const bool rounded = !near_zero && !digits_kept(text.substr(0, read), item);
     const bool commas = commas_misread(text);
     if ((!rest.empty() || commas || near_zero || rounded) && wanted(c, Kind::number_cut)) {

@@ -78,10 +78,8 @@ double serial_of(std::int64_t y, std::int64_t m, std::int64_t d, bool has_date, 
     return static_cast<double>(static_cast<long double>(minutes) / 1440.0);
 }
 
-} // namespace
-
-CsvDate write_csv_date(const DatePartTexts& parts, DateForm form, char* out, std::size_t& size) {
-    CompactParts numbers;
+// The parts read from their texts; returns the bits of the parts present.
+inline unsigned read_parts(const DatePartTexts& parts, CompactParts& numbers) {
     unsigned present = 0;
 #pragma GCC unroll 6
     for (std::size_t k = 0; k < 6; ++k) {
@@ -92,17 +90,20 @@ CsvDate write_csv_date(const DatePartTexts& parts, DateForm form, char* out, std
         // Only whether there are digits, and up to 2 of them, counts.
         numbers.digits[k] = static_cast<std::uint8_t>(v.digits < 255 ? v.digits : 255);
     }
+    return present;
+}
+
+} // namespace
+
+CsvDate write_csv_date(const DatePartTexts& parts, DateForm form, char* out, std::size_t& size) {
+    CompactParts numbers;
+    const unsigned present = read_parts(parts, numbers);
     return write_csv_date_of(numbers, present, form, out, size);
 }
 
 std::string_view invalid_date_reason(const DatePartTexts& parts) {
     CompactParts n;
-    for (std::size_t k = 0; k < 6; ++k) {
-        if (!parts.present[k]) continue;
-        const PartValue v = read_part(parts.text[k]);
-        n.value[k] = v.value;
-        n.digits[k] = static_cast<std::uint8_t>(v.digits < 255 ? v.digits : 255);
-    }
+    read_parts(parts, n);
     // In the order write_csv_date_of tests them.
     std::int64_t year = 1900;
     const bool has_year = parts.present[Year], has_month = parts.present[Month];

@@ -127,6 +127,27 @@ void lone_lf_to_cr(FileChannel& ch) {
 // What follows a Ctrl-Z that ends the data, for the warning: the rest of the buffer and of the
 // file beyond it, the file's size told by the system, none of it read. Ctrl-Z padding and line
 // ends alone in the buffer lose nothing: 0 then.
+// What the file holds after the buffer, looked at without reading it as data (the position
+// stays), 4 KiB at a time and 64 KiB at most: whether some of it is what seen(bytes) tells, or
+// until it says Seen::stop. More than 64 KiB of none, or a look that fails: seen, as far as
+// this can tell. size: the file's size; here: the position.
+enum class Seen { no, yes, stop };
+template <class Look> bool file_after_buffer_holds(const FileChannel& ch, off_t here, off_t size, Look seen) {
+    std::array<char, 4096> more{};
+    for (off_t from = here; from < size; ) {
+        if (from >= here + 16 * 4096) return true;
+        const ssize_t m = ::pread(ch.handle, more.data(), more.size(), from);
+        if (m <= 0) return true;
+        switch (seen(std::string_view(more.data(), static_cast<std::size_t>(m)))) {
+        case Seen::yes: return true;
+        case Seen::stop: return false;
+        case Seen::no: break;
+        }
+        from += m;
+    }
+    return false;
+}
+
 [[gnu::cold, gnu::noinline]] std::int64_t bytes_after_mark(const FileChannel& ch, ssize_t at, ssize_t n) {
     std::int64_t after = n - at - 1;
     bool data = holds_data_after_mark(ch.buffer.data() + at + 1, static_cast<std::size_t>(n - at - 1));
@@ -134,19 +155,10 @@ void lone_lf_to_cr(FileChannel& ch) {
     if (const off_t here = ::lseek(ch.handle, 0, SEEK_CUR);
         here >= 0 && ::fstat(ch.handle, &st) == 0 && st.st_size > here) {
         after += st.st_size - here;
-        // Beyond the buffer, a look at what follows (not a read of the data: the position
-        // stays), so that padding running past the buffer says nothing.
-        std::array<char, 4096> more{};
-        for (off_t from = here; !data && from < st.st_size && from < here + 16 * 4096;) {
-            const ssize_t m = ::pread(ch.handle, more.data(), more.size(), from);
-            if (m <= 0) {
-                data = true; // cannot tell: say it
-                break;
-            }
-            data = holds_data_after_mark(more.data(), static_cast<std::size_t>(m));
-            from += m;
-        }
-        if (!data && st.st_size > here + 16 * 4096) data = true; // more than 64 KiB of it: say it
+        // Beyond the buffer too, so that padding running past the buffer says nothing.
+        data = data || file_after_buffer_holds(ch, here, st.st_size, [](std::string_view bytes) {
+                   return holds_data_after_mark(bytes.data(), bytes.size()) ? Seen::yes : Seen::no;
+               });
     }
     return data ? after : 0;
 }
@@ -541,22 +553,16 @@ PipeRest report_rest(FileChannel& ch) {
             continue;
         }
         if (!ch.is_regular) return PipeRest::unknown;
-        // A disk file: what follows the buffer, looked at without reading it as data, up to
-        // 64 KiB (more than that: text, as far as this tells).
+        // A disk file: what follows the buffer, up to its first Ctrl-Z.
         struct stat st {};
         const off_t here = ::lseek(ch.handle, 0, SEEK_CUR);
         if (here < 0 || ::fstat(ch.handle, &st) != 0) return PipeRest::some;
-        std::array<char, 4096> more{};
-        for (off_t from = here; from < st.st_size; ) {
-            if (from >= here + 16 * 4096) return PipeRest::some;
-            const ssize_t m = ::pread(ch.handle, more.data(), more.size(), from);
-            if (m <= 0) return PipeRest::some;
-            std::string_view got(more.data(), static_cast<std::size_t>(m));
-            const auto z = got.find(CtrlZ);
-            if (z != got.npos) return holds_no_text(got.substr(0, z)) ? PipeRest::none : PipeRest::some;
-            if (!holds_no_text(got)) return PipeRest::some;
-            from += m;
-        }
+        const bool text = file_after_buffer_holds(ch, here, st.st_size, [](std::string_view bytes) {
+            const auto z = bytes.find(CtrlZ);
+            if (!holds_no_text(bytes.substr(0, z))) return Seen::yes;
+            return z != bytes.npos ? Seen::stop : Seen::no;
+        });
+        if (text) return PipeRest::some;
         return PipeRest::none;
     }
 }
