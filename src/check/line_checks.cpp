@@ -111,10 +111,11 @@ void check_number(const LineContext& c, int i, const FieldSpec& field, std::stri
     // Messages are made only for the lines quoted: no allocation on the others.
     const auto value = [&] { return shown(number_shown(item)); };
     const std::string_view number = cleaned.substr(0, number_length(cleaned));
-    const bool no_digit = !has_digit(cleaned) && cleaned.find('&') == std::string_view::npos;
+    const bool no_digit = !has_own_digit(number);
     if (no_digit && wanted(c, Kind::not_a_number))
         add(c, Kind::not_a_number, Severity::warning, column,
-            field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() + ": it holds no digit");
+            field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() +
+                (has_digit(number) ? ": it holds no digit before its exponent" : ": it holds no digit"));
     // Every way the value differs from the text, in one warning, as slatefix counts each.
     // Cut after the first blank: lost unless only commas and "$" follow it.
     const bool blank_cut = !cleaned.empty() && cleaned.back() == ' ' &&

@@ -285,9 +285,10 @@ std::size_t detail::number_item_general(std::string_view text, char* out, unsign
         if (cut || first_not_blank(cleaned.data() + length, cleaned.data() + cleaned.size()) != cleaned.data() + cleaned.size())
             *lost |= LineLosses::number_in_part;
         if (commas_misread(text)) *lost |= LineLosses::commas_dropped;
-        // "-", ".", "," or "$" alone: a number, 0, that the report does not show.
+        // "-", ".", "," or "$" alone, or with an exponent only ("-E5"): a number, 0, that the
+        // report does not show.
         const std::string_view read = cleaned.substr(0, length);
-        if (read.find_first_of("0123456789&") == std::string_view::npos) *lost |= LineLosses::no_digit;
+        if (!has_own_digit(read)) *lost |= LineLosses::no_digit;
         if (tab_between_digits(read)) *lost |= LineLosses::tab_joined;
     }
     const double value = parse_number(cleaned);

@@ -126,4 +126,13 @@ bool digits_kept(std::string_view read, std::string_view written) {
     return same_decimal(r, significant_of(written));
 }
 
+bool has_own_digit(std::string_view read) {
+    if (read.find('&') != std::string_view::npos) return true;
+    for (const char c : read) {
+        if (c == 'E' || c == 'e' || c == 'D' || c == 'd') return false;
+        if (is_digit(c)) return true;
+    }
+    return false;
+}
+
 } // namespace slatefix

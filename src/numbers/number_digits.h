@@ -32,4 +32,9 @@ bool tab_between_digits(std::string_view read);
 // other byte among the digits ("$").
 bool commas_misread(std::string_view text);
 
+// Whether a number's text as read (the part of it number_length takes) holds a digit of its
+// own: one before any exponent letter. "-", ".", "-.E", "-E5" and "+e3" hold none and read as
+// 0; the "&" forms count as holding one.
+bool has_own_digit(std::string_view read);
+
 } // namespace slatefix

@@ -529,7 +529,8 @@ std::vector<NoticeCase> notice_cases() {
                  "def       $-1,2  061592\r\n"
                  "ghi           .  061592\r\n",
                  Three, "", 0, B + Done,
-                 "slatefix: EX.PRN: 2 number fields held no digit (a sign, point, comma or \"$\" alone), written as 0, "
+                 "slatefix: EX.PRN: 2 number fields held no digit (a sign, point, comma or \"$\" alone, or before an exponent: "
+                 "\"-E5\"), written as 0, "
                  "the first at "
                  "line 3, field 2 '-'" + Seen +
                  "slatefix: EX.PRN: 4 numbers hold commas that are no thousands separators (\"12,34\", \"1.234,56\"), "
@@ -539,6 +540,18 @@ std::vector<NoticeCase> notice_cases() {
                  "\"one\", 1234 , 33618 \r\n\"two\", 1.23456 , 33770 \r\n\"six\", 0 , 33770 \r\n"
                  "\"ten\", 1234.56 , 33770 \r\n\"abc\", 1234567 , 33770 \r\n\"def\",-12 , 33770 \r\n"
                  "\"ghi\", 0 , 33770 \r\n"});
+    // An exponent without a digit before it holds none of the number's either: 0 in the classic
+    // rows, no number with --csv.
+    c.push_back({"exponent_without_digits_before_it", "3\r\nnnnnnn\r\n* end\r\n", "-E5\r\n.D2\r\n+e3\r\n", Three, "", 0,
+                 B + Done,
+                 "slatefix: EX.PRN: 3 number fields held no digit (a sign, point, comma or \"$\" alone, or before an "
+                 "exponent: \"-E5\"), written as 0, the first at line 1, field 1 '-E5'" + Seen,
+                 " 0 \r\n 0 \r\n 0 \r\n"});
+    c.push_back({"csv_exponent_without_digits_before_it", "2\r\nnnnnnn\r\n* end\r\n", "-E5\r\n.D2\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
+                 "slatefix: EX.PRN: 2 number fields held no number and were written empty, the first at line 1, field 1 "
+                 "'-E5'" + Seen,
+                 "\"\"\r\n\"\"\r\n"});
     // A date part whose digits stand apart is read as one number: dates that do not line up
     // with the template's letters. Aligned dates, and separators before or after a part's
     // digits, are silent.

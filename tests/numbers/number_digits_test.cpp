@@ -77,5 +77,11 @@ TEST(NumberDigits, CommasMisreadTable) {
     for (const Case& c : cases) EXPECT_EQ(commas_misread(c.text), c.misread) << c.text;
 }
 
+TEST(NumberDigits, OwnDigit) {
+    // A digit of the exponent alone is none of the number's: it reads as 0.
+    for (const char* none : {"-", ".", "-.E", "-E5", ".D2", "+e3", "- ", ""}) EXPECT_FALSE(has_own_digit(none)) << none;
+    for (const char* some : {"5", "-.5E3", "0", "1E", "&H1F", "&"}) EXPECT_TRUE(has_own_digit(some)) << some;
+}
+
 } // namespace
 } // namespace slatefix
