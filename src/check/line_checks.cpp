@@ -112,16 +112,20 @@ void check_number(const LineContext& c, int i, const FieldSpec& field, std::stri
     const auto value = [&] { return shown(number_shown(item)); };
     const std::string_view number = cleaned.substr(0, number_length(cleaned));
     const bool no_digit = !has_own_digit(number);
+    // "--5": the second sign is the cause, as slatefix tells it; not the rest dropped.
+    const bool second_sign = no_digit && second_sign_follows(cleaned.substr(number.size()));
     if (no_digit && wanted(c, Kind::not_a_number))
         add(c, Kind::not_a_number, Severity::warning, column,
             field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + value() +
-                (has_digit(number) ? ": it holds no digit before its exponent" : ": it holds no digit"));
+                (second_sign          ? ": a second sign stands before its digits, which ends the number there"
+                 : has_digit(number) ? ": it holds no digit before its exponent"
+                                     : ": it holds no digit"));
     // Every way the value differs from the text, in one warning, as slatefix counts each.
     // Cut after the first blank: lost unless only commas and "$" follow it.
-    const bool blank_cut = !cleaned.empty() && cleaned.back() == ' ' &&
+    const bool blank_cut = !second_sign && !cleaned.empty() && cleaned.back() == ' ' &&
                            text.substr(text.find(' ') + 1).find_first_not_of(", $") != std::string_view::npos;
     const std::string_view rest = trim(cleaned.substr(number.size()));
-    const bool rest_cut = !rest.empty() && rest.find_first_not_of("\t\n\r") != std::string_view::npos;
+    const bool rest_cut = !second_sign && !rest.empty() && rest.find_first_not_of("\t\n\r") != std::string_view::npos;
     // A value of no digit has nothing more to lose.
     const bool commas = !no_digit && commas_misread(text);
     const bool tab = !no_digit && tab_between_digits(number);

@@ -288,7 +288,11 @@ std::size_t detail::number_item_general(std::string_view text, char* out, unsign
         // "-", ".", "," or "$" alone, or with an exponent only ("-E5"): a number, 0, that the
         // report does not show.
         const std::string_view read = cleaned.substr(0, length);
-        if (!has_own_digit(read)) *lost |= LineLosses::no_digit;
+        if (!has_own_digit(read)) {
+            // "--5": the second sign is the cause, and what it leaves is the rest dropped.
+            if (second_sign_follows(cleaned.substr(length))) *lost = (*lost & ~LineLosses::number_in_part) | LineLosses::second_sign;
+            else *lost |= LineLosses::no_digit;
+        }
         if (tab_between_digits(read)) *lost |= LineLosses::tab_joined;
     }
     const double value = parse_number(cleaned);

@@ -73,12 +73,14 @@ struct LineLosses {
     // date_text (--csv only): a date field of text and no digit ("PENDING"), written empty.
     // tab_joined (classic rows): a tab between a number's digits, which the reading passes
     // over: "1<tab>250" is 1250.
+    // second_sign (classic rows): a second sign before the digits ("--5"), which ends the
+    // number there: written as 0 (and then neither no_digit nor number_in_part).
     enum Kind : unsigned {
         no_number = 1, number_in_part = 2, not_utf8 = 4, digits_lost = 8, no_digit = 16, commas_dropped = 32,
         date_letters = 64, date_split = 128, below_normal = 256, no_time = 512, date_text = 1024,
-        tab_joined = 2048, outside_fields = 4096
+        tab_joined = 2048, second_sign = 4096, outside_fields = 8192
     };
-    static constexpr int FieldKinds = 12;
+    static constexpr int FieldKinds = 13;
     unsigned kinds = 0;
     int field[FieldKinds] = {};      // 1-based: the first field of each kind of a field
     std::string_view text[FieldKinds]; // their texts

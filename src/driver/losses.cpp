@@ -82,6 +82,8 @@ void note_losses(Runtime& rt) {
          csv ? "an 8-byte number holds (15 to 17)" : "the rows keep (16) or an 8-byte number holds (15 to 17)"},
         {LineLosses::no_digit, " number field held", " number fields held",
          " no digit (a sign, point, comma or \"$\" alone, or before an exponent: \"-E5\"), written as 0", ""},
+        {LineLosses::second_sign, " number field held", " number fields held",
+         " a second sign before the digits (\"--5\", \"+-5\"), which ends the number there, written as 0", ""},
         {LineLosses::commas_dropped, " number holds", " numbers hold",
          " commas that are no thousands separators (\"12,34\", \"1.234,56\"), dropped all the same", ""},
         {LineLosses::date_letters, " date field has", " date fields have",

@@ -135,4 +135,11 @@ bool has_own_digit(std::string_view read) {
     return false;
 }
 
+bool second_sign_follows(std::string_view rest) {
+    if (rest.empty() || (rest[0] != '-' && rest[0] != '+')) return false;
+    for (const char c : rest)
+        if (is_digit(c)) return true;
+    return false;
+}
+
 } // namespace slatefix

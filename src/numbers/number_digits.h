@@ -37,4 +37,9 @@ bool commas_misread(std::string_view text);
 // 0; the "&" forms count as holding one.
 bool has_own_digit(std::string_view read);
 
+// Whether rest, the text after a number read without a digit of its own (see has_own_digit),
+// begins with a sign and holds digits: "--5" and "+-5" read as 0 for their second sign, not
+// for want of a digit.
+bool second_sign_follows(std::string_view rest);
+
 } // namespace slatefix

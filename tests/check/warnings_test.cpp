@@ -86,6 +86,10 @@ TEST(CheckWarnings, OneRowPerKind) {
          "P.PRN:1:1: warning: number field 1 (columns 1-5) reads '-E5' as 0: it holds no digit before its exponent "
          "[not-a-number]",
          {block("1", "nnnnn"), dos({"-1E5"})}},
+        {"not-a-number", {block("1", "nnnnn"), dos({"+-5"})},
+         "P.PRN:1:1: warning: number field 1 (columns 1-5) reads '+-5' as 0: a second sign stands before its "
+         "digits, which ends the number there [not-a-number]",
+         {block("1", "nnnnn"), dos({"-5"})}},
         {"number-cut", {block("1", std::string(21, 'n')), dos({"123456789012345678901"})},
          "P.PRN:1:1: warning: number field 1 (columns 1-21) reads '123456789012345678901' as 1.234567890123457D+20: "
          "it has more significant digits than the row keeps (16) or an 8-byte number holds (15 to 17), the rest "

@@ -547,6 +547,15 @@ std::vector<NoticeCase> notice_cases() {
                  "slatefix: EX.PRN: 3 number fields held no digit (a sign, point, comma or \"$\" alone, or before an "
                  "exponent: \"-E5\"), written as 0, the first at line 1, field 1 '-E5'" + Seen,
                  " 0 \r\n 0 \r\n 0 \r\n"});
+    // A second sign before the digits ends the number: that is told, not a want of digits nor
+    // the rest dropped.
+    c.push_back({"second_sign_before_the_digits", "3\r\nnnnnnn\r\n* end\r\n", "--5\r\n+-5\r\n-\r\n", Three, "", 0,
+                 B + Done,
+                 "slatefix: EX.PRN: 1 number field held no digit (a sign, point, comma or \"$\" alone, or before an "
+                 "exponent: \"-E5\"), written as 0: line 3, field 1 '-'" + Seen +
+                 "slatefix: EX.PRN: 2 number fields held a second sign before the digits (\"--5\", \"+-5\"), which ends "
+                 "the number there, written as 0, the first at line 1, field 1 '--5'" + Seen,
+                 " 0 \r\n 0 \r\n 0 \r\n"});
     c.push_back({"csv_exponent_without_digits_before_it", "2\r\nnnnnnn\r\n* end\r\n", "-E5\r\n.D2\r\n",
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
                  "slatefix: EX.PRN: 2 number fields held no number and were written empty, the first at line 1, field 1 "
