@@ -75,7 +75,7 @@ bool detail::read_csv_number_general(std::string_view text, double& value, std::
     CsvAmount amount;
     const std::size_t taken = scan_csv_number(text, amount);
     if (taken == 0) return false;
-    if (length != nullptr) *length = taken;
+    if (length != nullptr) *length = csv_number_kept(text, amount, taken);
     const double v = parse_number(amount.text());
     value = amount.negative && v > 0 ? -v : v;
     if (value == 0) value = 0; // never -0

@@ -29,7 +29,7 @@ struct Walk {
     std::size_t take_digits(CsvAmount& amount) {
         std::size_t n = 0;
         for (char c; (c = peek()) >= '0' && c <= '9'; ++n) {
-            amount.put(c);
+            amount.put(c, p);
             take();
         }
         return n;
@@ -69,12 +69,12 @@ std::size_t scan_csv_number(std::string_view text, CsvAmount& amount) {
     }
     amount.negative = parenthesised;
     if (const char sign = in.peek(); sign == '+' || sign == '-') {
-        amount.put(sign);
+        amount.put(sign, in.p);
         in.take();
     }
     std::size_t digits = in.take_digits(amount);
     if (in.peek() == '.') {
-        amount.put('.');
+        amount.put('.', in.p);
         in.take();
         digits += in.take_digits(amount);
     }
@@ -84,10 +84,11 @@ std::size_t scan_csv_number(std::string_view text, CsvAmount& amount) {
         Walk at = in;
         at.take();
         const char sign = at.peek();
+        const char* const sign_at = at.p;
         if (sign == '+' || sign == '-') at.take();
         if (const char d = at.peek(); d >= '0' && d <= '9') {
-            amount.put('E');
-            if (sign == '+' || sign == '-') amount.put(sign);
+            amount.put('E', in.p);
+            if (sign == '+' || sign == '-') amount.put(sign, sign_at);
             in = at;
             in.take_digits(amount);
         }

@@ -12,10 +12,14 @@ namespace slatefix {
 // The amount's characters for parse_number (sign, digits, point, "E" and exponent), which
 // reads at most the first 255 of them: the rest are passed over without being kept.
 struct CsvAmount {
+    static constexpr std::size_t Read = 255; // the characters parse_number reads
     char bytes[264];
     std::size_t size = 0;
     bool negative = false; // the parentheses, a "-" mark or a "CR" mark (a "-" sign is in bytes)
-    void put(char c) {
+    const char* dropped = nullptr; // in the text: the first character of the amount past Read
+    // c, which stands at `at` in the text.
+    void put(char c, const char* at) {
+        if (size == Read && dropped == nullptr) dropped = at;
         if (size < sizeof bytes) bytes[size++] = c;
     }
     std::string_view text() const { return {bytes, size}; }
@@ -28,10 +32,17 @@ struct CsvAmount {
 // number.
 std::size_t scan_csv_number(std::string_view text, CsvAmount& amount);
 
-// The same length, for a text whose amount is not wanted.
+// The leading characters of text whose part in the number counts: scan_csv_number's length
+// (taken), or up to the amount's first character past the 255 read, where the rest of a long
+// amount is dropped ("1" and 255 zeros is 1E254).
+inline std::size_t csv_number_kept(std::string_view text, const CsvAmount& amount, std::size_t taken) {
+    return amount.dropped != nullptr ? static_cast<std::size_t>(amount.dropped - text.data()) : taken;
+}
+
+// The same kept length, for a text whose amount is not wanted.
 inline std::size_t csv_number_length(std::string_view text) {
     CsvAmount amount;
-    return scan_csv_number(text, amount);
+    return csv_number_kept(text, amount, scan_csv_number(text, amount));
 }
 
 } // namespace slatefix

@@ -235,6 +235,10 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
          "P.PRN:1:1: warning: number field 1 (columns 1-5) reads '&H10' as an empty field: it holds no number "
          "[not-a-number]",
          {block("1", "nnnnn"), dos({"16"})}},
+        {"number-cut", {block("1", std::string(256, 'n')), dos({std::string(255, '0') + "7"})},
+         "P.PRN:1:1: warning: number field 1 (columns 1-256) reads '" + std::string(40, '0') +
+             "...' as 0: '7' after the number is dropped [number-cut]",
+         {block("1", std::string(256, 'n')), dos({std::string(254, '0') + "7"})}},
         {"number-cut", {block("1", "nnnnnnn"), dos({" 12 345"})},
          "P.PRN:1:2: warning: number field 1 (columns 1-7) reads '12 345' as 12: the text after the blank is "
          "dropped [number-cut]",

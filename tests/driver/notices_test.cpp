@@ -561,6 +561,14 @@ std::vector<NoticeCase> notice_cases() {
                  "slatefix: EX.PRN: 2 number fields held no number and were written empty, the first at line 1, field 1 "
                  "'-E5'" + Seen,
                  "\"\"\r\n\"\"\r\n"});
+    // With --csv as in the classic rows only the first 255 characters of a number are read: the
+    // rest is said to be dropped, and a digit past them makes no number too near 0.
+    c.push_back({"csv_number_past_its_255th_character", "2\r\n" + std::string(256, 'n') + "\r\n* end\r\n",
+                 "1" + std::string(255, '0') + "\r\n" + std::string(255, '0') + "7\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
+                 "slatefix: EX.PRN: 2 numbers were read only in part, the text after the number dropped, the first at "
+                 "line 1, field 1 '1" + std::string(59, '0') + "...'" + Seen,
+                 "1e+254\r\n0\r\n"});
     // A date part whose digits stand apart is read as one number: dates that do not line up
     // with the template's letters. Aligned dates, and separators before or after a part's
     // digits, are silent.

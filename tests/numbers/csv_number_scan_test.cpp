@@ -40,6 +40,10 @@ TEST(CsvNumberLength, WhereTheReadingStops) {
         {"1e+x", 1},      {"2.5E-3x", 6},     {"&H10", 0},        {"1.5&", 3},        {"- 5", 0},
         {"-12-", 4},      {"12.5.3", 4},      {"5CR,", 4},        {"12 ,,", 5},       {"$ 40", 4},
         {"5$$", 2},       {".5", 2},          {".", 0},           {"+.5e2", 5},       {"5 - x", 3},
+        // Only the amount's first 255 characters are read; the rest is left out, as dropped.
+        {std::string(300, '7'), 255},         {"-" + std::string(300, '7') + "-", 255},
+        {"1E" + std::string(300, '0') + "5", 255}, {"1" + std::string(254, '0') + ",0", 256},
+        {"(" + std::string(254, '7') + ")", 256},
     };
     for (const Case& c : cases) EXPECT_EQ(csv_number_length(c.text), c.length) << "'" << c.text << "'";
 }
