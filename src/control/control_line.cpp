@@ -36,12 +36,16 @@ std::string count_comma_message(std::string_view quoted_line, const LineCount& c
 }
 
 std::string count_held_message(std::string_view line, const LineCount& count) {
-    if (!(count.count >= 8388608.0f)) return {}; // exact below 2^23, fractions too
+    // Once a block: a fraction just below a whole number is held as that number too
+    // (2.99999999 as 3), and a large count as a neighbour (16777217 as 16777216).
     const double value = parse_number(line);
     const double held = static_cast<double>(count.count);
-    if (std::floor(value) == std::floor(held)) return {};
-    return "the count " + count_text(value) + " is held as " + count_text(held) +
-           ", the nearest a block's count holds: the block took " + count_text(std::floor(held)) + " lines";
+    const auto lines = [](double x) { return x < 1 ? 0.0 : std::floor(x); }; // below 1: none
+    if (lines(value) == lines(held)) return {};
+    // The count as written: its value's 16 digits may differ (".9999999899999999").
+    return "the count " + std::string(trim(line.substr(0, number_length(line)))) + " is held as " + count_text(held) +
+           ", the nearest a block's count holds: the block took " + count_text(lines(held)) +
+           (lines(held) == 1 ? " line" : " lines");
 }
 
 } // namespace slatefix

@@ -35,7 +35,7 @@ std::size_t count_comma_at(std::string_view line);
 std::string count_comma_message(std::string_view quoted_line, const LineCount& count);
 // For a block that took every line of its count: what to say where the count is one its 4-byte
 // float holds as a neighbour that takes another number of lines (16777217 as 16777216,
-// 8388609.5 as 8388610); "" where it took what the line says.
+// 8388609.5 as 8388610, 2.99999999 as 3, 0.99999999 as 1); "" where it took what the line says.
 std::string count_held_message(std::string_view line, const LineCount& count);
 
 } // namespace slatefix

@@ -287,6 +287,10 @@ std::vector<TrapCase> trap_cases() {
                              "  count-line      warning        2 lines in 2 blocks\n"
                              "  report-length   warning        1 line\n",
                              "0 errors, 3 warnings")});
+    c.push_back({"counts_held_as_the_next_whole_number", "2.99999999\r\naaa\r\n* end\r\n", "a1\r\na2\r\na3\r\n", All, 1,
+                 "C.CTL:1:1: warning: the count 2.99999999 is held as 3, the nearest a block's count holds: the block "
+                 "took 3 lines [count-line]\n" +
+                     summary(3, 1, "  count-line      warning        1 line\n", "0 errors, 1 warning")});
     c.push_back({"counts_read_as_written", "2.5\r\naaa\r\n0.5\r\naaa\r\n16777216\r\naaa\r\n* end\r\n",
                  "abc\r\nabc\r\nabc\r\n", All, 0, summary(3, 3, "", "nothing found")});
 

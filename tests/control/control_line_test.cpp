@@ -33,6 +33,21 @@ TEST(ControlLine, CountLines) {
     }
 }
 
+TEST(ControlLine, CountsHeldAsANeighbour) {
+    struct Case {
+        std::string line;
+        std::string said; // "" for none
+    };
+    const std::string nearest = ", the nearest a block's count holds: the block took ";
+    const Case cases[] = {
+        {"2.99999999", "the count 2.99999999 is held as 3" + nearest + "3 lines"},
+        {" 0.99999999 lines", "the count 0.99999999 is held as 1" + nearest + "1 line"},
+        {"16777217", "the count 16777217 is held as 16777216" + nearest + "16777216 lines"},
+        {"2.5", ""}, {"2.9999", ""}, {"0.5", ""}, {"-0.99999999", ""}, {"16777216", ""}, {"40", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(count_held_message(c.line, line_count_of(c.line)), c.said) << c.line;
+}
+
 TEST(ControlLine, ACountThatCannotBeReadEndsTheRun) {
     EXPECT_EQ(testing_support::error_of([] { line_count_of("12.5%"); }), 13);
     EXPECT_EQ(testing_support::error_of([] { line_count_of("2E308"); }), 6);

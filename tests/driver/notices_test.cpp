@@ -189,6 +189,14 @@ std::vector<NoticeCase> notice_cases() {
     // 8 388 610 lines for 8388609.5: too large a report for a test.)
     c.push_back({"a_count_past_what_a_block_holds_never_reached", "16777217\r\naaa\r\n* end\r\n", "one\r\n", Three,
                  "", 0, B, "", "\"one\"\r\n"});
+    // A fraction just below a whole number is held as that number, and takes its lines.
+    c.push_back({"a_count_held_as_the_next_whole_number", "2.99999999\r\naaa\r\n0.99999999\r\naaa\r\n* end\r\n",
+                 "a1\r\na2\r\na3\r\na4\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.CTL line 1: the count 2.99999999 is held as 3, the nearest a block's count holds: the "
+                 "block took 3 lines\n"
+                 "slatefix: EX.CTL line 3: the count 0.99999999 is held as 1, the nearest a block's count holds: the "
+                 "block took 1 line\n",
+                 "\"a1\"\r\n\"a2\"\r\n\"a3\"\r\n\"a4\"\r\n"});
     // A Ctrl-Z that cuts the control file short ends the run in an error: the notice says why.
     c.push_back({"a_ctrl_z_cutting_the_control_file_short", "1\r\naaa\r\n\x1a\r\n2\r\naaa\r\n* e\r\n",
                  "one\r\ntwo\r\nthree\r\n", Three, "", 62, B + report("Input past end of file"),
