@@ -41,4 +41,18 @@ inline std::size_t utf8_length(std::string_view line, std::size_t at) {
     return size;
 }
 
+// The bytes of the UTF-16 byte order mark a file's start begins with ("FF FE", "FE FF"), or
+// "" for none: such a file is read as bytes, a NUL beside each character of its text.
+constexpr std::string_view utf16_mark_of(std::string_view start) {
+    if (start.size() < 2) return {};
+    if (start[0] == '\xFF' && start[1] == '\xFE') return "FF FE";
+    if (start[0] == '\xFE' && start[1] == '\xFF') return "FE FF";
+    return {};
+}
+
+// What slatefix and slatefix-check say of such a file (after its name).
+inline constexpr std::string_view Utf16Advice =
+    " byte order mark), which is read as bytes, a NUL beside each character, and gives no rows that mean "
+    "anything; convert it to UTF-8 first (iconv -f UTF-16 -t UTF-8 old > new)";
+
 } // namespace slatefix

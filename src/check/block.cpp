@@ -189,7 +189,7 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
         return;
     }
     // A template without fields passes over its lines: what the NULs moved is not used.
-    if (b.tmpl.field_count > 0) check_nul_bytes(c, s.report.nul_at, s.report.nuls);
+    if (b.tmpl.field_count > 0 && !s.report.utf16) check_nul_bytes(c, s.report.nul_at, s.report.nuls);
     if (is_blank(line)) {
         convert_for_check(line, b.tmpl, s.dialect, s.row, s.echo, s.place);
         if (show) {

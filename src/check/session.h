@@ -32,6 +32,7 @@ struct LineSource {
     std::int64_t nul_at = -1;
     std::int64_t nuls = 0;
     bool ended_at_data_end = false;
+    bool utf16 = false; // the file begins with a UTF-16 byte order mark: its NULs are told by that
     // While a line is read: the buffers it used up, looked at before each is refilled.
     FileChannel* channel = nullptr;
     bool reading = false;
@@ -105,7 +106,7 @@ void check_template(Session& s, const Block& block, const std::optional<Template
 // What a file holds as a whole, as findings of the file: a UTF-8 byte order mark at its start
 // (asked before its first line is read), lines that a CR alone ends among others, a Ctrl-Z
 // before the end of its data (asked once its lines are read).
-void look_at_start(Session& s, const LineSource& source);
+void look_at_start(Session& s, LineSource& source);
 void look_at_cr_alone(Session& s, const LineSource& source);
 void look_at_lf_cr(Session& s, const LineSource& source);
 void look_at_data_mark(Session& s, const LineSource& source);

@@ -7,6 +7,7 @@
 #include "base/ending.h"
 #include "base/errors.h"
 #include "base/strings.h"
+#include "base/utf8.h"
 #include "check/line_checks.h"
 #include "check/messages.h"
 #include "check/output_name.h"
@@ -70,7 +71,7 @@ void look_at_control_line(Session& s, const std::string& line, bool too_long, bo
     }
     // NULs move what is read of the line; a comment and the last line, which is never read,
     // lose nothing by them.
-    if (s.control.nul_at >= 0 && !too_long && !is_comment_line(line) && !at_end(s.files, ControlFile))
+    if (s.control.nul_at >= 0 && !s.control.utf16 && !too_long && !is_comment_line(line) && !at_end(s.files, ControlFile))
         file_finding(s, Kind::nul_byte, Severity::warning, s.control.name, n, static_cast<int>(s.control.nul_at) + 1,
                      nul_message(s.control.nuls, static_cast<int>(s.control.nul_at) + 1));
 }
@@ -121,10 +122,19 @@ struct Shortage {
 } // namespace
 
 // A file that begins with a UTF-8 byte order mark: the classic rows read it as three
-// characters of the first line (--csv passes over it).
-void look_at_start(Session& s, const LineSource& source) {
+// characters of the first line (--csv passes over it). One in UTF-16, in both dialects: its
+// bytes are read, and give nothing that means what the text does.
+void look_at_start(Session& s, LineSource& source) {
     FileChannel* ch = channel_of(s.files, source.number);
-    if (s.dialect.csv || ch == nullptr || at_end(*ch)) return;
+    if (ch == nullptr || at_end(*ch)) return;
+    if (const std::string_view mark = utf16_mark_of({ch->buffer.data(), static_cast<std::size_t>(ch->count)});
+        ch->lines_read == 0 && ch->pos == 0 && !mark.empty()) {
+        source.utf16 = true;
+        file_finding(s, Kind::utf16, Severity::error, source.name, 1, 1,
+                     "the file is UTF-16 text (it begins with the " + std::string(mark) + std::string(Utf16Advice));
+        return;
+    }
+    if (s.dialect.csv) return;
     if (ch->lines_read != 0 || ch->pos != 0 || ch->count < 3 ||
         std::string_view(ch->buffer.data(), 3) != ByteOrderMark)
         return;

@@ -5,6 +5,7 @@
 #include "base/ending.h"
 #include "base/escape.h"
 #include "base/stderr.h"
+#include "base/utf8.h"
 #include "control/control_line.h"
 #include "driver/runtime.h"
 #include "driver/start.h"
@@ -148,13 +149,18 @@ void note_line_changes(Runtime& rt) {
 }
 
 void note_line_ends(Runtime& rt, int number) {
-    if (rt.command.csv) return;
     FileChannel* ch = channel_of(rt.files, number);
     if (ch == nullptr || ch->is_device) return;
     // The first buffer is filled by now or would be by the first read_line; at_end fills it
     // before the line is cut, so that the warning comes also when that one long line ends
     // the run.
     if (at_end(rt.files, number)) return;
+    // UTF-16 (a Windows "Unicode" text file), in both dialects: the rows stay as ever.
+    if (const std::string_view mark = utf16_mark_of({ch->buffer.data(), static_cast<std::size_t>(ch->count)});
+        ch->pos == 0 && !mark.empty())
+        notice(rt, ch->display_name + ": it is UTF-16 text (it begins with the " + std::string(mark) +
+                       std::string(Utf16Advice));
+    if (rt.command.csv) return;
     // An editor's UTF-8 byte order mark: three bytes of text at the start of the first line,
     // which move its columns (a header line, a template) by three.
     if (ch->pos == 0 && ch->count >= 3 && std::string_view(ch->buffer.data(), 3) == "\xEF\xBB\xBF")

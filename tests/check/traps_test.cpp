@@ -132,6 +132,13 @@ std::vector<TrapCase> trap_cases() {
     c.push_back({"csv_passes_over_a_byte_order_mark", "\xEF\xBB\xBF" "1\r\naaaaaa\r\n* end\r\n", "\xEF\xBB\xBF" "abc\r\n",
                  {"--all", "--csv"}, 0, summary(1, 1, "", "nothing found")});
 
+    // A report in UTF-16: an error in both dialects, and no advice on its NULs, which are its
+    // characters' halves.
+    c.push_back({"report_in_utf16", "1\r\naaaaaa\r\n* end\r\n", bytes("\xff\xfe" "a\0b\0\r\0\n\0"), All, 2,
+                 "P.PRN:1:1: error: the file is UTF-16 text (it begins with the FF FE byte order mark), which is read "
+                 "as bytes, a NUL beside each character, and gives no rows that mean anything; convert it to UTF-8 "
+                 "first (iconv -f UTF-16 -t UTF-8 old > new) [utf-16]\n" +
+                     summary(2, 1, "  utf-16          error          1 line\n", "1 error, 0 warnings")});
     // A one-digit hour and month written from the left under parts of two digits: each part
     // takes the next part's first digit ('1:0' is hour 10). Right-aligned dates say nothing.
     const std::string split_ctl = "2\r\nHHHUU  MMMDDDYYYY\r\n* end\r\n";

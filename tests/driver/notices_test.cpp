@@ -624,6 +624,22 @@ std::vector<NoticeCase> notice_cases() {
                  "\"one\",1.23456\r\n\"two\",1234.56\r\n"});
     // With --csv a UTF-8 byte order mark at the start of the report is no column; the classic
     // rows keep it as the bytes it is (and say the text it pushes out of its field).
+    // A report in UTF-16 is read as bytes, in both dialects as ever: said, with the way to
+    // convert it.
+    const std::string utf16 = std::string("\xff\xfe" "a\0b\0\r\0\n\0", 10);
+    const std::string utf16_said = "slatefix: EX.PRN: it is UTF-16 text (it begins with the FF FE byte order mark), which is "
+                                   "read as bytes, a NUL beside each character, and gives no rows that mean anything; "
+                                   "convert it to UTF-8 first (iconv -f UTF-16 -t UTF-8 old > new)\n"
+                                   "slatefix: EX.PRN: 1 line held NUL bytes, which were dropped, moving the text after them "
+                                   "left: line 1\n";
+    c.push_back({"a_report_in_utf16", "1\r\naaaaaa\r\n* end\r\n", utf16, Three, "", 0, B + Done, utf16_said,
+                 "\"\xff\xfe" "ab\"\r\n"});
+    c.push_back({"csv_report_in_utf16", "1\r\naaaaaa\r\n* end\r\n", utf16, {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "",
+                 0, B + Done,
+                 utf16_said + "slatefix: EX.PRN: 1 line holds text that is no UTF-8 (a one-byte code page such as Latin-1?), "
+                              "written as it is: readers that take the file for UTF-8 refuse or misread it: line 1, field 1 "
+                              "'\\xff\\xfeab'" + Seen,
+                 "\"\xff\xfe" "ab\"\r\n"});
     c.push_back({"csv_byte_order_mark_passed_over", "2\r\naaaaa nn\r\n* end\r\n", "\xEF\xBB\xBFSmith 12\r\nJones 34\r\n",
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, "", "\"Smith\",12\r\n\"Jones\",34\r\n"});
     c.push_back({"classic_rows_keep_a_byte_order_mark", "2\r\naaaaa nn\r\n* end\r\n", "\xEF\xBB\xBFSmith 12\r\nJones 34\r\n",
