@@ -18,6 +18,7 @@
 #include "driver/start.h"
 #include "files/line_scan.h"
 #include "files/lookup.h"
+#include "files/nul_only.h"
 
 namespace slatefix::check {
 
@@ -142,6 +143,16 @@ void look_at_start(Session& s, LineSource& source) {
                  "the file begins with a UTF-8 byte order mark (bytes EF BB BF), read as three characters of its "
                  "first line, which move its columns; save it without the mark (sed '1s/^\\xEF\\xBB\\xBF//' old > "
                  "new) or run with --csv, which passes over it");
+}
+
+// A report of NUL bytes alone (a file made to its size and never written), as slatefix says it.
+void look_at_nul_only(Session& s) {
+    const FileChannel* ch = channel_of(s.files, ReportFile);
+    if (ch == nullptr || s.report.lines > 1) return;
+    if (const std::int64_t n = nul_only_size(*ch); n > 0)
+        file_finding(s, Kind::nul_byte, Severity::warning, s.report.name, 1, 0,
+                     "the file holds nothing but NUL bytes (" + std::to_string(n) +
+                         "), read as one empty line (a file made to its size and never written?)");
 }
 
 void look_at_data_mark(Session& s, const LineSource& source) {
@@ -483,6 +494,7 @@ int check_files(Session& s) {
     look_at_lf_cr(s, s.report);
     look_at_data_mark(s, s.control);
     look_at_data_mark(s, s.report);
+    look_at_nul_only(s);
     return finish_check(s, blocks);
 }
 

@@ -9,6 +9,7 @@
 #include "control/control_line.h"
 #include "driver/runtime.h"
 #include "driver/start.h"
+#include "files/nul_only.h"
 
 namespace slatefix {
 
@@ -54,6 +55,11 @@ void note_data_mark(Runtime& rt, int number) {
 void note_changes_of(Runtime& rt, int number) {
     const FileChannel* ch = channel_of(rt.files, number);
     if (ch == nullptr || ch->is_device) return;
+    // A report of NULs alone reads as one empty line: said, as nothing else tells it.
+    if (number == InputFile && ch->lines_read <= 1)
+        if (const std::int64_t n = nul_only_size(*ch); n > 0)
+            notice(rt, ch->display_name + ": it holds nothing but NUL bytes (" + std::to_string(n) +
+                           "), read as one empty line (a file made to its size and never written?)");
     // A file that reads as one line was said at its start.
     if (ch->first_lf_inside != 0 && !rt.command.csv && !ch->lf_only)
         notice(rt, ch->display_name + ": lines hold a line feed inside them (the first at line " +

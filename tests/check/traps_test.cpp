@@ -139,6 +139,10 @@ std::vector<TrapCase> trap_cases() {
                  "as bytes, a NUL beside each character, and gives no rows that mean anything; convert it to UTF-8 "
                  "first (iconv -f UTF-16 -t UTF-8 old > new) [utf-16]\n" +
                      summary(2, 1, "  utf-16          error          1 line\n", "1 error, 0 warnings")});
+    c.push_back({"report_of_nul_bytes_only", "1E9\r\naaaaaaaaaa\r\n* end\r\n", std::string(5000, '\0'), All, 1,
+                 "P.PRN:1: warning: the file holds nothing but NUL bytes (5000), read as one empty line (a file made "
+                 "to its size and never written?) [nul-byte]\n" +
+                     summary(1, 1, "  nul-byte        warning        1 line\n", "0 errors, 1 warning")});
     // A one-digit hour and month written from the left under parts of two digits: each part
     // takes the next part's first digit ('1:0' is hour 10). Right-aligned dates say nothing.
     const std::string split_ctl = "2\r\nHHHUU  MMMDDDYYYY\r\n* end\r\n";

@@ -640,6 +640,12 @@ std::vector<NoticeCase> notice_cases() {
                               "written as it is: readers that take the file for UTF-8 refuse or misread it: line 1, field 1 "
                               "'\\xff\\xfeab'" + Seen,
                  "\"\xff\xfe" "ab\"\r\n"});
+    // A report of NUL bytes alone (made to its size, never written) reads as one empty line.
+    c.push_back({"a_report_of_nul_bytes_only", "1E9\r\naaaaaaaaaa\r\n* end\r\n", std::string(5000, '\0'), Three, "", 0,
+                 B + "\r\n",
+                 "slatefix: EX.PRN: it holds nothing but NUL bytes (5000), read as one empty line (a file made to its "
+                 "size and never written?)\n",
+                 "\r\n"});
     c.push_back({"csv_byte_order_mark_passed_over", "2\r\naaaaa nn\r\n* end\r\n", "\xEF\xBB\xBFSmith 12\r\nJones 34\r\n",
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, "", "\"Smith\",12\r\n\"Jones\",34\r\n"});
     c.push_back({"classic_rows_keep_a_byte_order_mark", "2\r\naaaaa nn\r\n* end\r\n", "\xEF\xBB\xBFSmith 12\r\nJones 34\r\n",
