@@ -88,7 +88,7 @@ bool next_line(Session& s, LineSource& source, std::string& line) {
     source.reading = true;
     bool too_long = false;
     try {
-        too_long = read_whole_line(s.files, source.number, line);
+        too_long = read_whole_line(s.files, source.number, line, &source.length);
     } catch (...) {
         source.reading = false;
         throw;
@@ -176,7 +176,7 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
                                          "the line is longer than 32767 bytes: the run ends with " +
                                              std::string(error_message(Error::illegal_function_call)) + " (error 5)"});
         if (show) {
-            write_report_line(s.out, gutter, line_no, s.cols, tmpl);
+            write_report_line(s.out, gutter, line_no, s.cols, tmpl, s.report.length);
             write_no_row(s.out, gutter, "the run ends here: the line is longer than 32767 bytes");
         }
         return;

@@ -238,7 +238,8 @@ void write_template(Out& out, int gutter, std::string_view text, const LineTempl
     out.text("\n");
 }
 
-void write_report_line(Out& out, int gutter, std::int64_t line_no, const LineColumns& cols, const LineTemplate* tmpl) {
+void write_report_line(Out& out, int gutter, std::int64_t line_no, const LineColumns& cols, const LineTemplate* tmpl,
+                       std::int64_t whole) {
     const std::string_view line = cols.line;
     const std::size_t limit = std::max(ShownBytes, static_cast<std::size_t>(template_end(tmpl)) + 8);
     const std::size_t columns = std::min(cols.count(), limit);
@@ -246,8 +247,10 @@ void write_report_line(Out& out, int gutter, std::int64_t line_no, const LineCol
     out.text(label(gutter, std::to_string(line_no)));
     if (out.color) write_styled_columns(out, cols, columns, tmpl, true);
     else out.text(shown(part));
-    if (part.size() < line.size())
-        out.styled(sgr::dim, " ... (" + std::to_string(line.size() - part.size()) + " more bytes)");
+    // The bytes the line has past those shown, also those it holds past the part kept.
+    const auto length = std::max(static_cast<std::int64_t>(line.size()), whole);
+    if (static_cast<std::int64_t>(part.size()) < length)
+        out.styled(sgr::dim, " ... (" + std::to_string(length - static_cast<std::int64_t>(part.size())) + " more bytes)");
     out.text("\n");
     const bool blank = is_blank(line);
     if (!out.color && tmpl != nullptr && tmpl->field_count > 0 && !blank) {

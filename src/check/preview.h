@@ -40,7 +40,10 @@ void write_legend(Out& out, const LineTemplate& tmpl, const Dialect& dialect);
 void write_template(Out& out, int gutter, std::string_view text, const LineTemplate* tmpl);
 // A report line: its bytes shown, the fields coloured, or marked on a line under it, each
 // field over its columns as the dialect counts them (cols).
-void write_report_line(Out& out, int gutter, std::int64_t line_no, const LineColumns& cols, const LineTemplate* tmpl);
+// whole: the line's whole length where cols holds only its first part (a line over the longest
+// string), else 0.
+void write_report_line(Out& out, int gutter, std::int64_t line_no, const LineColumns& cols, const LineTemplate* tmpl,
+                       std::int64_t whole = 0);
 // The row, every byte shown, its line end included.
 void write_row(Out& out, int gutter, std::string_view row, const LineTemplate& tmpl, const RowItems& items);
 // Instead of a row: why there is none, where the run ends.

@@ -32,6 +32,7 @@ struct LineSource {
     std::int64_t nul_at = -1;
     std::int64_t nuls = 0;
     bool ended_at_data_end = false;
+    std::int64_t length = 0; // the last line's whole length, where it is over the longest string
     bool utf16 = false; // the file begins with a UTF-16 byte order mark: its NULs are told by that
     // While a line is read: the buffers it used up, looked at before each is refilled.
     FileChannel* channel = nullptr;

@@ -9,7 +9,7 @@
 
 namespace slatefix {
 
-bool read_whole_line(FileTable& files, int number, std::string& line) {
+bool read_whole_line(FileTable& files, int number, std::string& line, std::int64_t* length) {
     try {
         read_line(files, number, line);
         return false;
@@ -19,15 +19,18 @@ bool read_whole_line(FileTable& files, int number, std::string& line) {
     // read_line stops before the piece that would not fit and leaves it unread: reading on
     // gives the rest of the line, a string's length at a time, until its line end.
     std::string rest;
+    if (length != nullptr) *length = static_cast<std::int64_t>(line.size());
     for (;;) {
         if (at_end(files, number)) return true;
         try {
             read_line(files, number, rest);
+            if (length != nullptr) *length += static_cast<std::int64_t>(rest.size());
             return true;
         } catch (const ProgramEnd& end) {
             if (end.kind != EndKind::error || end.error_number != number_of(Error::illegal_function_call))
                 throw;
         }
+        if (length != nullptr) *length += static_cast<std::int64_t>(rest.size());
     }
 }
 

@@ -12,9 +12,10 @@ namespace slatefix {
 
 // The next line, as read_line gives it, into line. A line over the longest string (where
 // read_line ends the run with error 5) is read on to its end instead: line then holds its first
-// MaxStringLength bytes at most, and the result is true. Other errors end the run as in
+// MaxStringLength bytes at most, and the result is true; length, when given, gets the line's
+// whole length then (its bytes as read_line gives them). Other errors end the run as in
 // read_line.
-bool read_whole_line(FileTable& files, int number, std::string& line);
+bool read_whole_line(FileTable& files, int number, std::string& line, std::int64_t* length = nullptr);
 
 // What a Ctrl-Z that ended the data of an input file left unread.
 struct DataMark {

@@ -231,6 +231,19 @@ TEST(CheckPreview, LinesShownPerBlock) {
     EXPECT_TRUE(has_line(r.out, "block 2: S.CTL lines 3-4, count 3: report line 5 (the report ends there)")) << r.out;
 }
 
+// A line over the longest string is kept in part only: the bytes it has past those shown are
+// counted to its end, and a shorter long line's too.
+TEST(CheckPreview, BytesPastThoseShownOfALongLine) {
+    testing_support::TempDir dir;
+    dir.write("C.CTL", dos({"1E9", "aaaaaaaaaa", "* end"}));
+    for (const std::size_t size : {std::size_t{40000}, std::size_t{100000}, std::size_t{1000}}) {
+        dir.write("P.PRN", std::string(size, 'x') + "\r\nabc\r\n");
+        const auto r = run_check(dir, {"C.CTL", "P.PRN"});
+        EXPECT_NE(r.out.find(" ... (" + std::to_string(size - 160) + " more bytes)\n"), std::string::npos)
+            << size << ":\n" << r.out.substr(0, 600);
+    }
+}
+
 // A preview too long to hold back until its lines are read (some MiB of --lines) goes out
 // with the head made first; where the report ends inside the block, a line after it says so.
 TEST(CheckPreview, ReportEndingInsideALongPreviewIsSaid) {
