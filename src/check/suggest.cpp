@@ -291,7 +291,8 @@ int suggest_for(Session& s) {
     if (s.out.color) reset_color_at_signals();
     std::int64_t from = 1, to = INT64_MAX;
     if (o.names.size() == 2 && !read_range(o.names[1], from, to))
-        refuse_usage("the range of lines is FROM-TO, FROM- or FROM (from 1), not " + quoted(o.names[1], 200));
+        refuse_usage("the range of lines is FROM-TO, FROM- or FROM (line numbers from 1 of at most 15 digits, TO "
+                     "not below FROM), not " + quoted(o.names[1], 200));
     const std::string& typed = o.names[0];
     const std::string name = find_existing(typed, to_upper(typed));
     try {

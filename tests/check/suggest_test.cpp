@@ -406,10 +406,14 @@ TEST(CheckSuggest, WhatCannotBeSuggested) {
     r = run_check(dir, {"--suggest", "/dev/null"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "slatefix-check: --suggest reads the report three times: give it a file, not '/dev/null'\n");
-    r = run_check(dir, {"--suggest", "B.PRN", "3-1"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "slatefix-check: the range of lines is FROM-TO, FROM- or FROM (from 1), not '3-1'\n"
-                     "slatefix-check: try 'slatefix-check --help' for more information\n");
+    // The limits named: TO not below FROM, and 15 digits at most.
+    for (const std::string range : {"3-1", "1-9999999999999999", "0-2"}) {
+        r = run_check(dir, {"--suggest", "B.PRN", range});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "slatefix-check: the range of lines is FROM-TO, FROM- or FROM (line numbers from 1 of at most "
+                         "15 digits, TO not below FROM), not '" + range + "'\n"
+                         "slatefix-check: try 'slatefix-check --help' for more information\n");
+    }
     // LF line ends: one line without --csv, the lines themselves with it.
     dir.write("L.PRN", "Baker  12\nChen    7\n");
     r = run_check(dir, {"--suggest", "L.PRN"});
