@@ -353,6 +353,9 @@ int check_files(Session& s) {
     int blocks = 0;
     Shortage shortage;
     bool ended_by_template = false;
+    // A count line whose reading ends the run: no block after it gets a report line. Its
+    // templates are still looked at.
+    bool count_ended_run = false;
     std::string tmpl_text;
     while (!at_end(s.files, ControlFile)) {
         if (is_comment_line(pending)) {
@@ -369,6 +372,15 @@ int check_files(Session& s) {
                          "reading the line " + quoted(pending) + " as a count ends the run with " +
                              std::string(error_message(end.error_number)) + " (error " +
                              std::to_string(end.error_number) + ")");
+            if (!count_ended_run && !shortage.ran_out && s.preview) {
+                const std::int64_t next = s.report.lines + 1;
+                s.out.line("\n(the run ends at " + shown(s.control.name) + " line " + std::to_string(pending_no) +
+                           ", reading its count: " +
+                           (at_end(s.files, ReportFile) ? std::string("no more report line")
+                                                        : "nothing from report line " + std::to_string(next) + " on") +
+                           " is converted)");
+            }
+            count_ended_run = true;
             read_control(pending);
             pending_no = s.control.lines;
             continue;
@@ -400,7 +412,10 @@ int check_files(Session& s) {
             shortage.last_unused = b.number;
             shortage.last_unused_line = b.template_line;
         };
-        if (shortage.ran_out) {
+        if (count_ended_run && !shortage.ran_out) {
+            // The run ended before the block: what the block is, without the report.
+            s.block_findings.write(s.out, b.number);
+        } else if (shortage.ran_out) {
             // The run has ended already: the block is never used.
             if (wanted != 0) unused();
             if (s.preview) {
@@ -470,7 +485,7 @@ int check_files(Session& s) {
                        " (control lines " + std::to_string(shortage.first_unused_line) + "-" +
                        std::to_string(shortage.last_unused_line) + ") are never used";
         file_finding(s, Kind::report_length, Severity::warning, s.control.name, shortage.first_unused_line, 0, m);
-    } else if (!at_end(s.files, ReportFile)) {
+    } else if (!count_ended_run && !at_end(s.files, ReportFile)) {
         const std::int64_t first = s.report.lines + 1;
         // Blank lines and form feeds alone after the last block (a last page eject) lose
         // nothing, as slatefix says nothing of them.

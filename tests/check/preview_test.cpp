@@ -244,6 +244,20 @@ TEST(CheckPreview, BytesPastThoseShownOfALongLine) {
     }
 }
 
+// A count whose reading ends the run: the preview stops there, as the run does, and shows no
+// row for the lines after it.
+TEST(CheckPreview, StopsWhereACountEndsTheRun) {
+    testing_support::TempDir dir;
+    dir.write("C.CTL", dos({"1", "aa", "12.5%", "a", "* end"}));
+    dir.write("P.PRN", dos({"a", "b", "c"}));
+    const auto r = run_check(dir, {"C.CTL", "P.PRN"});
+    EXPECT_TRUE(has_line(r.out, "(the run ends at C.CTL line 3, reading its count: nothing from report line 2 on is "
+                                "converted)")) << r.out;
+    EXPECT_EQ(r.out.find(" row | \"b\""), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("[report-length]"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 2);
+}
+
 // A preview too long to hold back until its lines are read (some MiB of --lines) goes out
 // with the head made first; where the report ends inside the block, a line after it says so.
 TEST(CheckPreview, ReportEndingInsideALongPreviewIsSaid) {

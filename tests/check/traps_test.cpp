@@ -302,6 +302,11 @@ std::vector<TrapCase> trap_cases() {
                  "C.CTL:1:1: warning: the count 2.99999999 is held as 3, the nearest a block's count holds: the block "
                  "took 3 lines [count-line]\n" +
                      summary(3, 1, "  count-line      warning        1 line\n", "0 errors, 1 warning")});
+    // A count whose reading ends the run: no report line is converted after it, so none is
+    // said to come after the last block.
+    c.push_back({"count_that_ends_the_run", "3.5E38\r\na\r\n* end\r\n", "a\r\nb\r\nc\r\n", All, 2,
+                 "C.CTL:1: error: reading the line '3.5E38' as a count ends the run with Overflow (error 6) [template]\n" +
+                     summary(0, 1, "  template        error          1 line\n", "1 error, 0 warnings")});
     c.push_back({"counts_read_as_written", "2.5\r\naaa\r\n0.5\r\naaa\r\n16777216\r\naaa\r\n* end\r\n",
                  "abc\r\nabc\r\nabc\r\n", All, 0, summary(3, 3, "", "nothing found")});
 
