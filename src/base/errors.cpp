@@ -1,6 +1,7 @@
 #include "base/errors.h"
 
 #include <array>
+#include <cerrno>
 #include <utility>
 
 namespace slatefix {
@@ -42,6 +43,10 @@ std::string_view error_message(int number) {
     for (const auto& [n, text] : ErrorMessages)
         if (n == number) return text;
     return "Unprintable error";
+}
+
+Error failed_write_error(int err) {
+    return err == ENOSPC || err == EDQUOT ? Error::disk_full : Error::device_io_error;
 }
 
 } // namespace slatefix

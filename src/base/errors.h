@@ -33,4 +33,8 @@ constexpr int number_of(Error e) { return static_cast<int>(e); }
 std::string_view error_message(int number);
 inline std::string_view error_message(Error e) { return error_message(number_of(e)); }
 
+// The error of a write the system refused with err (an errno): a full disk or quota (a device
+// such as /dev/full too) is Disk full, anything else the device error.
+Error failed_write_error(int err);
+
 } // namespace slatefix

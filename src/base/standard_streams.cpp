@@ -25,7 +25,7 @@ void write_stdout(std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = ::write(1, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) raise_error(Error::device_io_error);
+        if (n <= 0) raise_error(failed_write_error(n < 0 ? errno : ENOSPC));
         text.remove_prefix(static_cast<std::size_t>(n));
     }
 }

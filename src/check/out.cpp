@@ -53,8 +53,9 @@ void Out::flush() {
         const ssize_t n = ::write(1, rest.data(), rest.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC; // a write that takes nothing: no room
             buffer.clear();
-            raise_error(Error::device_io_error, {.stream = Stream::standard_output});
+            raise_error(failed_write_error(err), {.stream = Stream::standard_output});
         }
         rest.remove_prefix(static_cast<std::size_t>(n));
     }

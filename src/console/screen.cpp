@@ -281,9 +281,10 @@ void screen_flush(Screen& screen) {
             end_waiting_write(screen);
         }
         if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC; // a write that takes nothing: no room
             screen.broken = true;
             screen.fill = 0;
-            raise_error(Error::device_io_error, {.stream = Stream::standard_output});
+            raise_error(failed_write_error(err), {.stream = Stream::standard_output});
         }
         // What was not taken moves to the front.
         screen.fill -= static_cast<int>(n);

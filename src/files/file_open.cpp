@@ -178,6 +178,7 @@ void open_output(FileTable& files, std::string_view name, int number) {
         case EROFS: case ETXTBSY: raise_error(Error::permission_denied);
         case ENAMETOOLONG: raise_error(Error::bad_file_name);
         case EIO: raise_error(Error::device_io_error);
+        case ENOSPC: case EDQUOT: raise_error(Error::disk_full); // no room for a new file
         default: raise_error(Error::too_many_files);
         }
     }

@@ -46,8 +46,8 @@ ErrorDetail of_file(const FileChannel& ch) { return {.stream = Stream::file, .fi
 }
 
 Error write_error(const FileChannel& ch, int err) {
-    if (err == ENOSPC || err == EDQUOT || err == EFBIG) return ch.is_regular ? Error::disk_full : Error::device_io_error;
-    if (err == EIO || !ch.is_regular) return Error::device_io_error;
+    if (err == EFBIG) return ch.is_regular ? Error::disk_full : Error::device_io_error;
+    if (err == ENOSPC || err == EDQUOT || err == EIO || !ch.is_regular) return failed_write_error(err);
     if (err == EROFS) return Error::permission_denied;
     return Error::path_file_access_error;
 }

@@ -166,7 +166,7 @@ TEST(CheckStatus, StandardOutputThatFailsIsNamed) {
         o.stdout_file = "/dev/full";
         const auto r = testing_support::run_program(check_path(), o);
         EXPECT_EQ(r.status, 2) << args[0] << "\n" << r.err;
-        EXPECT_EQ(r.err, "slatefix-check: standard output: Device I/O error\n") << args[0];
+        EXPECT_EQ(r.err, "slatefix-check: standard output: Disk full\n") << args[0];
     }
 }
 

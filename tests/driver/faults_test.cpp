@@ -2,6 +2,7 @@
 // moment, files that cannot be opened, and input that is bad in every way we could think of.
 // Whatever happens, the output file keeps what was written before the fault and no more.
 #include <algorithm>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +15,10 @@
 #include <regex>
 #include <string>
 #include <sys/resource.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -873,6 +877,26 @@ TEST(OpenFaults, AReportBesideTheControlFileIsPointedTo) {
     r = run_in(dir, {"sub/JOB.CTL", "NONE.PRN", "OUT.CSV"});
     EXPECT_EQ(r.status, 53);
     EXPECT_EQ(r.err, "slatefix: NONE.PRN: File not found\n");
+}
+
+// No room to create the output file (a file system out of inodes, mounted where root may):
+// Disk full, not some other refusal.
+TEST(OpenFaults, NoRoomToCreateTheOutputFileIsDiskFull) {
+    TempDir dir;
+    dir.write("JOB.CTL", "2\r\naaa\r\n* end\r\n");
+    dir.write("JOB.PRN", "one\r\ntwo\r\n");
+    ASSERT_EQ(::mkdir(dir.file("FULL").c_str(), 0777), 0);
+    if (::mount("tmpfs", dir.file("FULL").c_str(), "tmpfs", 0, "size=64k,nr_inodes=2") != 0)
+        GTEST_SKIP() << "no tmpfs may be mounted here";
+    const int fill = ::open(dir.file("FULL/A").c_str(), O_WRONLY | O_CREAT, 0666); // the last inode
+    if (fill >= 0) ::close(fill);
+    const RunResult r = run_in(dir, {"JOB.CTL", "JOB.PRN", "FULL/OUT.CSV"});
+    const bool created = dir.exists("FULL/OUT.CSV");
+    ::umount(dir.file("FULL").c_str());
+    EXPECT_EQ(r.status, 61) << r.err;
+    EXPECT_EQ(mask_addresses(r.out), std::string(Banner) + error_report("Disk full"));
+    EXPECT_EQ(r.err, "slatefix: FULL/OUT.CSV: Disk full\n");
+    EXPECT_FALSE(created);
 }
 
 // Out of file numbers: error 67, for whichever file the limit meets.

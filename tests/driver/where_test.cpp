@@ -263,8 +263,11 @@ TEST(ErrorsSayWhere, TheFileOrStreamThatFailedIsNamed) {
         std::string err;
     };
     const std::vector<Case> cases = {
-        {"standard output full", {"EX.CTL", "EX.PRN", "OUT.CSV"}, "/dev/full", 57,
-         "slatefix: standard output: Device I/O error\n"},
+        {"standard output full", {"EX.CTL", "EX.PRN", "OUT.CSV"}, "/dev/full", 61,
+         "slatefix: standard output: Disk full\n"},
+        {"output file on a full device", {"EX.CTL", "EX.PRN", "/dev/full"}, "", 61,
+         "slatefix: /dev/full: the file holds none of the rows of the run; the 2 rows, converted, are lost with "
+         "the write that failed (the counts above take them in)\nslatefix: /dev/full: Disk full\n"},
         {"report unreadable", {"EX.CTL", "/proc/self/mem", "OUT.CSV"}, "", 57,
          "slatefix: /proc/self/mem line 1: Device I/O error\n"},
         {"standard input ends at a prompt", {"PLAIN.CTL"}, "", 62,
