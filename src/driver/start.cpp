@@ -30,7 +30,12 @@ bool beside_control_file(Runtime& rt, const std::string& typed, const std::strin
     const auto slash = ctl->path.rfind('/');
     if (slash == std::string::npos) return false;
     const std::string folder = ctl->path.substr(0, slash == 0 ? 1 : slash);
-    struct stat st {};
+    struct stat st {}, here {};
+    // The control file's folder as the current one (reached another way): the name was
+    // looked for there already.
+    if (::stat(folder.c_str(), &st) == 0 && ::stat(".", &here) == 0 && st.st_dev == here.st_dev &&
+        st.st_ino == here.st_ino)
+        return false;
     const std::string there = find_existing(folder + "/" + typed, folder + "/" + name);
     if (::stat(there.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     rt.where.hint = "it is in " + folder + ", the control file's folder, but names are taken from the current folder";

@@ -129,6 +129,7 @@ void open_input(FileTable& files, std::string_view name, int number) {
         case EACCES: case EPERM: raise_error(Error::path_file_access_error);
         case ENAMETOOLONG: raise_error(Error::bad_file_name);
         case EIO: raise_error(Error::device_io_error);
+        case ENXIO: case ENODEV: raise_error(Error::device_unavailable); // a socket, a device not there
         default: raise_error(errno == EMFILE || errno == ENFILE ? Error::too_many_files : Error::file_not_found);
         }
     }
@@ -179,6 +180,7 @@ void open_output(FileTable& files, std::string_view name, int number) {
         case ENAMETOOLONG: raise_error(Error::bad_file_name);
         case EIO: raise_error(Error::device_io_error);
         case ENOSPC: case EDQUOT: raise_error(Error::disk_full); // no room for a new file
+        case ENXIO: case ENODEV: raise_error(Error::device_unavailable); // a socket, a device not there
         default: raise_error(Error::too_many_files);
         }
     }

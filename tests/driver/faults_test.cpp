@@ -374,6 +374,15 @@ TEST_P(OpenFaults, GiveTheDocumentedErrorAndTouchNothing) {
     dir.write("JOB.PRN", "one\r\ntwo\r\n");
     dir.write("KEEP.CSV", "old rows\r\n");
     ASSERT_EQ(::mkdir(dir.file("FOLDER").c_str(), 0777), 0);
+    // A socket in the folder: opening one fails with ENXIO.
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sock_path = dir.file("SOCK");
+    ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, sock_path.c_str(), sock_path.size() + 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    ::close(sock);
 
     const RunResult r = run_in(dir, c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
@@ -397,6 +406,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFault{"output_folder_missing", {"JOB.CTL", "JOB.PRN", "NODIR/OUT.CSV"}, 76, "Path not found", false},
         OpenFault{"output_below_a_file", {"JOB.CTL", "JOB.PRN", "KEEP.CSV/OUT.CSV"}, 76, "Path not found", false},
         OpenFault{"output_is_a_folder", {"JOB.CTL", "JOB.PRN", "FOLDER"}, 75, "Path/File access error", false},
+        OpenFault{"input_is_a_socket", {"JOB.CTL", "SOCK", "OUT.CSV"}, 68, "Device unavailable", false},
+        OpenFault{"output_is_a_socket", {"JOB.CTL", "JOB.PRN", "SOCK"}, 68, "Device unavailable", false},
         // Refused even to root.
         OpenFault{"output_in_proc", {"JOB.CTL", "JOB.PRN", "/proc/self/status"}, 75, "Path/File access error", false}),
     [](const auto& p) { return std::string(p.param.name); });
