@@ -4,12 +4,15 @@
 #include <new>
 
 #include "base/ending.h"
+#include "base/standard_streams.h"
 #include "check/messages.h"
 #include "check/options.h"
 #include "check/session.h"
 
 int main(int argc, char** argv) {
     using namespace slatefix;
+    // A closed standard stream is /dev/null, as for slatefix: no file opened later takes its number.
+    open_closed_standard_streams();
     try {
         const check::CheckOptions options = check::read_check_options(argc, argv);
         return options.mode == check::Mode::suggest ? check::run_suggest(options) : check::run_check(options);

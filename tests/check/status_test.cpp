@@ -170,6 +170,22 @@ TEST(CheckStatus, StandardOutputThatFailsIsNamed) {
     }
 }
 
+// A closed standard output is /dev/null, as for slatefix: the text is dropped, no failure.
+TEST(CheckStatus, ClosedStandardOutputIsNoFailure) {
+    testing_support::TempDir dir;
+    dir.write("CLEAN.CTL", dos({"2", "aaaaa nnnnn", "* end"}));
+    dir.write("P.PRN", dos({"one      12", "two    1250"}));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"--version"}, {"CLEAN.CTL", "P.PRN"}}) {
+        testing_support::RunOptions o;
+        o.args = args;
+        o.cwd = dir.path;
+        o.closed_fds = {1};
+        const auto r = testing_support::run_program(check_path(), o);
+        EXPECT_EQ(r.status, 0) << args[0] << "\n" << r.err;
+        EXPECT_EQ(r.err, "") << args[0];
+    }
+}
+
 // No file named as typed and several in other letter case: none is taken, and they are named.
 TEST(CheckStatus, SeveralFilesInOtherCaseAreNamed) {
     testing_support::TempDir dir;
