@@ -148,6 +148,16 @@ template <class Look> bool file_after_buffer_holds(const FileChannel& ch, off_t 
     return false;
 }
 
+} // namespace
+
+bool file_holds_data_after_mark(const FileChannel& ch, off_t from, off_t size) {
+    return file_after_buffer_holds(ch, from, size, [](std::string_view bytes) {
+        return holds_data_after_mark(bytes.data(), bytes.size()) ? Seen::yes : Seen::no;
+    });
+}
+
+namespace {
+
 [[gnu::cold, gnu::noinline]] std::int64_t bytes_after_mark(const FileChannel& ch, ssize_t at, ssize_t n) {
     std::int64_t after = n - at - 1;
     bool data = holds_data_after_mark(ch.buffer.data() + at + 1, static_cast<std::size_t>(n - at - 1));
@@ -156,9 +166,7 @@ template <class Look> bool file_after_buffer_holds(const FileChannel& ch, off_t 
         here >= 0 && ::fstat(ch.handle, &st) == 0 && st.st_size > here) {
         after += st.st_size - here;
         // Beyond the buffer too, so that padding running past the buffer says nothing.
-        data = data || file_after_buffer_holds(ch, here, st.st_size, [](std::string_view bytes) {
-                   return holds_data_after_mark(bytes.data(), bytes.size()) ? Seen::yes : Seen::no;
-               });
+        data = data || file_holds_data_after_mark(ch, here, st.st_size);
     }
     return data ? after : 0;
 }

@@ -132,6 +132,10 @@ inline bool holds_data_after_mark(const char* p, std::size_t n) {
         if (p[i] != 26 && p[i] != '\r' && p[i] != '\n' && p[i] != '\0') return true;
     return false;
 }
+// Whether a disk file holds data from offset from on (its size: size), looked at as above
+// and without moving its position, 64 KiB at most: more than that of padding counts as data.
+// One reach for both programs: slatefix's warning and slatefix-check's finding.
+bool file_holds_data_after_mark(const FileChannel& ch, off_t from, off_t size);
 void open_output(FileTable& files, std::string_view name, int number);
 // The next line without its line end, into a buffer the caller reuses. A line ends at CR or
 // CR LF; with the channel's lf_ends_line at an LF alone too.

@@ -58,10 +58,8 @@ DataMark data_mark_of(FileTable& files, int number) {
     if (at > 0) before = piece[static_cast<std::size_t>(at - 1)];
     else if (from > 0 && ::pread(ch->handle, &before, 1, from - 1) != 1) before = '\n';
     mark.in_line = before != '\r' && before != '\n';
-    // Line ends and more Ctrl-Z after it lose nothing; look at a little of what follows.
-    std::array<char, 4096> after{};
-    const ssize_t m = ::pread(ch->handle, after.data(), after.size(), static_cast<off_t>(mark.offset + 1));
-    mark.data_after = m > 0 && holds_data_after_mark(after.data(), static_cast<std::size_t>(m));
+    // Line ends, NULs and more Ctrl-Z after it lose nothing; looked at as far as slatefix looks.
+    mark.data_after = file_holds_data_after_mark(*ch, static_cast<off_t>(mark.offset + 1), st.st_size);
     return mark;
 }
 

@@ -181,6 +181,11 @@ TEST(CheckWarnings, OneRowPerKind) {
          "P.PRN:2: warning: a Ctrl-Z (byte 11 of the file) ends the data after line 2: the 6 bytes after it are "
          "never read [ctrl-z]",
          {block("2", "aaaaa"), "one\r\ntwo\r\n\x1a"}},
+        // Padding past a page of NULs before more data: looked at as far as slatefix looks.
+        {"ctrl-z after padding", {block("2", "aaaaa"), "one\r\ntwo\r\n\x1a" + std::string(5000, '\0') + "junk\r\n"},
+         "P.PRN:2: warning: a Ctrl-Z (byte 11 of the file) ends the data after line 2: the 5006 bytes after it are "
+         "never read [ctrl-z]",
+         {block("2", "aaaaa"), "one\r\ntwo\r\n\x1a" + std::string(5000, '\0') + "\r\n"}},
         {"line-too-long", {block("1", "aaaaa"), dos({big})},
          "P.PRN:1: error: the line is longer than 32767 bytes: the run ends with Illegal function call (error 5) "
          "[line-too-long]",

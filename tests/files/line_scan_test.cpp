@@ -91,8 +91,11 @@ TEST(DataMark, WhatACtrlZLeavesUnread) {
         {"one\r\ntwo\r\n\x1a", true, 10, 0, false},
         {"one\r\n\x1a\r\n\x1a", true, 5, 3, false},
         {"one\r\ntwo\r\n", false, 0, 0, false},
-        // Beyond the first buffer, and with text long after the Ctrl-Z.
-        {std::string(700, 'a') + "\x1a" + std::string(5000, '\n') + "b", true, 700, 5001, false},
+        // Beyond the first buffer, and with text long after the Ctrl-Z: looked for as far as
+        // slatefix looks (64 KiB), past that as data all the same.
+        {std::string(700, 'a') + "\x1a" + std::string(5000, '\n') + "b", true, 700, 5001, true},
+        {std::string(700, 'a') + "\x1a" + std::string(5000, '\n'), true, 700, 5000, false},
+        {"a\x1a" + std::string(70000, '\0') + "b", true, 1, 70001, true},
         {std::string(1000, 'a') + "\x1a" + "b", true, 1000, 1, true},
     };
     TempDir tmp;
