@@ -8,6 +8,7 @@
 
 #include "base/ending.h"
 #include "base/standard_streams.h"
+#include "base/strings.h"
 #include "check/messages.h"
 #include "driver/command_line.h"
 
@@ -161,6 +162,13 @@ CheckOptions read_check_options(int argc, char* const* argv) {
     if (dates_given && !o.csv) refuse_usage("--dates goes with --csv");
     o.mode = suggest ? Mode::suggest : all ? Mode::all : Mode::preview;
     for (int i = optind; i < argc; ++i) o.names.emplace_back(argv[i]);
+    // As for slatefix, blank arguments after the last name are no names at all: the report
+    // then comes from the INPUT FILE header line. A blank control file name has no prompt here.
+    if (!suggest) {
+        while (!o.names.empty() && is_blank(o.names.back())) o.names.pop_back();
+        if (!o.names.empty() && is_blank(o.names.front()))
+            refuse_usage("argument " + std::to_string(optind) + " is blank: name the control file to check");
+    }
     if (o.names.empty())
         refuse_usage(suggest ? "--suggest needs the report to look at" : "name the control file to check");
     if (o.names.size() > 2)

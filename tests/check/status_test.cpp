@@ -197,3 +197,22 @@ TEST(CheckStatus, SeveralFilesInOtherCaseAreNamed) {
     EXPECT_EQ(r.err, "slatefix-check: cannot open 'x.prn': File not found; files in other letter case match it "
                      "(x.Prn and x.pRN): name one as it is written\n");
 }
+
+// Blank arguments after the last name are no names, as for slatefix: the INPUT FILE header
+// line names the report. A blank control file name, which slatefix would ask for, is refused.
+TEST(CheckStatus, BlankArgumentsAreNamesLeftOut) {
+    testing_support::TempDir dir;
+    dir.write("H.CTL", dos({"INPUT FILE          P.PRN", "OUTPUT FILE         O.CSV", "2", "aaaaa nnnnn", "* end"}));
+    dir.write("P.PRN", dos({"one      12", "two    1250"}));
+    const auto plain = run_check(dir, {"--all", "H.CTL"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--all", "H.CTL", "  "}, {"--all", "H.CTL", ""}}) {
+        const auto r = run_check(dir, args);
+        EXPECT_EQ(r.status, plain.status) << r.err;
+        EXPECT_EQ(r.out, plain.out);
+        EXPECT_EQ(r.err, plain.err);
+    }
+    const auto r = run_check(dir, {"--all", " ", "P.PRN"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "slatefix-check: argument 2 is blank: name the control file to check");
+}
