@@ -27,7 +27,15 @@ std::string output_name_trouble(FileTable& files, std::string_view name) {
         path = normalise_name(name);
     } catch (const ProgramEnd& e) {
         if (name.empty()) return ends_with(Error::bad_file_name_or_number, "the OUTPUT FILE line names no file");
-        return ends_with(static_cast<Error>(e.error_number), "the OUTPUT FILE line's name is not allowed");
+        // Worded as slatefix words it: the reason it gives (the current folder gone), else what
+        // of the name it refuses.
+        const Error error = static_cast<Error>(e.error_number);
+        if (error == Error::device_unavailable)
+            return ends_with(error, "the OUTPUT FILE line's name begins with an old device name and a colon (such as LPT1:)");
+        if (error == Error::bad_file_name)
+            return ends_with(error, "the OUTPUT FILE line's name holds a character slatefix refuses in a name (+ , : ; < "
+                                    "= > [ ] | \" * ? or a control character) or goes above / with ..");
+        return ends_with(error, "the OUTPUT FILE line's name is not allowed");
     }
     std::string given(name);
     struct stat st {};
@@ -49,6 +57,15 @@ std::string output_name_trouble(FileTable& files, std::string_view name) {
     // A link to no file: the opening follows it (link by link), and creates the file the last
     // one names where its folder is; a loop of links leads nowhere.
     if (stat_error == ELOOP) return ends_with(Error::path_not_found, "the OUTPUT FILE line names a loop of links");
+    // The system's own refusals of the name, as slatefix's opening of it turns them into errors.
+    if (!exists && stat_error == ENAMETOOLONG)
+        return ends_with(open_output_error(stat_error),
+                         "the OUTPUT FILE line's name is too long for the system (a part between slashes longer than "
+                         "255 bytes, or the whole longer than 4095)");
+    if (!exists && stat_error == ENOTDIR)
+        return ends_with(open_output_error(stat_error), "the OUTPUT FILE line names a file below one that is no folder");
+    if (!exists && stat_error == EACCES)
+        return ends_with(open_output_error(stat_error), "the OUTPUT FILE line names a file in a folder that cannot be searched");
     struct stat link {};
     for (int hops = 0; hops < 40 && ::lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode); ++hops) {
         std::array<char, 4096> target{};
@@ -58,13 +75,18 @@ std::string output_name_trouble(FileTable& files, std::string_view name) {
         const auto at = given.rfind('/');
         given = to.front() == '/' || at == std::string::npos ? to : given.substr(0, at + 1) + to;
     }
-    if (given.back() == '/')
-        return ends_with(Error::path_file_access_error, "the OUTPUT FILE line names a folder (a link to one)");
+    // A name ending in a slash: the folder it would be in is told first, as the system tells it.
+    const bool trailing_slash = given.back() == '/';
+    while (given.size() > 1 && given.back() == '/') given.pop_back();
     const auto slash = given.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : given.substr(0, slash);
     struct stat dir {};
     if (::stat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
         return ends_with(Error::path_not_found, "the OUTPUT FILE line names a file in a folder that does not exist");
+    if (trailing_slash)
+        return ends_with(Error::path_file_access_error,
+                         "the OUTPUT FILE line's name ends with a slash, which makes it a folder's name: no file can be "
+                         "made under it");
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return ends_with(Error::path_file_access_error, "the OUTPUT FILE line names a file in a folder that cannot be written");
     return {};

@@ -142,6 +142,19 @@ void open_input(FileTable& files, std::string_view name, int number) {
         new_channel(fd, st, name, std::move(path), number, FileMode::input);
 }
 
+Error open_output_error(int err) {
+    switch (err) {
+    case ENOENT: case ENOTDIR: case ELOOP: return Error::path_not_found;
+    case EACCES: case EPERM: case EISDIR: return Error::path_file_access_error;
+    case EROFS: case ETXTBSY: return Error::permission_denied;
+    case ENAMETOOLONG: return Error::bad_file_name;
+    case EIO: return Error::device_io_error;
+    case ENOSPC: case EDQUOT: return Error::disk_full; // no room for a new file
+    case ENXIO: case ENODEV: return Error::device_unavailable; // a socket, a device not there
+    default: return Error::too_many_files;
+    }
+}
+
 void open_output(FileTable& files, std::string_view name, int number) {
     std::string path = normalise_name(name);
     check_number(files, number);
@@ -172,18 +185,7 @@ void open_output(FileTable& files, std::string_view name, int number) {
     int fd;
     while ((fd = ::open(given.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)) < 0 && errno == EINTR)
         check_break();
-    if (fd < 0) {
-        switch (errno) {
-        case ENOENT: case ENOTDIR: case ELOOP: raise_error(Error::path_not_found);
-        case EACCES: case EPERM: case EISDIR: raise_error(Error::path_file_access_error);
-        case EROFS: case ETXTBSY: raise_error(Error::permission_denied);
-        case ENAMETOOLONG: raise_error(Error::bad_file_name);
-        case EIO: raise_error(Error::device_io_error);
-        case ENOSPC: case EDQUOT: raise_error(Error::disk_full); // no room for a new file
-        case ENXIO: case ENODEV: raise_error(Error::device_unavailable); // a socket, a device not there
-        default: raise_error(Error::too_many_files);
-        }
-    }
+    if (fd < 0) raise_error(open_output_error(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         ::close(fd);

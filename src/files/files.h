@@ -11,6 +11,7 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "base/errors.h"
 #include "base/separator.h"
 #include "base/strings.h"
 
@@ -137,6 +138,9 @@ inline bool holds_data_after_mark(const char* p, std::size_t n) {
 // One reach for both programs: slatefix's warning and slatefix-check's finding.
 bool file_holds_data_after_mark(const FileChannel& ch, off_t from, off_t size);
 void open_output(FileTable& files, std::string_view name, int number);
+// The error open_output ends with where the system refuses to open or create the file with
+// errno err (ENAMETOOLONG: Bad file name; ENOENT, ENOTDIR: Path not found; ...).
+Error open_output_error(int err);
 // The next line without its line end, into a buffer the caller reuses. A line ends at CR or
 // CR LF; with the channel's lf_ends_line at an LF alone too.
 void read_line(FileTable& files, int number, std::string& line);

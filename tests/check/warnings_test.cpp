@@ -471,6 +471,12 @@ TEST(CheckWarnings, HeaderLines) {
         << r.out;
 }
 
+static std::string repeat(std::string_view part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
 // The output file an OUTPUT FILE line names, as slatefix would refuse it before converting
 // anything; the check creates nothing.
 TEST(CheckWarnings, OutputFileOfTheHeaderLines) {
@@ -479,7 +485,7 @@ TEST(CheckWarnings, OutputFileOfTheHeaderLines) {
     ASSERT_EQ(::mkdir(dir.file("SUB").c_str(), 0755), 0);
     const std::string tail = " before it converts anything, unless slatefix's command line gives the output file [header]";
     const struct {
-        const char* name;
+        std::string name;
         std::string error;
     } cases[] = {
         {"P.PRN", "the OUTPUT FILE line names the report: slatefix ends with File already open (error 55)"},
@@ -489,7 +495,22 @@ TEST(CheckWarnings, OutputFileOfTheHeaderLines) {
         {"NODIR/O.CSV", "the OUTPUT FILE line names a file in a folder that does not exist: slatefix ends with Path "
                         "not found (error 76)"},
         {"SUB", "the OUTPUT FILE line names a folder: slatefix ends with Path/File access error (error 75)"},
-        {"O<.CSV", "the OUTPUT FILE line's name is not allowed: slatefix ends with Bad file name (error 64)"},
+        {"O<.CSV", "the OUTPUT FILE line's name holds a character slatefix refuses in a name (+ , : ; < = > [ ] | \" "
+                   "* ? or a control character) or goes above / with ..: slatefix ends with Bad file name (error 64)"},
+        {"LPT1:O.CSV", "the OUTPUT FILE line's name begins with an old device name and a colon (such as LPT1:): "
+                       "slatefix ends with Device unavailable (error 68)"},
+        {std::string(256, 'x'), "the OUTPUT FILE line's name is too long for the system (a part between "
+                                          "slashes longer than 255 bytes, or the whole longer than 4095): slatefix ends "
+                                          "with Bad file name (error 64)"},
+        {repeat("./", 2100) + "O.CSV", "the OUTPUT FILE line's name is too long for the system (a part "
+                                                  "between slashes longer than 255 bytes, or the whole longer than "
+                                                  "4095): slatefix ends with Bad file name (error 64)"},
+        {"NEWDIR/", "the OUTPUT FILE line's name ends with a slash, which makes it a folder's name: no file can be made "
+                    "under it: slatefix ends with Path/File access error (error 75)"},
+        {"NODIR/X/", "the OUTPUT FILE line names a file in a folder that does not exist: slatefix ends with Path not "
+                     "found (error 76)"},
+        {"P.PRN/O.CSV", "the OUTPUT FILE line names a file below one that is no folder: slatefix ends with Path not "
+                        "found (error 76)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -500,6 +521,13 @@ TEST(CheckWarnings, OutputFileOfTheHeaderLines) {
             EXPECT_EQ(r.status, 2) << r.out;
             EXPECT_TRUE(has_line(r.out, "C.CTL:2: error: " + c.error + tail)) << r.out;
         }
+        // slatefix ends with that very error.
+        testing_support::RunOptions o;
+        o.args = {"C.CTL"};
+        o.cwd = dir.path;
+        const auto run = testing_support::run_program(testing_support::slatefix_path(), o);
+        const auto at = c.error.rfind("(error ");
+        EXPECT_EQ(std::to_string(run.status), c.error.substr(at + 7, c.error.size() - at - 8)) << run.err;
     }
     // Links: to a file in a folder that does not exist, directly or through another link, and
     // a loop.
