@@ -30,6 +30,8 @@ std::string output_name_trouble(FileTable& files, std::string_view name) {
         // Worded as slatefix words it: the reason it gives (the current folder gone), else what
         // of the name it refuses.
         const Error error = static_cast<Error>(e.error_number);
+        if (!e.reason.empty())
+            return ends_with(error, "the OUTPUT FILE line names " + std::string(name) + ", and " + std::string(e.reason));
         if (error == Error::device_unavailable)
             return ends_with(error, "the OUTPUT FILE line's name begins with an old device name and a colon (such as LPT1:)");
         if (error == Error::bad_file_name)

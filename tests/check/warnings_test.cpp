@@ -549,6 +549,29 @@ TEST(CheckWarnings, OutputFileOfTheHeaderLines) {
     EXPECT_FALSE(dir.exists("SUB/O.CSV"));
 }
 
+// The current folder removed while standing in it: the relative OUTPUT FILE name is worded as
+// slatefix words it, with the same error.
+TEST(CheckWarnings, OutputFileFromAGoneCurrentFolder) {
+    testing_support::TempDir dir;
+    dir.write("P.PRN", dos({"one"}));
+    dir.write("C.CTL", dos({"INPUT FILE          " + dir.file("P.PRN"), "OUTPUT FILE         REL.CSV", "1", "aaaaa",
+                            "* end"}));
+    const std::string gone = "cd '" + dir.path + "' && mkdir G && cd G && rmdir ../G && ";
+    testing_support::RunOptions o;
+    o.args = {"-c", gone + "'" + check_path() + "' '" + dir.file("C.CTL") + "'"};
+    const auto r = testing_support::run_program("/bin/sh", o);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_TRUE(has_line(r.out, dir.file("C.CTL") + ":2: error: the OUTPUT FILE line names REL.CSV, and the current "
+                                "folder, which the name is taken from, is gone: slatefix ends with Device unavailable "
+                                "(error 68) before it converts anything, unless slatefix's command line gives the "
+                                "output file [header]"))
+        << r.out;
+    o.args = {"-c", gone + "'" + testing_support::slatefix_path() + "' '" + dir.file("C.CTL") + "'"};
+    const auto run = testing_support::run_program("/bin/sh", o);
+    EXPECT_EQ(run.status, 68);
+    EXPECT_EQ(run.err, "slatefix: REL.CSV, the current folder, which the name is taken from, is gone: Device unavailable\n");
+}
+
 // Three error lines and three warning lines of a kind are quoted in each block, the rest
 // counted in one note that says how many of them are errors; the summary has a row for each.
 TEST(CheckWarnings, ThreeLinesQuotedPerKindAndBlock) {
