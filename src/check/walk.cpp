@@ -37,6 +37,14 @@ bool open_source(Session& s, LineSource& source, const std::string& typed, const
         open_for_check(s, name, source.number);
     } catch (const ProgramEnd& end) {
         if (end.kind != EndKind::error) throw;
+        if (end.error_number == number_of(Error::file_already_open)) {
+            // Standard output or error goes to it: the check would read what it writes.
+            say("cannot check " + quoted(typed, 200) + ": it is " +
+                (end.reason.find("error") != std::string_view::npos ? "standard error's file" : "standard output's file") +
+                ", where slatefix-check writes, and would be read with what it writes into it (slatefix ends with " +
+                std::string(error_message(end.error_number)) + " for it too): send the output elsewhere");
+            return false;
+        }
         std::string m = "cannot open " + quoted(typed, 200) + ": " + std::string(error_message(end.error_number));
         if (!end.reason.empty()) m += " (" + std::string(end.reason) + ")";
         if (!hint.empty()) m += std::string("; ") + std::string(hint);

@@ -72,6 +72,22 @@ std::unique_ptr<FileChannel> new_channel(int fd, const struct stat& st, std::str
     return ch;
 }
 
+// Standard output or error going to this very file: for the output file the screen and the
+// messages would write over the rows; for the report or the control file they would be read
+// back in as lines (`>> report.prn`). Refused with 55, fd closed first.
+void refuse_standard_stream_file(const struct stat& file, int fd) {
+    if (!S_ISREG(file.st_mode)) return;
+    for (const int stream : {1, 2}) {
+        struct stat s {};
+        if (::fstat(stream, &s) == 0 && S_ISREG(s.st_mode) && s.st_dev == file.st_dev && s.st_ino == file.st_ino) {
+            if (fd >= 0) ::close(fd);
+            raise_error(Error::file_already_open,
+                        {.reason = stream == 1 ? "the file standard output (the screen) goes to"
+                                               : "the file standard error goes to"});
+        }
+    }
+}
+
 } // namespace
 
 std::string normalise_name(std::string_view name) {
@@ -138,6 +154,7 @@ void open_input(FileTable& files, std::string_view name, int number) {
         ::close(fd);
         raise_error(Error::path_file_access_error);
     }
+    refuse_standard_stream_file(st, fd);
     files.open[static_cast<std::size_t>(number)] =
         new_channel(fd, st, name, std::move(path), number, FileMode::input);
 }
@@ -171,16 +188,7 @@ void open_output(FileTable& files, std::string_view name, int number) {
     }
     // Standard output or error redirected into this very file (`> out.csv`, or /dev/stdout
     // named): the screen and the messages write there at their own place, over the rows.
-    if (exists && S_ISREG(existing.st_mode)) {
-        for (const int stream : {1, 2}) {
-            struct stat s {};
-            if (::fstat(stream, &s) == 0 && S_ISREG(s.st_mode) && s.st_dev == existing.st_dev &&
-                s.st_ino == existing.st_ino)
-                raise_error(Error::file_already_open,
-                            {.reason = stream == 1 ? "the file standard output (the screen) goes to"
-                                                   : "the file standard error goes to"});
-        }
-    }
+    if (exists) refuse_standard_stream_file(existing, -1);
     if (exists && S_ISDIR(existing.st_mode)) raise_error(Error::path_file_access_error);
     int fd;
     while ((fd = ::open(given.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)) < 0 && errno == EINTR)

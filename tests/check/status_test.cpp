@@ -216,3 +216,28 @@ TEST(CheckStatus, BlankArgumentsAreNamesLeftOut) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "slatefix-check: argument 2 is blank: name the control file to check");
 }
+
+// Standard output or error appended to the file to check: refused, as slatefix refuses it,
+// before anything is read or written into it.
+TEST(CheckStatus, AFileThatStandardOutputOrErrorGoesToIsRefused) {
+    for (const std::string redirect : {">> P.PRN", "2>> P.PRN", ">> CLEAN.CTL"}) {
+        SCOPED_TRACE(redirect);
+        testing_support::TempDir dir;
+        dir.write("CLEAN.CTL", dos({"2", "aaaaa nnnnn", "* end"}));
+        dir.write("P.PRN", dos({"one      12", "two    1250"}));
+        const std::string file = redirect.substr(redirect.find(' ') + 1);
+        const std::string before = dir.read(file);
+        testing_support::RunOptions o;
+        o.args = {"-c", "cd '" + dir.path + "' && '" + check_path() + "' CLEAN.CTL P.PRN " + redirect};
+        const auto r = testing_support::run_program("/bin/sh", o);
+        EXPECT_EQ(r.status, 2);
+        const std::string message = "slatefix-check: cannot check '" + file + "': it is " +
+                                    (redirect[0] == '2' ? "standard error's" : "standard output's") +
+                                    " file, where slatefix-check writes, and would be read with what it writes into "
+                                    "it (slatefix ends with File already open for it too): send the output elsewhere\n";
+        EXPECT_EQ(redirect[0] == '2' ? dir.read(file) : r.err, redirect[0] == '2' ? before + message : message);
+        if (redirect[0] != '2') {
+            EXPECT_EQ(dir.read(file), before);
+        }
+    }
+}

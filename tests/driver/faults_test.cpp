@@ -871,6 +871,40 @@ TEST(OpenFaults, TheOutputFileIsWhereStandardOutputOrErrorGoes) {
                      "are mixed in it; name a file of its own\n\"one\"\r\n\"two\"\r\n");
 }
 
+// Standard output or error appended to the report or the control file (`>> report.prn`): the
+// run would read its own screen or messages back in. Refused with 55 as for the output file.
+TEST(OpenFaults, TheReportOrControlFileIsWhereStandardOutputOrErrorGoes) {
+    const struct {
+        const char* file;
+        const char* stream;
+        const char* reason;
+    } cases[] = {
+        {"JOB.PRN", ">>", "the file standard output (the screen) goes to"},
+        {"JOB.CTL", ">>", "the file standard output (the screen) goes to"},
+        {"JOB.PRN", "2>>", "the file standard error goes to"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stream) + c.file);
+        TempDir dir;
+        dir.write("JOB.CTL", "2\r\naaa\r\n* end\r\n");
+        dir.write("JOB.PRN", "one\r\ntwo\r\n");
+        RunOptions o;
+        const bool to_stderr = std::string_view(c.stream) == "2>>";
+        o.args = {"-c", "cd '" + dir.path + "' && '" + slatefix_path() + "' JOB.CTL JOB.PRN OUT.CSV " + c.stream +
+                            c.file + (to_stderr ? "" : " 2>ERR.TXT")};
+        const RunResult r = run_program("/bin/sh", o);
+        EXPECT_EQ(r.status, 55);
+        EXPECT_FALSE(dir.exists("OUT.CSV"));
+        const std::string message = "slatefix: " + std::string(c.file) + ", " + c.reason + ": File already open\n";
+        if (to_stderr) {
+            EXPECT_EQ(dir.read(c.file), "one\r\ntwo\r\n" + message);
+        } else {
+            EXPECT_EQ(dir.read("ERR.TXT"), message);
+            EXPECT_NE(dir.read(c.file).find("File already open in module SLATEFIX"), std::string::npos);
+        }
+    }
+}
+
 // A report named by a header line is opened from the current folder; when it is not there but
 // beside the control file, standard error says so (the screen and the status are as before).
 TEST(OpenFaults, AReportBesideTheControlFileIsPointedTo) {
