@@ -58,6 +58,15 @@ bool open_source(Session& s, LineSource& source, const std::string& typed, const
     return true;
 }
 
+// Whether the output file name (opened as written) is the existing file the INPUT FILE line's
+// name finds, as slatefix finds them.
+bool output_is_file_of(const std::string& output, const std::string& header_input) {
+    struct stat out {}, in {};
+    return !output.empty() && !header_input.empty() && ::stat(output.c_str(), &out) == 0 && S_ISREG(out.st_mode) &&
+           ::stat(find_existing(header_input, header_input).c_str(), &in) == 0 && out.st_dev == in.st_dev &&
+           out.st_ino == in.st_ino;
+}
+
 void file_finding(Session& s, Kind kind, Severity severity, const std::string& file, std::int64_t line, int column,
                   std::string message) {
     s.file_findings.report(Finding{kind, severity, file, line, column, std::move(message)});
@@ -290,7 +299,7 @@ int check_files(Session& s) {
     // The report: named on the command line, else by the header lines. Header lines are passed
     // over either way, as the run passes them (one that is the file's only line stays its
     // closing line); the OUTPUT FILE line must follow the INPUT FILE line.
-    std::string report_typed, report_also, hint, output_name;
+    std::string report_typed, report_also, hint, output_name, header_input;
     std::int64_t output_line = 0;
     const bool named = o.names.size() == 2;
     const bool headers = is_header(pending, "INPUT FILE") && (!named || !at_end(s.files, ControlFile));
@@ -335,6 +344,7 @@ int check_files(Session& s) {
             "the run ends with " + std::string(error_message(Error::input_past_end)) + " (error 62)";
         if (at_end(s.files, ControlFile))
             return header_error("the control file ends after its INPUT FILE line: " + past_end);
+        header_input = header_name(pending);
         read_control(pending);
         if (!is_header(pending, "OUTPUT FILE"))
             return header_error("line 2 is no OUTPUT FILE line: slatefix shows \"OUTPUT FILE missing\" and stops");
@@ -352,10 +362,16 @@ int check_files(Session& s) {
     if (s.preview) s.out.line(shown(s.control.name) + " over " + shown(s.report.name) + dialect_note(s.dialect));
     look_at_start(s, s.report);
     // The output file slatefix would write, given only these names.
-    if (headers)
+    if (headers) {
         if (const std::string trouble = output_name_trouble(s.files, output_name); !trouble.empty())
             file_finding(s, Kind::header, Severity::error, s.control.name, output_line, 0,
                          trouble + ", unless slatefix's command line gives the output file");
+        else if (named && output_is_file_of(output_name, header_input))
+            file_finding(s, Kind::header, Severity::warning, s.control.name, output_line, 0,
+                         "the OUTPUT FILE line names the file the INPUT FILE line names, which slatefix does not read "
+                         "when the command line names the report (as here): slatefix overwrites it with this "
+                         "report's rows, unless its command line gives the output file");
+    }
 
     std::int64_t pending_no = s.control.lines;
     int blocks = 0;

@@ -85,6 +85,22 @@ void open_named(Runtime& rt, const std::string& name, const std::string& typed, 
 
 std::string prompt(Runtime& rt, std::string_view text) { return prompt_line(rt.screen, rt.console, text); }
 
+// Names on the command line pass over the header lines: an output file that is the file the
+// INPUT FILE line names (both lines naming R.PRN, run as slatefix C.CTL X.PRN) is overwritten
+// with another report's rows, though the control file calls it its report. Said, and kept.
+// header_input: what stat told of the INPUT FILE line's file before the output file was opened
+// (and so perhaps created); st_nlink 0 for none.
+void note_output_is_header_input(Runtime& rt, const struct stat& header_input) {
+    const FileChannel* out = channel_of(rt.files, OutputFile);
+    const FileChannel* in = channel_of(rt.files, InputFile);
+    if (header_input.st_nlink == 0 || out == nullptr || in == nullptr || !out->is_regular ||
+        header_input.st_dev != out->device || header_input.st_ino != out->inode)
+        return;
+    notice(rt, out->display_name + ", the output file, is the file the control file's INPUT FILE line names, which "
+                                   "this run does not read (its report is " + in->display_name +
+                   "): it is overwritten with this report's rows");
+}
+
 } // namespace
 
 namespace {
@@ -181,6 +197,7 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     // has, and looked up as typed first. Names from elsewhere are looked up as written, then
     // as the one file of their folder so named in other letter case.
     std::string typed[3];
+    std::string header_input; // the INPUT FILE line's name, where the command line names the report
     for (std::size_t i = 0; i < words.size() && i < 3; ++i) typed[i] = words[i];
     names.control = to_upper(typed[0]);
     names.input = to_upper(typed[1]);
@@ -217,6 +234,7 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
         // Header lines with the names on the command line: no header line is a template, so
         // they are passed over, and a name the command line leaves out comes from them. A
         // header line that is the control file's only line stays its closing line.
+        header_input = header_name(pending_line);
         std::string header_output = read_output_header(rt, pending_line);
         if (names.output.empty()) {
             names.output = std::move(header_output);
@@ -225,7 +243,11 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     }
 
     open_named(rt, names.input, typed[1], InputFile);
+    struct stat header_file {};
+    if (!header_input.empty() && ::stat(find_existing(header_input, header_input).c_str(), &header_file) != 0)
+        header_file.st_nlink = 0;
     open_named(rt, names.output, typed[2], OutputFile);
+    note_output_is_header_input(rt, header_file);
 }
 
 } // namespace slatefix

@@ -549,6 +549,26 @@ TEST(CheckWarnings, OutputFileOfTheHeaderLines) {
     EXPECT_FALSE(dir.exists("SUB/O.CSV"));
 }
 
+// Both header lines name R.PRN and the report is named after the control file: slatefix
+// overwrites R.PRN, which it does not read, and says so; the check warns of it the same.
+TEST(CheckWarnings, OutputFileThatIsTheInputFileLinesFile) {
+    testing_support::TempDir dir;
+    dir.write("C.CTL", dos({"INPUT FILE          R.PRN", "OUTPUT FILE         R.PRN", "2", "aaa", "* end"}));
+    dir.write("X.PRN", dos({"xxx", "yyy"}));
+    const std::string warning = "C.CTL:2: warning: the OUTPUT FILE line names the file the INPUT FILE line names, "
+                                "which slatefix does not read when the command line names the report (as here): "
+                                "slatefix overwrites it with this report's rows, unless its command line gives the "
+                                "output file [header]";
+    auto r = run_check(dir, {"--all", "C.CTL", "X.PRN"});
+    EXPECT_EQ(r.status, 0) << r.out; // no R.PRN yet: nothing is overwritten
+    dir.write("R.PRN", dos({"one", "two"}));
+    r = run_check(dir, {"--all", "C.CTL", "X.PRN"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(has_line(r.out, warning)) << r.out;
+    dir.write("C.CTL", dos({"INPUT FILE          R.PRN", "OUTPUT FILE         O.CSV", "2", "aaa", "* end"}));
+    EXPECT_EQ(run_check(dir, {"--all", "C.CTL", "X.PRN"}).status, 0);
+}
+
 // The current folder removed while standing in it: the relative OUTPUT FILE name is worded as
 // slatefix words it, with the same error.
 TEST(CheckWarnings, OutputFileFromAGoneCurrentFolder) {

@@ -854,3 +854,43 @@ TEST(Notices, PromptsOnATerminalSayNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Both header lines name R.PRN and the command line names the report: R.PRN, which the run
+// does not read, is overwritten with the other report's rows, as it always was, and said.
+// Not said where R.PRN did not exist before, or another output file is named.
+TEST(Notices, OutputFileThatIsTheHeaderLinesInputFile) {
+    struct Case {
+        std::vector<std::string> args;
+        bool r_exists;
+        std::string err;
+    };
+    const std::string said = "slatefix: R.PRN, the output file, is the file the control file's INPUT FILE line names, "
+                             "which this run does not read (its report is X.PRN): it is overwritten with this "
+                             "report's rows\n";
+    const std::vector<Case> cases = {
+        {{"C.CTL", "X.PRN"}, true, said},
+        {{"C.CTL", "X.PRN", "R.PRN"}, true, said},
+        {{"C.CTL", "X.PRN"}, false, ""},
+        {{"C.CTL", "X.PRN", "O.CSV"}, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size() * 2 + (c.r_exists ? 1 : 0));
+        TempDir dir;
+        dir.write("C.CTL", "INPUT FILE          R.PRN\r\nOUTPUT FILE         R.PRN\r\n2\r\naaa\r\n* end\r\n");
+        dir.write("X.PRN", "xxx\r\nyyy\r\n");
+        if (c.r_exists) dir.write("R.PRN", "one\r\ntwo\r\n");
+        RunOptions o;
+        o.args = c.args;
+        o.cwd = dir.path;
+        const RunResult r = run_program(slatefix_path(), o);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        const std::string out = c.args.size() == 3 ? c.args[2] : "R.PRN";
+        EXPECT_EQ(r.out, std::string(slatefix::Banner) + "\r\nDone creating " + out + "\r\n");
+        EXPECT_EQ(dir.read(out), "\"xxx\"\r\n\"yyy\"\r\n");
+    }
+}
+
+} // namespace
