@@ -1,6 +1,10 @@
 // Exit statuses and the command line: 0 nothing found, 1 warnings only, 2 errors, a file that
 // cannot be read, or a command line not understood, in either dialect; --help and --version.
 #include <gtest/gtest.h>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -240,4 +244,21 @@ TEST(CheckStatus, AFileThatStandardOutputOrErrorGoesToIsRefused) {
             EXPECT_EQ(dir.read(file), before);
         }
     }
+}
+
+// A socket as the report: the open's error is slatefix's, Device unavailable.
+TEST(CheckStatus, ASocketIsADeviceUnavailable) {
+    testing_support::TempDir dir;
+    dir.write("CLEAN.CTL", dos({"2", "aaaaa nnnnn", "* end"}));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = dir.file("SOCK");
+    ASSERT_LT(path.size(), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    ::close(sock);
+    const auto r = run_check(dir, {"CLEAN.CTL", "SOCK"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "slatefix-check: cannot open 'SOCK': Device unavailable\n");
 }
