@@ -158,6 +158,12 @@ void check_template(Session& s, const Block& b, const std::optional<TemplateRefu
                              std::to_string(c.start_column + c.width - 1) +
                              "); put a blank between them, or write the run in one letter and case"});
     }
+    // A date part's letter in a second run of a field, as slatefix says where it reads the
+    // template.
+    for (int i = 0; i < t.field_count; ++i)
+        if (const int column = first_unread_column(b.template_text, t.fields[static_cast<std::size_t>(i)]); column != 0)
+            f.report(Finding{Kind::template_line, Severity::warning, b.control_file, b.template_line, column,
+                             unread_runs_message(b.template_text, t, i)});
 }
 
 namespace {

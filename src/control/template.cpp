@@ -86,4 +86,50 @@ std::optional<TemplateRefusal> parse_template(std::string_view line, LineTemplat
     }
 }
 
+int first_unread_column(std::string_view line, const FieldSpec& f) {
+    if (f.kind != FieldKind::date) return 0;
+    for (int c = f.start_column; c < f.start_column + f.width; ++c) {
+        const std::size_t k = PartLetters.find(upper_ascii(line[static_cast<std::size_t>(c - 1)]));
+        const PartSpan& span = f.part_spans[k];
+        if (c < span.start || c >= span.start + span.width) return c;
+    }
+    return 0;
+}
+
+std::string unread_runs_message(std::string_view line, const LineTemplate& tmpl, int field) {
+    static constexpr std::string_view Names[] = {"year", "month", "day", "hour", "minute", "second"};
+    const FieldSpec& f = tmpl.fields[static_cast<std::size_t>(field)];
+    if (f.kind != FieldKind::date) return {};
+    const auto columns = [](int first, int last) {
+        return first == last ? "column " + std::to_string(first)
+                             : "columns " + std::to_string(first) + "-" + std::to_string(last);
+    };
+    std::string runs;
+    int count = 0;
+    bool minutes_hint = false;
+    const int end = f.start_column + f.width;
+    for (int c = f.start_column; c < end;) {
+        const char letter = upper_ascii(line[static_cast<std::size_t>(c - 1)]);
+        int next = c + 1;
+        while (next < end && upper_ascii(line[static_cast<std::size_t>(next - 1)]) == letter) ++next;
+        const std::size_t k = PartLetters.find(letter);
+        // The part's own run is the first one of its letter.
+        if (f.part_spans[k].start != c) {
+            const bool first = count++ == 0;
+            runs += first ? "" : ", and ";
+            runs += columns(c, next - 1);
+            runs += first ? " are a second run of the " : " of the ";
+            runs += std::string(Names[k]) + "'s letter " + letter;
+            // Months after the hour: minutes meant.
+            minutes_hint |= letter == 'M' && f.part_spans[3].start != 0 && f.part_spans[3].start < c;
+        }
+        c = next;
+    }
+    if (count == 0) return {};
+    if (count == 1 && runs.starts_with("column ")) runs.replace(runs.find(" are "), 5, " is ");
+    return "date field " + std::to_string(field + 1) + " (" + columns(f.start_column, end - 1) + "): " + runs +
+           (count == 1 ? ", which is not read" : ", which are not read") +
+           ": only the first run of a letter in a field is" + (minutes_hint ? " (minutes are U)" : "");
+}
+
 } // namespace slatefix

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace slatefix {
@@ -60,5 +61,14 @@ struct TemplateRefusal {
 // one included, unless a field would start with a character that is no field letter or there
 // would be more than MaxFields fields).
 std::optional<TemplateRefusal> parse_template(std::string_view line, LineTemplate& out);
+
+// A run of a part's letter after the first in one date field (the second MM of
+// YYYYMMDDHHMMSS): only a letter's first run is read, so its columns are read by no part.
+// "date field 1 (columns 1-14): columns 11-12 are a second run of the month's letter M, which
+// is not read: ..." for field (0-based) of the template line, empty when it has none. Made
+// where the template is read, once a block.
+std::string unread_runs_message(std::string_view line, const LineTemplate& tmpl, int field);
+// The first column of the first such run of a field; 0 when it has none.
+int first_unread_column(std::string_view line, const FieldSpec& field);
 
 } // namespace slatefix

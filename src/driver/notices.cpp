@@ -7,6 +7,7 @@
 #include "base/stderr.h"
 #include "base/utf8.h"
 #include "control/control_line.h"
+#include "control/template.h"
 #include "driver/runtime.h"
 #include "driver/start.h"
 #include "files/nul_only.h"
@@ -147,6 +148,14 @@ void note_count_held(Runtime& rt, std::string_view line, const LineCount& count,
     if (ctl == nullptr) return;
     if (const std::string m = count_held_message(line, count); !m.empty())
         notice(rt, ctl->display_name + " line " + std::to_string(count_line) + ": " + m);
+}
+
+void note_template(Runtime& rt, std::string_view line, const LineTemplate& tmpl, std::int64_t line_number) {
+    const FileChannel* ctl = channel_of(rt.files, ControlFile);
+    if (ctl == nullptr) return;
+    for (int i = 0; i < tmpl.field_count; ++i)
+        if (const std::string m = unread_runs_message(line, tmpl, i); !m.empty())
+            notice(rt, ctl->display_name + " line " + std::to_string(line_number) + ": " + m);
 }
 
 void note_line_changes(Runtime& rt) {

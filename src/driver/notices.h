@@ -4,6 +4,7 @@
 // streams reach it in the order they were written.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@ namespace slatefix {
 
 struct Runtime;
 struct LineCount;
+struct LineTemplate;
 
 // One warning: "slatefix: " and the message on standard error, the screen flushed first on a
 // terminal.
@@ -43,6 +45,10 @@ void note_count_line(Runtime& rt, std::string_view line, const LineCount& count)
 // (16777217 is 16777216, 8388609.5 is 8388610). A large count for "the rest of the report"
 // that the report never reaches is not said: it changed nothing.
 void note_count_held(Runtime& rt, std::string_view line, const LineCount& count, std::int64_t count_line);
+
+// A template as it is read (control line line_number): a second run of a date part's letter in
+// a field, which is not read.
+void note_template(Runtime& rt, std::string_view line, const LineTemplate& tmpl, std::int64_t line_number);
 
 // A Ctrl-Z that ended file number's data, with more of the file after it, where the reading has
 // come to it: at an error end (the usual cause of "Input past end of file" in a control file

@@ -109,6 +109,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
         }
         if (const auto refusal = parse_template(*tmpl_text, block.line_template))
             refuse_template(rt, *tmpl_text, *refusal);
+        note_template(rt, *tmpl_text, block.line_template, control.lines_read);
 
         // The two files of every line, looked up once: they stay open until the run ends.
         FileChannel& input = *channel_of(rt.files, InputFile);

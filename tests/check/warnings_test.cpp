@@ -210,6 +210,10 @@ TEST(CheckWarnings, OneRowPerKind) {
          "C.CTL:2:5: error: a tab at column 5: slatefix stops with \"Invalid field specifier\"; a template counts "
          "columns one by one, so use blanks [template]",
          {block("1", "aaaa nnnn"), dos({"x"})}},
+        {"template", {block("1", "YYYYMMDDHHMMSS"), dos({"19920615073045"})},
+         "C.CTL:2:11: warning: date field 1 (columns 1-14): columns 11-12 are a second run of the month's letter M, "
+         "which is not read: only the first run of a letter in a field is (minutes are U) [template]",
+         {block("1", "YYYYMMDDHHUUSS"), dos({"19920615073045"})}},
         {"report-length", {dos({"aaaaa", "nnnnn", "* end"}), dos({"one"})},
          "C.CTL:2: warning: the report has 1 line and runs out before block 2: the run ends there, and block 2 "
          "(control line 2) is never used [report-length]",

@@ -143,3 +143,37 @@ TEST(Template, ValidLineEndsNormally) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.status, 0);
 }
+
+// Only the first run of a date part's letter in a field is read: the later runs are named
+// (once, where the template is read), and a field without them gives nothing.
+TEST(Template, SecondRunsOfAPartLetterAreNamed) {
+    const struct {
+        const char* line;
+        int field;
+        std::string message;
+        int column;
+    } cases[] = {
+        {"YYYYMMDDHHMMSS", 0,
+         "date field 1 (columns 1-14): columns 11-12 are a second run of the month's letter M, which is not read: "
+         "only the first run of a letter in a field is (minutes are U)",
+         11},
+        {"aaa YYMMDDyymmdd", 1,
+         "date field 2 (columns 5-16): columns 11-12 are a second run of the year's letter Y, and columns 13-14 of "
+         "the month's letter M, and columns 15-16 of the day's letter D, which are not read: only the first run of "
+         "a letter in a field is",
+         11},
+        {"MDM", 0,
+         "date field 1 (columns 1-3): column 3 is a second run of the month's letter M, which is not read: only the "
+         "first run of a letter in a field is",
+         3},
+        {"YYYYMMDDHHUUSS", 0, "", 0},
+        {"MMMDDDYY HHHUU", 1, "", 0},
+        {"aaaa aaaa", 1, "", 0},
+    };
+    for (const auto& c : cases) {
+        LineTemplate t;
+        ASSERT_FALSE(parse_template(c.line, t)) << c.line;
+        EXPECT_EQ(unread_runs_message(c.line, t, c.field), c.message) << c.line;
+        EXPECT_EQ(first_unread_column(c.line, t.fields[static_cast<std::size_t>(c.field)]), c.column) << c.line;
+    }
+}

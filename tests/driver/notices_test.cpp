@@ -591,6 +591,17 @@ std::vector<NoticeCase> notice_cases() {
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
                  "slatefix: EX.PRN: 1 date field has" + split + ": line 1, field 1 '1/02/1992'" + Seen,
                  "0992-10-21\r\n1992-06-15\r\n"});
+    // A second run of a date part's letter is not read: said once, where the template is read,
+    // in both dialects; the rows as ever (07:00:45, the minutes lost).
+    const std::string SecondRun = "slatefix: EX.CTL line 2: date field 1 (columns 1-14): columns 11-12 are a second "
+                                  "run of the month's letter M, which is not read: only the first run of a letter in "
+                                  "a field is (minutes are U)\n";
+    c.push_back({"second_run_of_a_date_letter", "2\r\nYYYYMMDDHHMMSS\r\n* end\r\n",
+                 "19920615073045\r\n19920616073045\r\n", Three, "", 0, B + Done, SecondRun,
+                 " 33770.2921875 \r\n 33771.2921875 \r\n"});
+    c.push_back({"csv_second_run_of_a_date_letter", "2\r\nYYYYMMDDHHMMSS\r\n* end\r\n",
+                 "19920615073045\r\n19920616073045\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
+                 SecondRun, "1992-06-15 07:00:45\r\n1992-06-16 07:00:45\r\n"});
     // Numbers nearer 0 than an 8-byte number holds lose their digits; --csv's shortest text
     // keeps 1e-320, which the classic rows' 16 digits do not.
     const std::string tiny = " nearer 0 than an 8-byte number holds (about 2.2E-308), written as 0 or with other digits";
