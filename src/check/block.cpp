@@ -1,8 +1,10 @@
 // One block over its report lines: preview, findings of every line, findings of the block.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "base/ending.h"
 #include "base/errors.h"
@@ -11,6 +13,7 @@
 #include "check/preview.h"
 #include "check/session.h"
 #include "check/visible.h"
+#include "convert/csv_date.h"
 #include "driver/start.h"
 #include "files/line_scan.h"
 
@@ -260,28 +263,69 @@ void check_row_fields(Session& s, const Block& b) {
             "should give no row, such as headers, take an empty template line, which writes none"});
 }
 
-// With --csv and ISO dates: a date field whose letters give a form that readers take for text
-// (a year and month without the day, "1992-06"; an hour without minutes, "1992-06-15 07"),
-// once a block, at its template line. A field without a year is told line by line.
+// With --csv: what a date field's letters make of a date, once a block, at its template line,
+// as the writing makes it of a sample date (15 June 1992, 07:30:45) of the field's parts.
+// With ISO dates, a form that readers take for text: a year without its day ("1992-06"), an
+// hour without its minutes ("1992-06-15 07"); a field without a year is told line by line.
+// In either form, a part missing between two the field has, which every date is written with
+// as 01 or 00 ("1992-01-15" of YYYYYDD), a value the report does not give.
 void check_date_forms(Session& s, const Block& b) {
-    if (!s.dialect.csv || s.dialect.dates != DateForm::iso || b.refused) return;
+    if (!s.dialect.csv || b.refused) return;
+    static constexpr std::string_view Names[] = {"year", "month", "day", "hour", "minute", "second"};
     for (int i = 0; i < b.tmpl.field_count; ++i) {
         const FieldSpec& f = b.tmpl.fields[static_cast<std::size_t>(i)];
         if (f.kind != FieldKind::date) continue;
         const unsigned p = f.parts_present;
-        const bool no_day = (p & 1u) != 0 && (p & 4u) == 0;
-        const bool no_minute = (p & 8u) != 0 && (p & 16u) == 0;
-        if (!no_day && !no_minute) continue;
-        if (!s.block_findings.note(Kind::date_form, Severity::warning, b.control_file, b.template_line)) return;
-        std::string form = (p & 1u) != 0 ? "1992" : "";
-        if ((p & 7u) != 0 && (p & 1u) != 0 && (p & 6u) != 0) form += (p & 4u) != 0 ? "-06-15" : "-06";
-        if ((p & 8u) != 0) form += std::string(form.empty() ? "" : " ") + (no_minute ? "07" : "07:30");
+        const int first = std::countr_zero(p), last = 31 - std::countl_zero(p);
+        const auto sample = [p](DateForm form) {
+            CompactParts parts;
+            constexpr std::uint32_t Sample[] = {1992, 6, 15, 7, 30, 45};
+            for (std::size_t k = 0; k < 6; ++k) {
+                if ((p & 1u << k) == 0) continue;
+                parts.value[k] = Sample[k];
+                parts.digits[k] = k == 0 ? 4 : 2;
+            }
+            char out[MaxCsvDate];
+            std::size_t size = 0;
+            write_csv_date_of(parts, p, form, out, size);
+            return std::string(out, size);
+        };
+        // The form readers take for text: the smallest part a year or month after a year, or
+        // an hour.
+        const bool no_day = (p & 1u) != 0 && last <= 1;
+        const bool no_minute = last == 3;
+        if (s.dialect.dates == DateForm::iso && (no_day || no_minute) &&
+            s.block_findings.note(Kind::date_form, Severity::warning, b.control_file, b.template_line))
+            s.block_findings.add(Finding{
+                Kind::date_form, Severity::warning, b.control_file, b.template_line, f.start_column,
+                field_name(b.tmpl, i) + " writes dates of the form '" + sample(DateForm::iso) + "' (" +
+                    (no_day ? std::string("a year without its day") : std::string("an hour without its minutes")) +
+                    "), which readers take for text, not a date or time; give the template the missing letters' "
+                    "columns, or use --dates=serial"});
+        // "a, b or c"; "the a and b".
+        const auto listed = [](const std::vector<std::string>& names, std::string_view last_word) {
+            std::string l;
+            for (std::size_t k = 0; k < names.size(); ++k)
+                l += (k == 0 ? "" : k + 1 == names.size() ? std::string(last_word) : std::string(", ")) + names[k];
+            return l;
+        };
+        std::vector<std::string> missing, ones, zeros;
+        for (int k = first + 1; k < last; ++k) {
+            if ((p & 1u << k) != 0) continue;
+            missing.emplace_back(Names[k]);
+            (k <= 2 ? ones : zeros).emplace_back(Names[k]);
+        }
+        if (missing.empty() ||
+            !s.block_findings.note(Kind::date_form, Severity::warning, b.control_file, b.template_line))
+            continue;
+        std::string values = ones.empty() ? "" : "the " + listed(ones, " and ") + " as 01";
+        if (!zeros.empty()) values += (values.empty() ? "the " : " and the ") + listed(zeros, " and ") + " as 00";
         s.block_findings.add(Finding{
             Kind::date_form, Severity::warning, b.control_file, b.template_line, f.start_column,
-            field_name(b.tmpl, i) + " writes dates of the form '" + form + "' (" +
-                (no_day ? std::string("a year without its day") : std::string("an hour without its minutes")) +
-                "), which readers take for text, not a date or time; give the template the missing letters' "
-                "columns, or use --dates=serial"});
+            field_name(b.tmpl, i) + " has no " + listed(missing, " or ") + " letters between its " +
+                std::string(Names[first]) + " and " + std::string(Names[last]) + ": every date is taken with " +
+                values + " (as '" + sample(DateForm::iso) + "'), which the report does not give; give the " +
+                "template the missing letters' columns"});
     }
 }
 

@@ -373,6 +373,54 @@ TEST(CheckWarnings, KindsOfTheCsvDialectOnly) {
     }
 }
 
+// date-form tells what --csv writes: a form readers take for text only where the writing
+// ends at a year, month or hour, and a part missing between two the field has (written as 01
+// or 00) by name. Each template's warnings, exactly, over a line that makes a valid date.
+TEST(CheckWarnings, DateFormsAsTheCsvWritesThem) {
+    const std::string Text = "), which readers take for text, not a date or time; give the template the missing "
+                             "letters' columns, or use --dates=serial [date-form]";
+    const std::string Fill = "), which the report does not give; give the template the missing letters' columns "
+                             "[date-form]";
+    const struct {
+        const char* tmpl;
+        const char* line;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"YYYYMMDDHHSS", "199206150730",
+         {"C.CTL:2:1: warning: date field 1 (columns 1-12) has no minute letters between its year and second: every "
+          "date is taken with the minute as 00 (as '1992-06-15 07:00:45'" + Fill}},
+        {"YYYYMMSS", "19920615",
+         {"C.CTL:2:1: warning: date field 1 (columns 1-8) has no day, hour or minute letters between its year and "
+          "second: every date is taken with the day as 01 and the hour and minute as 00 (as '1992-06-01 00:00:45'" +
+          Fill}},
+        {"HHHSS", "07 15",
+         {"C.CTL:2:1: warning: date field 1 (columns 1-5) has no minute letters between its hour and second: every "
+          "date is taken with the minute as 00 (as '07:00:45'" + Fill}},
+        {"YYYYYDD", "1992 15",
+         {"C.CTL:2:1: warning: date field 1 (columns 1-7) has no month letters between its year and day: every date "
+          "is taken with the month as 01 (as '1992-01-15'" + Fill}},
+        {"YYYYYHHH", "1992 07",
+         {"C.CTL:2:1: warning: date field 1 (columns 1-8) writes dates of the form '1992-01-01 07' (an hour without "
+          "its minutes" + Text,
+          "C.CTL:2:1: warning: date field 1 (columns 1-8) has no month or day letters between its year and hour: "
+          "every date is taken with the month and day as 01 (as '1992-01-01 07'" + Fill}},
+        {"YYYYMM", "199206",
+         {"C.CTL:2:1: warning: date field 1 (columns 1-6) writes dates of the form '1992-06' (a year without its day" +
+          Text}},
+        {"YYYYMMDDHHUUSS", "19920615073045", {}},
+        {"HHHUU", "07 30", {}},
+        {"MMMDD", "06 15", {}},
+    };
+    for (const auto& c : cases) {
+        int status = 0;
+        const std::string out = run_all({block("1", c.tmpl), dos({c.line})}, status, {"--csv"});
+        std::vector<std::string> got;
+        for (std::size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+            if (const std::string l = out.substr(at, end - at); l.ends_with("[date-form]")) got.push_back(l);
+        EXPECT_EQ(got, c.warnings) << c.tmpl << "\n" << out;
+    }
+}
+
 // A block the report never reaches writes no dates: no date-form for it, in the preview and
 // with --all alike.
 TEST(CheckWarnings, NoDateFormForABlockWithoutLines) {
