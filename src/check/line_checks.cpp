@@ -420,6 +420,32 @@ void check_split_parts(const LineContext& c, int i, const FieldSpec& field) {
     }
 }
 
+// Letters beside the digits of a date part (see letters_beside_digits), which both dialects
+// pass over, as the run tells of them: an AM or PM, which the hour does not take, or other
+// letters ("1O", a letter O for a zero). Once a field, for its first such part.
+void check_part_letters(const LineContext& c, int i, const FieldSpec& field, std::string_view text) {
+    static constexpr std::array<std::string_view, 6> Names = {"year", "month", "day", "hour", "minute", "second"};
+    for (std::size_t k = 0; k < Names.size(); ++k) {
+        const PartSpan& span = field.part_spans[k];
+        if (span.start == 0) continue;
+        const auto from = static_cast<std::size_t>(span.start - 1);
+        const std::string_view t = c.cols.bytes(from, from + static_cast<std::size_t>(span.width));
+        const unsigned letters = letters_beside_digits(t, k == 2);
+        if (letters == 0) continue;
+        if (!wanted(c, Kind::bad_date)) return;
+        std::string digits;
+        for (const char ch : t)
+            if (is_digit(ch) && !(digits.empty() && ch == '0')) digits += ch;
+        if (digits.empty()) digits = "0";
+        add(c, Kind::bad_date, Severity::warning, column_of(c.cols, text, field.start_column),
+            field_name(c.tmpl, i) + " " + quoted(text) + ": the " + std::string(Names[k]) + "'s columns hold " +
+                quoted(trim(t)) +
+                (letters == AmOrPm ? std::string(", and an AM or PM is not read: the hour is taken as it stands")
+                                   : ", letters beside digits, which are passed over: read as " + digits));
+        return;
+    }
+}
+
 // The parts of a date field as the csv dialect cuts them: each part's columns as they are.
 DatePartTexts csv_parts(const LineContext& c, const FieldSpec& field) {
     DatePartTexts parts;
@@ -598,6 +624,9 @@ void check_fields(const LineContext& c, const RowBuffer& row, const EchoRow& ech
         if (c.dialect.csv && field.kind != FieldKind::text && item == "\"\"") item = {};
         if (field.kind == FieldKind::text) check_control_bytes(c, i, field, text);
         if (field.kind == FieldKind::date) check_split_parts(c, i, field);
+        // As the run tells of them: of a date written (--csv: not an empty field).
+        if (field.kind == FieldKind::date && (c.dialect.csv ? !item.empty() : has_digit(text)))
+            check_part_letters(c, i, field, text);
         if (c.dialect.csv) {
             // Text fields have their quotes doubled: nothing to tell.
             if (field.kind == FieldKind::number) check_csv_number(c, i, field, text, item);

@@ -67,6 +67,7 @@ std::optional<TemplateRefusal> parse_template(std::string_view line, LineTemplat
         field.part_offset = {};
         field.part_columns = {};
         field.parts_present = 0;
+        field.letter_mask = {};
         if (*kind == FieldKind::date) {
             find_parts(line.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(field.width)),
                        field);
@@ -78,6 +79,9 @@ std::optional<TemplateRefusal> parse_template(std::string_view line, LineTemplat
                 if (span.start == 0 || span.width > 7) continue;
                 field.part_offset[k] = static_cast<std::uint8_t>(span.start - field.start_column);
                 field.part_columns[k] = static_cast<std::uint8_t>((1u << span.width) - 1);
+                for (int col = span.start - field.start_column; col < span.start - field.start_column + span.width; ++col)
+                    if (col < 16) // beyond: no compact field
+                        field.letter_mask[static_cast<std::size_t>(col / 8)] |= std::uint64_t{0x40} << (8 * (col % 8));
             }
         } else {
             field.part_spans = {};

@@ -38,6 +38,11 @@ struct FieldSpec {
     // Bit k set for each part the field has (part_spans[k].start != 0), for the rows that
     // want them all at once.
     std::uint8_t parts_present = 0;
+    // A compact field's columns that its parts read, as 0x40 in byte i of the two words of its
+    // 16 columns for column i counted from the field's first: a byte with that bit there (a
+    // letter, never a digit or the usual separator) takes the general reading, which tells of
+    // letters beside digits.
+    std::array<std::uint64_t, 2> letter_mask{};
 };
 
 struct LineTemplate {

@@ -190,8 +190,19 @@ inline bool compact_parts(std::string_view line, const FieldSpec& field, Compact
     char bytes[24] = {};
     const std::size_t n = std::min<std::size_t>(16, line.size() - first);
     bytes::copy_short(bytes, line.data() + first, n);
-    unsigned digits = digit_bits(bytes::load8(bytes));
-    if (n > 8) digits |= digit_bits(bytes::load8(bytes + 8)) << 8;
+    const std::uint64_t low = bytes::load8(bytes);
+    unsigned digits = digit_bits(low);
+    std::uint64_t letters = low & field.letter_mask[0];
+    if (n > 8) {
+        const std::uint64_t high = bytes::load8(bytes + 8);
+        digits |= digit_bits(high) << 8;
+        letters |= high & field.letter_mask[1];
+    }
+    // A letter in a part's columns (a byte with its 0x40 bit: letters, "@[\]^_`{|}~" and bytes
+    // from 0xC0, never a digit, blank or "/-.:,"): the general reading, which tells of
+    // letters beside digits.
+    if (letters != 0) [[unlikely]]
+        return false;
     // Each part by the bits of its columns; an absent one has none.
 #pragma GCC unroll 6
     for (std::size_t k = 0; k < 6; ++k) {

@@ -35,6 +35,38 @@ constexpr bool digits_apart(std::string_view part) {
     while (i < part.size() && !(part[i] >= '0' && part[i] <= '9')) ++i;
     return i < part.size();
 }
+
+// Letters beside the digits of a date part's text, which the reading passes over: an AM or PM
+// ("30PM" of the minutes, "07 p.m."), which the hour does not take, or other letters ("1O" of
+// a month, a letter O for a zero). Nothing for a part without a digit (letters alone, a month
+// name, are told apart) and for a day's ordinal suffix ("15th", "1st", "2nd", "3rd").
+inline constexpr unsigned LettersBesideDigits = 1, AmOrPm = 2;
+constexpr unsigned letters_beside_digits(std::string_view part, bool day) {
+    bool digit = false, before = false;
+    char letters[2] = {};
+    int count = 0;
+    for (const char c : part) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            continue;
+        }
+        const char lower = static_cast<char>(c | 0x20);
+        if (lower < 'a' || lower > 'z') continue;
+        before |= !digit;
+        if (count < 2) letters[count] = lower;
+        ++count;
+    }
+    if (!digit || count == 0) return 0;
+    if (count == 2) {
+        const char a = letters[0], b = letters[1];
+        if ((a == 'a' || a == 'p') && b == 'm') return AmOrPm;
+        const bool ordinal = (a == 's' && b == 't') || (a == 'n' && b == 'd') || (a == 'r' && b == 'd') ||
+                             (a == 't' && b == 'h');
+        if (day && ordinal && !before) return 0;
+    }
+    return LettersBesideDigits;
+}
+
 double serial_from_parts(const DateParts& parts);
 
 // The parts of a compact date field (parse_template marks them: at most 16 columns, parts of

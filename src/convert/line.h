@@ -75,12 +75,16 @@ struct LineLosses {
     // over: "1<tab>250" is 1250.
     // second_sign (classic rows): a second sign before the digits ("--5"), which ends the
     // number there: written as 0 (and then neither no_digit nor number_in_part).
+    // date_am_pm: a date part's digits with an AM or PM beside them ("07:30PM"), not read: the
+    // hour is taken as it stands. date_letters_beside: other letters beside a date part's
+    // digits ("1O/15/1992"), passed over (see letters_beside_digits).
     enum Kind : unsigned {
         no_number = 1, number_in_part = 2, not_utf8 = 4, digits_lost = 8, no_digit = 16, commas_dropped = 32,
         date_letters = 64, date_split = 128, below_normal = 256, no_time = 512, date_text = 1024,
-        tab_joined = 2048, second_sign = 4096, outside_fields = 8192
+        tab_joined = 2048, second_sign = 4096, date_am_pm = 8192, date_letters_beside = 16384,
+        outside_fields = 32768
     };
-    static constexpr int FieldKinds = 13;
+    static constexpr int FieldKinds = 15;
     unsigned kinds = 0;
     int field[FieldKinds] = {};      // 1-based: the first field of each kind of a field
     std::string_view text[FieldKinds]; // their texts
@@ -106,6 +110,11 @@ struct LineLosses {
 void convert_line(std::string_view line, const LineTemplate& tmpl, bool echoed, RowBuffer& row,
                   EchoRow& echo, FieldPlace& place, const Dialect& dialect = {},
                   LineLosses* losses = nullptr);
+
+// The LineLosses kinds of letters beside the digits of a date field's parts (date_am_pm,
+// date_letters_beside), from the texts of its parts in the order year ... second (empty for a
+// part it has not): see letters_beside_digits. Asked off the quick path only.
+unsigned letters_beside_kinds(const std::array<std::string_view, 6>& parts);
 
 namespace detail {
 

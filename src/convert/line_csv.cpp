@@ -99,12 +99,6 @@ DatePartTexts date_part_texts(std::string_view line, Columns<Utf8> part_columns,
     return parts;
 }
 
-template <bool Utf8>
-CsvDate write_date_texts(std::string_view line, Columns<Utf8> part_columns, const FieldSpec& field,
-                         DateForm dates, char* out, std::size_t& size, bool* split) {
-    return write_csv_date(date_part_texts(line, part_columns, field, split), dates, out, size);
-}
-
 // The run's end at a date that does not exist, with what is wrong with it.
 template <bool Utf8>
 [[noreturn, gnu::cold, gnu::noinline]] void raise_invalid_date(std::string_view line, Columns<Utf8> part_columns,
@@ -126,12 +120,15 @@ void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns,
         written = write_csv_date_of(compact, field.parts_present, dates, w.out, size);
     } else {
         bool split = false;
-        written = write_date_texts(line, part_columns, field, dates, w.out, size, w.losses != nullptr ? &split : nullptr);
-        if (split && (written == CsvDate::written || written == CsvDate::written_no_time)) [[unlikely]] {
-            const auto first = static_cast<std::size_t>(field.start_column - 1);
-            const std::size_t from = part_columns.byte_of(first);
-            w.lost(LineLosses::date_split,
-                   trimmed_bytes(line, from, part_columns.byte_of(first + static_cast<std::size_t>(field.width))));
+        const DatePartTexts parts = date_part_texts(line, part_columns, field, w.losses != nullptr ? &split : nullptr);
+        written = write_csv_date(parts, dates, w.out, size);
+        if (w.losses != nullptr && (written == CsvDate::written || written == CsvDate::written_no_time)) {
+            const unsigned lost = (split ? unsigned{LineLosses::date_split} : 0u) | letters_beside_kinds(parts.text);
+            if (lost != 0) [[unlikely]] {
+                const auto first = static_cast<std::size_t>(field.start_column - 1);
+                const std::size_t from = part_columns.byte_of(first);
+                w.lost(lost, trimmed_bytes(line, from, part_columns.byte_of(first + static_cast<std::size_t>(field.width))));
+            }
         }
     }
     switch (written) {

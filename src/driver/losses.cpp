@@ -90,6 +90,12 @@ void note_losses(Runtime& rt) {
          " a part of letters without a digit (a month name?), read as 0", ""},
         {LineLosses::below_normal, " number is", " numbers are",
          " nearer 0 than an 8-byte number holds (about 2.2E-308), written as 0 or with other digits", ""},
+        {LineLosses::date_am_pm, " date field has", " date fields have",
+         " an AM or PM beside a time's digits: an AM or PM is not read: the hour is taken as it stands "
+         "('07:30PM' is 07:30)", ""},
+        {LineLosses::date_letters_beside, " date field has", " date fields have",
+         " letters beside the digits of a part, which are passed over ('1O' of a month is 1: a letter O for a "
+         "zero?)", ""},
         {LineLosses::date_split, " date field has", " date fields have",
          " a part whose digits stand apart, read as one number ('1/0' as 10: dates that do not line up with the "
          "template's letters?)", ""},

@@ -138,6 +138,14 @@ TEST(CheckWarnings, OneRowPerKind) {
          "P.PRN:1:1: error: date field 1 (columns 1-10) '14/01/1992' has month 14: the run ends with Subscript "
          "out of range (error 9) [bad-date]",
          {block("1", "MMMDDDYYYY"), dos({"12/01/1992"})}},
+        {"bad-date", {block("1", "MMMDDDYYYYYHHHUUUU"), dos({"06/15/1992 07:30PM"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-18) '06/15/1992 07:30PM': the minute's columns hold '30PM', and "
+         "an AM or PM is not read: the hour is taken as it stands [bad-date]",
+         {block("1", "MMMDDDYYYYYHHHUUUU"), dos({"06/15/1992 19:30"})}},
+        {"bad-date", {block("1", "MMMDDDYYYY"), dos({"1O/15/1992"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-10) '1O/15/1992': the month's columns hold '1O/', letters beside "
+         "digits, which are passed over: read as 1 [bad-date]",
+         {block("1", "MMMDDDDYYYY"), dos({"06/15th1992"})}},
         {"blank-date", {block("1", "aaaaa MMMDDDYYYY aaa"), dos({"Smith            x"})},
          "P.PRN:1:7: warning: date field 2 (columns 7-16) is blank and is written as 0 [blank-date]",
          {block("1", "aaaaa MMMDDDYYYY aaa"), dos({"Smith"})}},
@@ -303,6 +311,10 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
          "field of its own is empty where it is blank [blank-time]",
          {block("1", "aaaaa MMMDDDYY HHHUU"), dos({"Smith 06/15/92   :"})}},
         // Letters that give a form readers take for text: once a block, at its template.
+        {"bad-date", {block("1", "MMMDDDYYYY"), dos({"1O/15/1992"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-10) '1O/15/1992': the month's columns hold '1O/', letters beside "
+         "digits, which are passed over: read as 1 [bad-date]",
+         {block("1", "MMMDDDDYYYY"), dos({"06/1st/1992"})}},
         {"date-form", {block("2", "aaaaa YYYYMMM"), dos({"Smith 1992/06", "Jones 1993/01"})},
          "C.CTL:2:7: warning: date field 2 (columns 7-13) writes dates of the form '1992-06' (a year without its "
          "day), which readers take for text, not a date or time; give the template the missing letters' columns, "

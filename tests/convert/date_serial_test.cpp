@@ -248,3 +248,39 @@ TEST(DateSerial, QuickSerialOfAFieldMatchesTheGeneralSteps) {
     }
     EXPECT_GT(quick, Rounds / 4);
 }
+
+// Letters beside a part's digits: an AM or PM, other letters, or nothing (a day's ordinal
+// suffix, letters without a digit, separators).
+TEST(DateSerial, LettersBesideDigitsTable) {
+    const struct {
+        std::string_view part;
+        bool day;
+        unsigned want;
+    } cases[] = {
+        {"30PM", false, AmOrPm},  {"07 a.m.", false, AmOrPm}, {"1O/", false, LettersBesideDigits},
+        {"O1", false, LettersBesideDigits}, {"15th", false, LettersBesideDigits}, {"15th", true, 0},
+        {" 1st", true, 0},        {"2nd/", true, 0},          {"3RD", true, 0},
+        {"th15", true, LettersBesideDigits}, {"15x", true, LettersBesideDigits}, {"JUN", false, 0},
+        {"06/", false, 0},        {"", false, 0},             {"1992", false, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(letters_beside_digits(c.part, c.day), c.want) << c.part;
+}
+
+// The quick reading leaves a field with a letter in a part's columns to the general one, which
+// tells of it; letters outside the parts' columns (the next field's) do not count.
+TEST(DateSerial, LettersInAPartTakeTheGeneralReading) {
+    const struct {
+        const char* tmpl;
+        const char* line;
+        bool quick;
+    } cases[] = {
+        {"HHHUUUU", "07:30PM", false}, {"MMMDDDYYYY", "1O/15/1992", false}, {"HHHUUUU", "07:30  ", true},
+        {"HHHUU aa", "07:30 PM", true}, {"MMMDDDYY", "06/15/92", true},
+    };
+    for (const auto& c : cases) {
+        LineTemplate t;
+        ASSERT_FALSE(parse_template(c.tmpl, t));
+        CompactParts parts;
+        EXPECT_EQ(read_compact_parts(c.line, t.fields[0], parts), c.quick) << c.tmpl << " / " << c.line;
+    }
+}

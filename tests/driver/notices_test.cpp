@@ -602,6 +602,24 @@ std::vector<NoticeCase> notice_cases() {
     c.push_back({"csv_second_run_of_a_date_letter", "2\r\nYYYYMMDDHHMMSS\r\n* end\r\n",
                  "19920615073045\r\n19920616073045\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
                  SecondRun, "1992-06-15 07:00:45\r\n1992-06-16 07:00:45\r\n"});
+    // Letters beside a date part's digits are passed over, in both dialects: an AM or PM and
+    // other letters each counted and the first named; a day's ordinal suffix is silent.
+    const std::string AmPm = " an AM or PM beside a time's digits: an AM or PM is not read: the hour is taken as it "
+                             "stands ('07:30PM' is 07:30)";
+    const std::string Beside = " letters beside the digits of a part, which are passed over ('1O' of a month is 1: a "
+                               "letter O for a zero?)";
+    const std::string Letters = "4\r\nMMMDDDYYYYYHHHUUUU\r\n* end\r\n";
+    const std::string LettersReport =
+        "06/15/1992 07:30PM\r\n1O/15/1992 10:30\r\n06/1st1992 08:00pm\r\n06/15/1992 09:00\r\n";
+    const std::string LettersSaid = "slatefix: EX.PRN: 2 date fields have" + AmPm +
+                                    ", the first at line 1, field 1 '06/15/1992 07:30PM'" + Seen +
+                                    "slatefix: EX.PRN: 1 date field has" + Beside + ": line 2, field 1 '1O/15/1992 10:30'" +
+                                    Seen;
+    c.push_back({"letters_beside_date_digits", Letters, LettersReport, Three, "", 0, B + Done, LettersSaid,
+                 " 33770.3125 \r\n 33618.4375 \r\n 33756.33333333334 \r\n 33770.375 \r\n"});
+    c.push_back({"csv_letters_beside_date_digits", Letters, LettersReport, {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"},
+                 "", 0, B + Done, LettersSaid,
+                 "1992-06-15 07:30\r\n1992-01-15 10:30\r\n1992-06-01 08:00\r\n1992-06-15 09:00\r\n"});
     // Numbers nearer 0 than an 8-byte number holds lose their digits; --csv's shortest text
     // keeps 1e-320, which the classic rows' 16 digits do not.
     const std::string tiny = " nearer 0 than an 8-byte number holds (about 2.2E-308), written as 0 or with other digits";
