@@ -214,6 +214,16 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
         else if (month == 0)
             bad([&] { return std::string(with_year ? "month 0 is taken as 1" : "month 0 is taken as January"); });
     }
+    // A blank month is month 0, as the rows read it (a blank date is told above).
+    const auto blank = [&](int k) {
+        const std::string_view t = part_text(c.line, field.part_spans[static_cast<std::size_t>(k)]);
+        return present(k) && !std::any_of(t.begin(), t.end(), [](char ch) { return is_digit(ch) || is_letter(ch); });
+    };
+    if (blank(1))
+        bad([&] {
+            return std::string(with_year ? "the month's columns hold no digit: month 0 is taken as 1"
+                                         : "the month's columns hold no digit: month 0 is taken as January");
+        });
     if (month == 0 && with_year) month = 1;
     // A part of letters without a digit ("JUN"): read as 0.
     static constexpr const char* PartNames[] = {"year", "month", "day", "hour", "minute", "second"};
@@ -226,6 +236,12 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
                        ", letters without a digit, read as 0";
             });
     }
+    if (blank(2))
+        bad([&] {
+            return std::string(with_year ? "the day's columns hold no digit: day 0 is taken as 1"
+                                         : "the day's columns hold no digit: day 0 is the day before the first of "
+                                           "the month");
+        });
     if (digits_in(2)) {
         const long day = value(2);
         if (day == 0) {

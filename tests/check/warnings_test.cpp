@@ -138,6 +138,15 @@ TEST(CheckWarnings, OneRowPerKind) {
          "P.PRN:1:1: error: date field 1 (columns 1-10) '14/01/1992' has month 14: the run ends with Subscript "
          "out of range (error 9) [bad-date]",
          {block("1", "MMMDDDYYYY"), dos({"12/01/1992"})}},
+        // A blank month or day is 0, taken as 1 as month 0 is (a blank date is blank-date).
+        {"bad-date", {block("1", "MMMDDDYYYY"), dos({"  /15/1992"})},
+         "P.PRN:1:3: warning: date field 1 (columns 1-10) '/15/1992': the month's columns hold no digit: month 0 is "
+         "taken as 1 [bad-date]",
+         {block("1", "MMMDDDYYYY"), dos({"          "})}},
+        {"bad-date", {block("1", "MMMDDDYYYY"), dos({"06/  /1992"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-10) '06/  /1992': the day's columns hold no digit: day 0 is "
+         "taken as 1 [bad-date]",
+         {block("1", "MMMDDDYYYY"), dos({"06/15/1992"})}},
         {"bad-date", {block("1", "MMMDDDYYYYYHHHUUUU"), dos({"06/15/1992 07:30PM"})},
          "P.PRN:1:1: warning: date field 1 (columns 1-18) '06/15/1992 07:30PM': the minute's columns hold '30PM', and "
          "an AM or PM is not read: the hour is taken as it stands [bad-date]",
