@@ -256,6 +256,13 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
             });
         }
     }
+    for (int k = 0; k < 6; ++k)
+        if (present(k) && part_read_in_part(part_text(c.line, field.part_spans[static_cast<std::size_t>(k)])))
+            bad([&] {
+                return "the " + std::string(PartNames[k]) +
+                       "'s columns hold digits beyond the 255 columns from its first digit that its number is read " +
+                       "from: it is read only in part, the digits after them dropped";
+            });
     if (digits_in(3) && value(3) >= 24)
         bad([&] { return std::string("hour " + std::to_string(value(3)) + " counts on into the next day"); });
     if (digits_in(4) && value(4) >= 60)

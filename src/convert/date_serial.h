@@ -36,6 +36,18 @@ constexpr bool digits_apart(std::string_view part) {
     return i < part.size();
 }
 
+// Whether the classic reading loses digits of a date part's text: it reads the number from at
+// most 255 columns counted from the first digit, so digits after them are not read (a part of
+// 300 columns over 253 zeros and "123" is 12). Only parts wider than 255 columns can.
+constexpr bool part_read_in_part(std::string_view part) {
+    if (part.size() <= 255) return false;
+    std::size_t i = 0;
+    while (i < part.size() && !(part[i] >= '0' && part[i] <= '9')) ++i;
+    for (i += 255; i < part.size(); ++i)
+        if (part[i] >= '0' && part[i] <= '9') return true;
+    return false;
+}
+
 // Letters beside the digits of a date part's text, which the reading passes over: an AM or PM
 // ("30PM" of the minutes, "07 p.m."), which the hour does not take, or other letters ("1O" of
 // a month, a letter O for a zero). Nothing for a part without a digit (letters alone, a month

@@ -263,9 +263,13 @@ void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
                 w.lost(LineLosses::date_letters, field_text(line, field));
             if (w.losses != nullptr && has_split_part(line, field)) [[unlikely]]
                 w.lost(LineLosses::date_split, field_text(line, field));
-            if (w.losses != nullptr)
-                if (const unsigned lost = letters_beside_kinds(part_texts(line, field)); lost != 0) [[unlikely]]
+            if (w.losses != nullptr) {
+                const std::array<std::string_view, 6> texts = part_texts(line, field);
+                unsigned lost = letters_beside_kinds(texts);
+                for (const std::string_view t : texts) lost |= part_read_in_part(t) ? unsigned{LineLosses::date_part_cut} : 0u;
+                if (lost != 0) [[unlikely]]
                     w.lost(lost, field_text(line, field));
+            }
             break;
         }
         w.echo_written(from);

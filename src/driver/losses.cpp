@@ -96,6 +96,9 @@ void note_losses(Runtime& rt) {
         {LineLosses::date_letters_beside, " date field has", " date fields have",
          " letters beside the digits of a part, which are passed over ('1O' of a month is 1: a letter O for a "
          "zero?)", ""},
+        {LineLosses::date_part_cut, " date field has", " date fields have",
+         " a part read only in part: its number is read from at most 255 columns from its first digit, the digits "
+         "after them dropped", ""},
         {LineLosses::date_split, " date field has", " date fields have",
          " a part whose digits stand apart, read as one number ('1/0' as 10: dates that do not line up with the "
          "template's letters?)", ""},

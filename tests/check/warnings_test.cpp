@@ -147,6 +147,11 @@ TEST(CheckWarnings, OneRowPerKind) {
          "P.PRN:1:1: warning: date field 1 (columns 1-10) '06/  /1992': the day's columns hold no digit: day 0 is "
          "taken as 1 [bad-date]",
          {block("1", "MMMDDDYYYY"), dos({"06/15/1992"})}},
+        {"bad-date", {block("1", std::string(300, 'D')), dos({std::string(253, '0') + "123"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-300) '" + std::string(40, '0') + "...': the day's columns "
+         "hold digits beyond the 255 columns from its first digit that its number is read from: it is read only in "
+         "part, the digits after them dropped [bad-date]",
+         {block("1", std::string(300, 'D')), dos({std::string(252, '0') + "123"})}},
         {"bad-date", {block("1", "MMMDDDYYYYYHHHUUUU"), dos({"06/15/1992 07:30PM"})},
          "P.PRN:1:1: warning: date field 1 (columns 1-18) '06/15/1992 07:30PM': the minute's columns hold '30PM', and "
          "an AM or PM is not read: the hour is taken as it stands [bad-date]",

@@ -284,3 +284,12 @@ TEST(DateSerial, LettersInAPartTakeTheGeneralReading) {
         EXPECT_EQ(read_compact_parts(c.line, t.fields[0], parts), c.quick) << c.tmpl << " / " << c.line;
     }
 }
+
+// A part's number is read from 255 columns from its first digit: digits after them are lost.
+TEST(DateSerial, WidePartsReadOnlyInPart) {
+    EXPECT_TRUE(part_read_in_part(std::string(253, '0') + "123"));
+    EXPECT_TRUE(part_read_in_part("  " + std::string(255, '1') + " 2"));
+    EXPECT_FALSE(part_read_in_part(std::string(252, '0') + "123"));
+    EXPECT_FALSE(part_read_in_part(std::string(40, ' ') + std::string(255, '1') + "  //"));
+    EXPECT_FALSE(part_read_in_part("06/"));
+}

@@ -620,6 +620,14 @@ std::vector<NoticeCase> notice_cases() {
     c.push_back({"csv_letters_beside_date_digits", Letters, LettersReport, {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"},
                  "", 0, B + Done, LettersSaid,
                  "1992-06-15 07:30\r\n1992-01-15 10:30\r\n1992-06-01 08:00\r\n1992-06-15 09:00\r\n"});
+    // A date part reads its number from 255 columns from its first digit, as a number field
+    // does: digits after them are dropped, and said (the classic rows; --csv reads them all).
+    c.push_back({"wide_date_part_read_in_part", "1\r\n" + std::string(300, 'D') + "\r\n* end\r\n",
+                 std::string(253, '0') + "123\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 date field has a part read only in part: its number is read from at most 255 "
+                 "columns from its first digit, the digits after them dropped: line 1, field 1 '" +
+                     std::string(60, '0') + "...'" + Seen,
+                 " 12 \r\n"});
     // Numbers nearer 0 than an 8-byte number holds lose their digits; --csv's shortest text
     // keeps 1e-320, which the classic rows' 16 digits do not.
     const std::string tiny = " nearer 0 than an 8-byte number holds (about 2.2E-308), written as 0 or with other digits";
