@@ -126,18 +126,27 @@ void check_number(const LineContext& c, int i, const FieldSpec& field, std::stri
                            text.substr(text.find(' ') + 1).find_first_not_of(", $") != std::string_view::npos;
     const std::string_view rest = trim(cleaned.substr(number.size()));
     const bool rest_cut = !second_sign && !rest.empty() && rest.find_first_not_of("\t\n\r") != std::string_view::npos;
+    // A letter D or E after the digits is read as an exponent: "36D" is 36, "34.00DB" loses "DB".
+    const std::size_t letter = no_digit ? std::string_view::npos : bare_exponent_at(number);
+    const bool bare = letter != std::string_view::npos && !rest_cut && !blank_cut;
     // A value of no digit has nothing more to lose.
     const bool commas = !no_digit && commas_misread(text);
     const bool tab = !no_digit && tab_between_digits(number);
     const bool near_zero = !no_digit && is_below_normal(number, item, [&] { return parse_number(number); });
     const bool rounded = !no_digit && !near_zero && !digits_kept(number, item);
-    if ((blank_cut || rest_cut || commas || tab || near_zero || rounded) && wanted(c, Kind::number_cut)) {
+    if ((blank_cut || rest_cut || bare || commas || tab || near_zero || rounded) && wanted(c, Kind::number_cut)) {
         std::string why;
         const auto because = [&](const std::string& r) { why += (why.empty() ? "" : "; ") + r; };
         if (blank_cut) because("the text after the blank is dropped");
-        if (rest_cut)
+        if (rest_cut && letter != std::string_view::npos)
+            because(quoted(std::string(number.substr(letter)) + std::string(rest)) + " after the number is dropped (the " +
+                    number[letter] + " is read as an exponent letter)");
+        else if (rest_cut)
             because(rest == "-" || rest == "+" ? std::string("the sign after the number is dropped")
                                                : quoted(rest) + " after the number is dropped");
+        if (bare)
+            because("the " + std::string(1, number[letter]) +
+                    " after the digits is read as an exponent letter with no digit after it, and dropped");
         if (commas) because("every comma is dropped, also one that is no thousands separator");
         if (tab) because("the tab between its digits is passed over, joining them (a blank would end the number)");
         if (near_zero) because(std::string(TooNearZero.substr(2)));

@@ -79,6 +79,16 @@ bool is_exponent_code(std::string_view t) {
     return letter + 1 != t.end() && std::all_of(letter + 1, t.end(), is_digit);
 }
 
+// Digits, with a point or not, and a letter D or E or a mark "#", "!" or "&" after them: a size
+// or code such as "36D", "10E", "50#", which the classic reading takes for a number with an
+// exponent of no digit or a type mark, and drops it (36, 10, 50). "12%" stays an amount.
+bool is_code_with_end_mark(std::string_view t) {
+    if (t.size() < 2 || std::string_view("DdEe#!&").find(t.back()) == std::string_view::npos) return false;
+    const std::string_view body = t.substr(0, t.size() - 1);
+    return std::any_of(body.begin(), body.end(), is_digit) && std::count(body.begin(), body.end(), '.') <= 1 &&
+           std::all_of(body.begin(), body.end(), [](char c) { return is_digit(c) || c == '.'; });
+}
+
 // A number in exponent form with a point: "1.5E3", "-2.25e-4".
 bool is_scientific(std::string_view t) {
     const auto e = t.find_first_of("EeDd");
@@ -144,6 +154,8 @@ bool guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect)
         g.exponent_example = std::string(text);
     }
     if (is_scientific(text)) g.scientific = true;
+    // With --csv such a code reads as no number: the field is text already.
+    if (!dialect.csv && g.end_mark_example.empty() && is_code_with_end_mark(text)) g.end_mark_example = std::string(text);
     for (std::size_t i = 0; i < Layouts.size(); ++i)
         if (((g.layouts >> i) & 1u) && !follows(raw, Layouts[i])) g.layouts &= ~(1u << i);
     if (!g.numbers) return true;
@@ -193,7 +205,7 @@ bool is_date_guess(const ColumnGuess& g) {
 // Texts that read as numbers but are codes a number would change: leading zeros, a letter
 // taken for an exponent, more digits than a number holds.
 bool codes_of(const ColumnGuess& g) {
-    return g.leading_zeros || (g.exponent_codes && !g.scientific) || g.long_digits;
+    return g.leading_zeros || (g.exponent_codes && !g.scientific) || g.long_digits || !g.end_mark_example.empty();
 }
 
 bool is_number_guess(const ColumnGuess& g) {
@@ -216,6 +228,14 @@ std::string remark_of(const ColumnGuess& g, bool csv) {
     const std::string columns = "* columns " + std::to_string(g.columns.from + 1) + "-" + std::to_string(g.columns.to);
     if (is_code_guess(g) && g.leading_zeros)
         return columns + " hold numbers with leading zeros: taken as text, so that the zeros are kept\r\n";
+    if (is_code_guess(g) && !g.end_mark_example.empty()) {
+        const std::string& e = g.end_mark_example;
+        const bool letter = is_letter(e.back());
+        return columns + " hold codes such as " + quoted(e) + ", digits with " +
+               (letter ? "a letter" : "a mark") + " after them: taken as text, as a number field " +
+               (letter ? "reads the letter as an exponent" : "reads the mark as a number's type") + " and drops it (" +
+               quoted(e) + " is " + e.substr(0, e.size() - 1) + ")\r\n";
+    }
     if (is_code_guess(g) && g.exponent_codes && !g.scientific)
         return columns + " hold codes such as " + quoted(g.exponent_example) +
                ", digits with a letter among them: taken as text, as a number field reads the letter as an "

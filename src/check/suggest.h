@@ -32,6 +32,9 @@ struct ColumnGuess {
     // with an exponent (440, 12000): a code, kept as text; example: the first such text.
     bool exponent_codes = false;
     std::string exponent_example;
+    // Some text is digits with a letter D or E or a mark "#" after them ("36D", "50#"), which the
+    // classic reading drops (36, 50): a code, kept as text; the first such text.
+    std::string end_mark_example;
     bool scientific = false; // a value such as 1.5E3: the column holds numbers in exponent form
     bool long_digits = false; // some text is 16 digits or more (an ID), which a number may round
     std::uint32_t layouts = ~0u; // the date layouts every text followed

@@ -319,6 +319,9 @@ std::size_t detail::number_item_general(std::string_view text, char* out, unsign
             else *lost |= LineLosses::no_digit;
         }
         if (tab_between_digits(read)) *lost |= LineLosses::tab_joined;
+        // A letter after the digits that the number ends with: dropped with no word else.
+        if ((*lost & LineLosses::number_in_part) == 0 && bare_exponent_at(read) != std::string_view::npos)
+            *lost |= LineLosses::exponent_alone;
     }
     const double value = parse_number(cleaned);
     if (lost == nullptr) return write_number_item(out, value);

@@ -106,6 +106,9 @@ void note_losses(Runtime& rt) {
          " time columns, written as midnight (00:00), a time the report does not give", ""},
         {LineLosses::tab_joined, " number holds", " numbers hold",
          " a tab between digits, which the reading passes over, joining them ('1\\x09250' is 1250)", ""},
+        {LineLosses::exponent_alone, " number ends", " numbers end",
+         " in a letter D or E with no digit after it, which the reading takes as an exponent and drops (a size or "
+         "code such as '36D' is 36; a text field keeps it)", ""},
         {LineLosses::date_text, " date field held", " date fields held",
          " words and no digit where the date should be (\"PENDING\", \"N/A\"), written empty", ""},
     };

@@ -1,6 +1,8 @@
 // The extent of a number in a text, step for step along the reading in number_parse.cpp.
 #include "numbers/number_scan.h"
 
+#include <algorithm>
+
 #include "base/strings.h"
 
 namespace slatefix {
@@ -83,6 +85,18 @@ std::size_t number_length(std::string_view text) {
     // Nothing but skipped characters: no number, and the skipped ones are all there is.
     if (!any) return static_cast<std::size_t>(first - begin);
     return static_cast<std::size_t>(p - begin);
+}
+
+std::size_t bare_exponent_at(std::string_view number) {
+    const auto first = number.find_first_not_of(" \t\n\r");
+    if (first == std::string_view::npos || number[first] == '&') return std::string_view::npos;
+    const auto letter = number.find_first_of("EeDd");
+    if (letter == std::string_view::npos) return std::string_view::npos;
+    const auto digit = [](char c) { return is_digit(c); };
+    const std::string_view before = number.substr(0, letter), after = number.substr(letter + 1);
+    if (std::none_of(before.begin(), before.end(), digit) || std::any_of(after.begin(), after.end(), digit))
+        return std::string_view::npos;
+    return letter;
 }
 
 } // namespace slatefix

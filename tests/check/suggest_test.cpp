@@ -252,6 +252,16 @@ TEST(CheckSuggest, CodesANumberWouldChangeAreText) {
          "* columns 4-7 hold codes such as '12D3', digits with a letter among them: taken as text, as a number "
          "field reads the letter as an exponent\r\n",
          " row | \"P\",\"4410\",\"BOLT\"\\r\\n", true},
+        // Sizes such as 36D, which the classic reading takes as 36 with an exponent of no digit,
+        // and 50# as 50 with a type mark; --csv reads no number in them: text there too.
+        {"sizes with a letter after the digits", dos({"Boot  10E  2", "Boot  9D   1", "Bra   36D  4"}), "aaaa  aaa  n",
+         "* columns 7-9 hold codes such as '10E', digits with a letter after them: taken as text, as a number "
+         "field reads the letter as an exponent and drops it ('10E' is 10)\r\n",
+         " row | \"Boot\",\"10E\", 2 \\r\\n", true},
+        {"codes with a mark after the digits", dos({"Bag  50#  3", "Box  12#  1"}), "aaa  aaa  n",
+         "* columns 6-8 hold codes such as '50#', digits with a mark after them: taken as text, as a number field "
+         "reads the mark as a number's type and drops it ('50#' is 50)\r\n",
+         " row | \"Bag\",\"50#\", 3 \\r\\n", true},
         // Numbers in exponent form, one with a point among them: numbers, not codes.
         {"numbers in exponent form", dos({"1.5E3  A", "2.0E3  B", "3E1    C"}), "nnnnn  a", "",
          " row |  1500 ,\"A\"\\r\\n"},

@@ -204,6 +204,15 @@ std::vector<TrapCase> trap_cases() {
                  "P.PRN:1:5: warning: number field 2 (columns 5-13) reads '1\\t250' as 1250: the tab between its digits "
                  "is passed over, joining them (a blank would end the number) [number-cut]\n" +
                      summary(2, 1, "  number-cut      warning        1 line  in 1 block\n", "0 errors, 1 warning")});
+    // A letter D or E after the digits is an exponent letter: with no digit after it, it is
+    // dropped; with text after it, the letter goes with the text that is named.
+    c.push_back({"exponent_letter_without_digits", "3\r\naaa nnnnnnnnn\r\n* end\r\n",
+                 "one 36D\r\ntwo 34.00DB\r\nsix 50#\r\n", All, 1,
+                 "P.PRN:1:5: warning: number field 2 (columns 5-13) reads '36D' as 36: the D after the digits is read as "
+                 "an exponent letter with no digit after it, and dropped [number-cut]\n"
+                 "P.PRN:2:5: warning: number field 2 (columns 5-13) reads '34.00DB' as 34: 'DB' after the number is "
+                 "dropped (the D is read as an exponent letter) [number-cut]\n" +
+                     summary(3, 1, "  number-cut      warning        2 lines in 1 block\n", "0 errors, 2 warnings")});
     // With --csv words where the date should be, as slatefix says them; separators alone
     // are no words.
     c.push_back({"csv_words_in_a_date_field", "3\r\naaaaaa  MMMDDDYYYY\r\n* end\r\n",

@@ -646,6 +646,16 @@ std::vector<NoticeCase> notice_cases() {
                      "slatefix: EX.PRN: 1 number holds a tab between digits, which the reading passes over, "
                      "joining them ('1\\x09250' is 1250): line 1, field 2 '1\\x09250'" + Seen,
                  "\"one\", 1250 \r\n\"two\", 12 \r\n\"six\",\"\"\r\n"});
+    // A size or code such as 36D ends in a letter the reading takes for an exponent of no
+    // digit: dropped, and said. "34.00DB" is a number read in part; a "#" type mark is not said.
+    c.push_back({"exponent_letter_without_digits", "4\r\naaa nnnnnnnnn\r\n* end\r\n",
+                 "one 36D\r\ntwo 1.5e\r\nsix 34.00DB\r\nten 50#\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 number was read only in part, the text after the number dropped: line 3, field 2 "
+                 "'34.00DB'" + Seen +
+                     "slatefix: EX.PRN: 2 numbers end in a letter D or E with no digit after it, which the reading takes "
+                     "as an exponent and drops (a size or code such as '36D' is 36; a text field keeps it), the first at "
+                     "line 1, field 2 '36D'" + Seen,
+                 "\"one\", 36 \r\n\"two\", 1.5 \r\n\"six\", 34 \r\n\"ten\", 50 \r\n"});
     // With --csv words where the date should be are an empty field, and said; a blank date,
     // a zero one and separators alone are the empty field the user expects.
     c.push_back({"csv_words_in_a_date_field", "5\r\naaaaaa  MMMDDDYY\r\n* end\r\n",
