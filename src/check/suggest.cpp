@@ -98,6 +98,23 @@ bool is_scientific(std::string_view t) {
     return !rest.empty() && std::all_of(rest.begin(), rest.end(), is_digit);
 }
 
+// A trailing sign, CR, DR or DB, or parentheses, on an amount whose digits hold no blank (a
+// blank between the mark and the digits aside): the marks --csv reads and the classic rows cut.
+bool has_amount_mark(std::string_view t) {
+    std::string_view amount = t;
+    if (amount.front() == '(' && amount.back() == ')') {
+        amount = amount.substr(1, amount.size() - 2);
+    } else if (amount.back() == '-') {
+        amount.remove_suffix(1);
+    } else if (const std::string end = to_upper(amount.substr(amount.size() - std::min<std::size_t>(2, amount.size())));
+               end == "CR" || end == "DR" || end == "DB") {
+        amount.remove_suffix(2);
+    } else {
+        return false;
+    }
+    return trim(amount).find(' ') == std::string_view::npos;
+}
+
 int first_layout(std::uint32_t layouts) {
     for (std::size_t i = 0; i < Layouts.size(); ++i)
         if ((layouts >> i) & 1u) return static_cast<int>(i);
@@ -158,6 +175,15 @@ bool guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect)
     if (!dialect.csv && g.end_mark_example.empty() && is_code_with_end_mark(text)) g.end_mark_example = std::string(text);
     for (std::size_t i = 0; i < Layouts.size(); ++i)
         if (((g.layouts >> i) & 1u) && !follows(raw, Layouts[i])) g.layouts &= ~(1u << i);
+    const std::string word = to_upper(text);
+    if (word == "CR" || word == "-") g.credit = true;
+    else if (word != "DR" && word != "DB") g.signs = false;
+    if (word != "-") g.minus = false;
+    if (word != "AM" && word != "PM") g.am_pm = false;
+    if (text.size() > 3 || !all_digits) g.group_digits = false;
+    if (text.size() < 5 || text[3] != '.' || !std::all_of(text.begin(), text.begin() + 3, is_digit) ||
+        !std::all_of(text.begin() + 4, text.end(), is_digit))
+        g.group_tail = false;
     if (!g.numbers) return true;
     // A clean number: the conversion reads all of its text, and there is a digit in it.
     static RowBuffer row;
@@ -183,9 +209,15 @@ bool guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect)
         // An amount with a trailing sign, CR or parentheses is still an amount: the field is a
         // number, and the fragment says that only --csv reads such signs (the preview shows
         // where the classic rows cut them).
+        // Only for such a mark: "$   12.50" reads whole with --csv too, but is "" here, the
+        // blank after the "$" ending the number.
         double value = 0;
-        if (read_csv_number(text, value) && csv_number_length(text) == text.size()) g.marked = true;
+        if (has_amount_mark(text) && read_csv_number(text, value) && csv_number_length(text) == text.size())
+            g.marked = true;
         else g.numbers = false;
+        if (!g.numbers && g.dollar_blank.empty() && text.size() > 1 && text[0] == '$' && text[1] == ' ' &&
+            read_csv_number(text, value) && csv_number_length(text) == text.size())
+            g.dollar_blank = std::string(text);
     }
     return true;
 }
@@ -223,6 +255,15 @@ bool words_of_one_text(const ColumnGuess& a, const ColumnGuess& b) {
            b.columns.from == a.columns.to + 1;
 }
 
+bool one_blank_apart(const ColumnGuess& a, const ColumnGuess& b) { return b.columns.from == a.columns.to + 1; }
+bool is_am_pm_guess(const ColumnGuess& g) { return g.any && g.am_pm && is_text_guess(g); }
+bool is_sign_guess(const ColumnGuess& g) { return g.any && g.signs && is_text_guess(g); }
+
+std::string columns_named(Columns c) {
+    return c.to - c.from == 1 ? "column " + std::to_string(c.from + 1)
+                              : "columns " + std::to_string(c.from + 1) + "-" + std::to_string(c.to);
+}
+
 // A comment line of the fragment for what the letters alone do not say, or "".
 std::string remark_of(const ColumnGuess& g, bool csv) {
     const std::string columns = "* columns " + std::to_string(g.columns.from + 1) + "-" + std::to_string(g.columns.to);
@@ -243,6 +284,10 @@ std::string remark_of(const ColumnGuess& g, bool csv) {
     if (is_code_guess(g))
         return columns + " hold numbers of 16 digits or more (IDs): taken as text, as a number field may round "
                          "them\r\n";
+    if (!csv && is_text_guess(g) && !g.dollar_blank.empty())
+        return columns + " hold amounts with a blank after the \"$\" such as " + quoted(g.dollar_blank) +
+               ", which a number field reads as \"\" (the blank ends the number): taken as text; to read them as "
+               "numbers, blank out the \"$\" first (sed 's/\\$\\( *[0-9]\\)/ \\1/' old > new)\r\n";
     if (!csv && is_number_guess(g) && g.marked)
         return columns + " hold amounts with a trailing sign, CR or parentheses: only slatefix --csv reads their sign\r\n";
     return {};
@@ -250,23 +295,65 @@ std::string remark_of(const ColumnGuess& g, bool csv) {
 
 } // namespace
 
+std::string pair_remarks(const std::vector<ColumnGuess>& guesses, bool csv) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < guesses.size(); ++i) {
+        const ColumnGuess& a = guesses[i];
+        const ColumnGuess& b = guesses[i + 1];
+        if (!one_blank_apart(a, b)) continue;
+        if (is_time_guess(a) && is_am_pm_guess(b))
+            out += "* " + columns_named(Columns{a.columns.from, b.columns.to}) + " hold times with AM or PM (" +
+                   columns_named(b.columns) +
+                   "): taken as text, as a time field reads the hours as they stand (07:30 PM as 07:30)\r\n";
+        if (!csv && is_number_guess(a) && is_sign_guess(b) && b.credit)
+            out += "* " + columns_named(b.columns) + " hold CR or a minus one blank after the amounts of " +
+                   columns_named(a.columns) +
+                   ": the classic rows read no sign there, so those amounts are written positive and the signs as "
+                   "text; slatefix --csv reads them, with one number field over " +
+                   columns_named(Columns{a.columns.from, b.columns.to}) + "\r\n";
+        if (is_sign_guess(a) && a.minus && is_number_guess(b))
+            out += "* " + columns_named(a.columns) + (a.columns.to - a.columns.from == 1 ? " holds" : " hold") +
+                   " a minus one blank before the amounts of " +
+                   columns_named(b.columns) +
+                   ", which no number field reads as their sign: those amounts are written positive and the "
+                   "signs as text; move the minus beside the digits first (sed -E 's/-( +)([0-9])/\\1-\\2/' old > "
+                   "new)\r\n";
+        if (is_number_guess(a) && a.group_digits && a.next_too && is_number_guess(b) && b.group_tail)
+            out += "* " + columns_named(a.columns) + " and " + columns_named(b.columns) +
+                   " may hold one amount with its thousands grouped by a blank (1 250.00), here two number fields; "
+                   "to read them as one, join the digits first (sed -E 's/([0-9]) ([0-9]{3}\\.)/ \\1\\2/' old > "
+                   "new) and make them one field\r\n";
+    }
+    return out;
+}
+
 std::string letters_of(const ColumnGuess& g) {
     const int layout = g.any ? first_layout(g.layouts) : -1;
     if (layout >= 0) return std::string(Layouts[static_cast<std::size_t>(layout)].letters);
     return std::string(static_cast<std::size_t>(g.columns.to - g.columns.from), is_number_guess(g) ? 'n' : 'a');
 }
 
-std::string template_of(const std::vector<ColumnGuess>& guesses) {
+std::string template_of(const std::vector<ColumnGuess>& guesses, bool csv) {
     std::string t;
+    const auto next = [&](std::size_t i, bool (*is)(const ColumnGuess&)) {
+        return i + 1 < guesses.size() && is(guesses[i + 1]) && one_blank_apart(guesses[i], guesses[i + 1]);
+    };
     for (std::size_t i = 0; i < guesses.size(); ++i) {
         ColumnGuess g = guesses[i];
         while (i + 1 < guesses.size() && words_of_one_text(g, guesses[i + 1])) g.columns.to = guesses[++i].columns.to;
         t.resize(static_cast<std::size_t>(g.columns.from), ' ');
+        if ((is_time_guess(g) && next(i, is_am_pm_guess)) || (csv && is_number_guess(g) && next(i, is_sign_guess))) {
+            const char letter = is_number_guess(g) ? 'n' : 'a';
+            g.columns.to = guesses[++i].columns.to;
+            t.append(static_cast<std::size_t>(g.columns.to - g.columns.from), letter);
+            continue;
+        }
         std::string letters = letters_of(g);
         // A date and a time one blank apart are one field, the blank in the date's last part;
-        // not where a line has the time alone, which the field would read as a date.
+        // not where a line has the time alone, which the field would read as a date, nor where
+        // an AM or PM follows the time, which makes it text.
         if (is_date_guess(g) && i + 1 < guesses.size() && is_time_guess(guesses[i + 1]) &&
-            guesses[i + 1].columns.from == g.columns.to + 1 && !guesses[i + 1].alone) {
+            guesses[i + 1].columns.from == g.columns.to + 1 && !guesses[i + 1].alone && !next(i + 1, is_am_pm_guess)) {
             letters += letters.back();
             letters += letters_of(guesses[++i]);
         }
@@ -370,13 +457,17 @@ int suggest_for(Session& s) {
         if (s.report.lines < from || is_blank(s.line)) continue;
         s.cols.set(s.line, s.dialect.csv);
         bool before = false; // the line has text in the stretch before
+        ColumnGuess* previous = nullptr;
         for (ColumnGuess& g : guesses) {
             const bool here = guess_line(g, s.cols, s.dialect);
             if (here && !before) g.alone = true;
+            if (before && !here) previous->next_too = false;
             before = here;
+            previous = &g;
         }
+        if (before) previous->next_too = false;
     }
-    std::string tmpl_text = template_of(guesses);
+    std::string tmpl_text = template_of(guesses, s.dialect.csv);
     LineTemplate tmpl;
     bool merged = false;
     if (parse_template(tmpl_text, tmpl)) {
@@ -433,6 +524,7 @@ int suggest_for(Session& s) {
         s.out.text("* a template holds at most 50 fields: the 50th takes the columns of the ones after it, "
                    "as one text\r\n");
     for (const ColumnGuess& g : guesses) s.out.text(remark_of(g, s.dialect.csv));
+    s.out.text(pair_remarks(guesses, s.dialect.csv));
 
     // The preview of the fragment over the range, and what the report holds as a file, as the
     // check of the fragment saved as a control file finds them.

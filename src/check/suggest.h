@@ -37,6 +37,14 @@ struct ColumnGuess {
     std::string end_mark_example;
     bool scientific = false; // a value such as 1.5E3: the column holds numbers in exponent form
     bool long_digits = false; // some text is 16 digits or more (an ID), which a number may round
+    bool signs = true; // every text is a sign of an amount: "CR", "DR", "DB" or "-"
+    bool credit = false; // and some are "CR" or "-", which make an amount negative
+    bool minus = true; // every text is "-"
+    std::string dollar_blank; // the first amount with a blank after its "$" ("$   12.50"), which is "" here
+    bool am_pm = true; // every text is "AM" or "PM"
+    bool group_digits = true; // every text is 1 to 3 digits ("1" of "1 250.00")
+    bool group_tail = true; // every text is 3 digits, a point and decimals ("250.00")
+    bool next_too = true; // every line with text here has text in the next stretch too
     std::uint32_t layouts = ~0u; // the date layouts every text followed
     bool alone = false; // a line held text here and none in the stretch before
     LineTemplate number_field; // one number field over the columns, for the conversion
@@ -57,6 +65,13 @@ std::string letters_of(const ColumnGuess& g);
 // Texts one blank apart are taken as words of one text (but a number kept as text for its
 // leading zeros stands alone), and a date followed one blank apart by a time as one date and
 // time field where no line holds the time without the date.
-std::string template_of(const std::vector<ColumnGuess>& guesses);
+// A time with "AM" or "PM" one blank after it is one text field (a time field would read the
+// hours as they stand); with csv, a number with "CR", "DR", "DB" or "-" one blank after it is
+// one number field over both, as that dialect reads the sign there.
+std::string template_of(const std::vector<ColumnGuess>& guesses, bool csv = false);
+// The comment lines of the fragment for what stretches side by side hold: those signs where the
+// dialect does not read them, a sign one blank before an amount, a time with AM or PM, and
+// amounts whose thousands may be grouped with a blank ("1 250.00").
+std::string pair_remarks(const std::vector<ColumnGuess>& guesses, bool csv);
 
 } // namespace slatefix::check

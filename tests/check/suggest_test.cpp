@@ -108,6 +108,9 @@ TEST(CheckSuggest, TheFragmentIsAWorkingControlFile) {
          dos({"A  01/15/93 14:30", "B           09:05", "C  02/01/93 10:00"}), "a  MMMDDDYY HHHUU",
          "\"A\", 33984 , .6041666666666666 \r\n\"B\", 0 , .3784722222222222 \r\n\"C\", 34001 , "
          ".4166666666666667 \r\n"},
+        // A credit sign one blank after the amount, which --csv reads: one number field.
+        {"a sign after the amount", {"--csv"}, dos({"Smith  1,234.56 CR", "Jones     12.00", "Green      5.00 -"}),
+         "aaaaa  nnnnnnnnnnn", "\"Smith\",-1234.56\r\n\"Jones\",12\r\n\"Green\",-5\r\n"},
         // A date without its time is that day at midnight: one field still.
         {"a date without its time", {"--csv"}, dos({"A  01/15/93 14:30", "B  01/16/93", "C  02/01/93 10:00"}),
          "a  MMMDDDYYYHHHUU", "\"A\",1993-01-15 14:30\r\n\"B\",1993-01-16 00:00\r\n\"C\",1993-02-01 10:00\r\n"},
@@ -434,4 +437,72 @@ TEST(CheckSuggest, WhatCannotBeSuggested) {
     r = run_check(dir, {"--csv", "--suggest", "L.PRN"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(fragment_of(r.out), "* suggested by slatefix-check for L.PRN, lines 1-2\r\n2\r\naaaaa  nn\r\n" + Closing);
+}
+
+// Columns side by side that read otherwise together than apart, in the dialect asked for: a
+// sign one blank after an amount (one number field where --csv reads it, a comment where the
+// classic rows do not), a minus one blank before it, a time with AM or PM (text: a time field
+// reads the hours as they stand), "$" and blanks before the digits (no number in the classic
+// rows), and thousands grouped with a blank (two numbers, said).
+TEST(CheckSuggest, ColumnsSideBySide) {
+    const std::string crs = dos({"Smith    1,234.56 CR", "Jones       12.00", "Brown      150.00 DR"});
+    const std::string minus = dos({"Baker   - 1,250.00", "Jones      12.50", "Smith   -  300.00"});
+    const std::string ampm = dos({"Smith   07:30 PM   12.00", "Jones   11:15 AM    5.00"});
+    const std::string dollar = dos({"Baker   $1,250.00", "Jones   $   12.50", "Smith   $  300.00"});
+    const std::string grouped = dos({"Baker   1 250.00", "Jones   2 500.50", "Smith     300.00"});
+    const std::string minus_remark =
+        "* column 9 holds a minus one blank before the amounts of columns 11-18, which no number field reads as "
+        "their sign: those amounts are written positive and the signs as text; move the minus beside the digits "
+        "first (sed -E 's/-( +)([0-9])/\\1-\\2/' old > new)\r\n";
+    const std::string ampm_remark = "* columns 9-16 hold times with AM or PM (columns 15-16): taken as text, as a "
+                                    "time field reads the hours as they stand (07:30 PM as 07:30)\r\n";
+    const struct {
+        const char* name;
+        bool csv;
+        std::string report;
+        std::string tmpl;
+        std::string remarks; // after the closing comment
+        std::string row; // of the first line
+    } cases[] = {
+        {"a sign after the amount, --csv", true, crs, "aaaaa    nnnnnnnnnnn", "", " row | \"Smith\",-1234.56\\r\\n"},
+        {"a sign after the amount", false, crs, "aaaaa    nnnnnnnn aa",
+         "* columns 19-20 hold CR or a minus one blank after the amounts of columns 10-17: the classic rows read no "
+         "sign there, so those amounts are written positive and the signs as text; slatefix --csv reads them, with "
+         "one number field over columns 10-20\r\n",
+         " row | \"Smith\", 1234.56 ,\"CR\"\\r\\n"},
+        {"a minus before the amount", false, minus, "aaaaa   a nnnnnnnn", minus_remark,
+         " row | \"Baker\",\"-\", 1250 \\r\\n"},
+        {"a minus before the amount, --csv", true, minus, "aaaaa   a nnnnnnnn", minus_remark,
+         " row | \"Baker\",\"-\",1250\\r\\n"},
+        {"a time with PM", false, ampm, "aaaaa   aaaaaaaa   nnnnn", ampm_remark,
+         " row | \"Smith\",\"07:30 PM\", 12 \\r\\n"},
+        {"a time with PM, --csv", true, ampm, "aaaaa   aaaaaaaa   nnnnn", ampm_remark,
+         " row | \"Smith\",\"07:30 PM\",12\\r\\n"},
+        {"a blank after the dollar", false, dollar, "aaaaa   aaaaaaaaa",
+         "* columns 9-17 hold amounts with a blank after the \"$\" such as '$   12.50', which a number field reads "
+         "as \"\" (the blank ends the number): taken as text; to read them as numbers, blank out the \"$\" first "
+         "(sed 's/\\$\\( *[0-9]\\)/ \\1/' old > new)\r\n",
+         " row | \"Baker\",\"$1,250.00\"\\r\\n"},
+        {"a blank after the dollar, --csv", true, dollar, "aaaaa   nnnnnnnnn", "", " row | \"Jones\",12.5\\r\\n"},
+        {"thousands grouped with a blank", false, grouped, "aaaaa   n nnnnnn",
+         "* column 9 and columns 11-16 may hold one amount with its thousands grouped by a blank (1 250.00), here "
+         "two number fields; to read them as one, join the digits first (sed -E 's/([0-9]) ([0-9]{3}\\.)/ \\1\\2/' "
+         "old > new) and make them one field\r\n",
+         " row | \"Baker\", 1 , 250 \\r\\n"},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDir dir;
+        dir.write("T.PRN", c.report);
+        std::vector<std::string> args = {"--suggest", "T.PRN"};
+        if (c.csv) args.insert(args.begin(), "--csv");
+        const auto r = run_check(dir, args);
+        const std::string fragment = fragment_of(r.out);
+        const std::string n = std::to_string(lines_of(c.report).size());
+        EXPECT_EQ(fragment, "* suggested by slatefix-check for T.PRN, lines 1-" + n + "\r\n" + n + "\r\n" + c.tmpl +
+                                "\r\n" + Closing)
+            << c.name;
+        EXPECT_EQ(r.out.substr(fragment.size(), c.remarks.size() + 1), c.remarks + "\n") << c.name;
+        EXPECT_TRUE(has_line(r.out, c.row)) << c.name << "\n" << r.out;
+        EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
+    }
 }
