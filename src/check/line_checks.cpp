@@ -190,7 +190,9 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
         return p < 9.0e18f ? static_cast<long>(p) : std::numeric_limits<long>::max();
     };
     // what: makes the message's end, only for a line that is quoted.
+    bool bad_said = false; // a date read otherwise than written: the day's number is beside the point
     auto bad = [&](auto&& what) {
+        bad_said = true;
         if (wanted(c, Kind::bad_date))
             add(c, Kind::bad_date, Severity::warning, column, name() + " " + quoted(text) + ": " + what());
     };
@@ -279,6 +281,15 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
     if (digits_in(5) && value(5) >= 60)
         bad([&] { return std::string("second " + std::to_string(value(5)) + " counts on into the next minute"); });
 
+    // The classic rows count every fourth year as a leap year: from 29 February 2100 (73110), a
+    // day that does not exist, their numbers run above those spreadsheets give the same date.
+    if (constexpr double Feb29Of2100 = 73110; !bad_said && parse_number(item) >= Feb29Of2100)
+        bad([&] {
+            return "written as " + std::string(number_shown(item)) +
+                   ", which spreadsheets read as a day later: the classic rows take 2100 (and 2200, 2300, 2500 ...) "
+                   "for a leap year, so from 29 February 2100, a day that does not exist, they count a day more "
+                   "(two from March 2200); slatefix --csv --dates=serial writes the spreadsheets' numbers";
+        });
     if (item.find('D') != std::string_view::npos && wanted(c, Kind::d_exponent))
         add(c, Kind::d_exponent, Severity::warning, column,
             name() + " " + quoted(text) + " is written as " + quoted(item) +

@@ -213,6 +213,19 @@ std::vector<TrapCase> trap_cases() {
                  "P.PRN:2:5: warning: number field 2 (columns 5-13) reads '34.00DB' as 34: 'DB' after the number is "
                  "dropped (the D is read as an exponent letter) [number-cut]\n" +
                      summary(3, 1, "  number-cut      warning        2 lines in 1 block\n", "0 errors, 2 warnings")});
+    // The classic rows take 2100 for a leap year: from 29 February 2100 on their day numbers
+    // are a day above the spreadsheets'. 28 February is the same in both; --csv is silent.
+    const std::string leap = ", which spreadsheets read as a day later: the classic rows take 2100 (and 2200, 2300, "
+                             "2500 ...) for a leap year, so from 29 February 2100, a day that does not exist, they "
+                             "count a day more (two from March 2200); slatefix --csv --dates=serial writes the "
+                             "spreadsheets' numbers [bad-date]\n";
+    c.push_back({"dates_from_29_february_2100", "3\r\na MMMDDDYYYY\r\n* end\r\n",
+                 "X 02/28/2100\r\nX 02/29/2100\r\nX 03/01/2100\r\n", All, 1,
+                 "P.PRN:2:3: warning: date field 2 (columns 3-12) '02/29/2100': written as 73110" + leap +
+                     "P.PRN:3:3: warning: date field 2 (columns 3-12) '03/01/2100': written as 73111" + leap +
+                     summary(3, 1, "  bad-date        warning        2 lines in 1 block\n", "0 errors, 2 warnings")});
+    c.push_back({"csv_dates_from_march_2100", "2\r\na MMMDDDYYYY\r\n* end\r\n", "X 02/28/2100\r\nX 03/01/2100\r\n",
+                 {"--all", "--csv"}, 0, summary(2, 1, "", "nothing found")});
     // With --csv words where the date should be, as slatefix says them; separators alone
     // are no words.
     c.push_back({"csv_words_in_a_date_field", "3\r\naaaaaa  MMMDDDYYYY\r\n* end\r\n",
