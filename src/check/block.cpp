@@ -209,6 +209,11 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
         return;
     }
     check_line_bytes(c);
+    if (csv && s.wide_line == 0)
+        if (const int column = wide_character_at(c, s.wide_message); column != 0) {
+            s.wide_line = line_no;
+            s.wide_column = column;
+        }
     // A template without fields is the way to pass over lines (headers, a page's title): their
     // text is left out on purpose, as slatefix's own end-of-run summary has it too.
     if (b.tmpl.field_count > 0) s.coverage.add_line(s.cols.image, line_no);

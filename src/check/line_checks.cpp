@@ -13,6 +13,7 @@
 #include "base/errors.h"
 #include "base/strings.h"
 #include "check/visible.h"
+#include "console/char_width.h"
 #include "convert/columns.h"
 #include "convert/csv_date.h"
 #include "convert/date_serial.h"
@@ -408,6 +409,26 @@ void check_multibyte(const LineContext& c) {
             " holds UTF-8 letters of more than one byte: columns count bytes, not letters, so what "
             "follows stands further right than it looks");
 }
+
+} // namespace
+
+int wide_character_at(const LineContext& c, std::string& message) {
+    if (c.cols.one_byte() || c.tmpl.field_count == 0) return 0;
+    const FieldSpec& last = c.tmpl.fields[static_cast<std::size_t>(c.tmpl.field_count - 1)];
+    const auto end = static_cast<std::size_t>(last.start_column + last.width - 1);
+    for (std::size_t col = 0; col < c.cols.count() && col < end; ++col) {
+        const std::string_view ch = c.cols.bytes(col, col + 1);
+        if (ch.size() < 2 || utf8_length(ch, 0) != ch.size() || utf8_char_columns(ch) != 2) continue;
+        message = quoted(c.cols.line_bytes(word_at(c.cols.image, col))) +
+                  " holds characters shown two columns wide (CJK): --csv counts one column for each character, so "
+                  "where the listing is aligned as it shows, what follows them stands one column further left for "
+                  "each (the first such line; fields after them may cut their values)";
+        return static_cast<int>(col) + 1;
+    }
+    return 0;
+}
+
+namespace {
 
 // With --csv the columns are UTF-8 characters, and a byte that is no part of one is a column
 // of its own: right for a one-byte code page, but the byte is written as it is, into a file

@@ -42,6 +42,11 @@ void check_run_end(const LineContext& c, const ProgramEnd& end, const FieldPlace
 // Any line that is not blank: field edges, multi-byte characters (with --csv: bytes that are
 // no UTF-8), line feeds.
 void check_line_bytes(const LineContext& c);
+// With --csv: the first character of the line that a terminal shows two columns wide (CJK),
+// standing before the end of its block's last field, as its column (from 1) and a message
+// naming its word; column 0 for none. The columns count it as one, so a listing aligned by
+// what it shows has its fields after it one column further right than the template's.
+int wide_character_at(const LineContext& c, std::string& message);
 // A line that lost NUL bytes with text after them (nuls of them, the first before byte nul_at
 // of the line as read): the text moved left.
 void check_nul_bytes(const LineContext& c, std::int64_t nul_at, std::int64_t nuls);

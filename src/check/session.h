@@ -72,6 +72,11 @@ struct Session {
     std::int64_t first_rows_line = 0;
     int first_rows_fields = 0;
     bool block_rows = false;
+    // --csv: the first report line with a character shown two columns wide, its column and
+    // the finding's message, told once at the end.
+    std::int64_t wide_line = 0;
+    int wide_column = 0;
+    std::string wide_message;
 };
 
 // A block to check: what the control file gave for it.
@@ -111,6 +116,8 @@ void look_at_start(Session& s, LineSource& source);
 void look_at_cr_alone(Session& s, const LineSource& source);
 void look_at_lf_cr(Session& s, const LineSource& source);
 void look_at_data_mark(Session& s, const LineSource& source);
+// With --csv: the report's first line of characters shown two columns wide, once.
+void look_at_wide_characters(Session& s);
 
 // The end of a check: the file findings, the summary, the exit status.
 int finish_check(Session& s, std::int64_t blocks);

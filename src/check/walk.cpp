@@ -196,6 +196,11 @@ void look_at_data_mark(Session& s, const LineSource& source) {
                      " never read");
 }
 
+void look_at_wide_characters(Session& s) {
+    if (s.wide_line != 0)
+        file_finding(s, Kind::multibyte, Severity::warning, s.report.name, s.wide_line, s.wide_column, s.wide_message);
+}
+
 // Lines a CR alone ended, as the reading counted them (either dialect, files and pipes alike):
 // a printer's overprint that every later block count is off by.
 void look_at_cr_alone(Session& s, const LineSource& source) {
@@ -534,6 +539,7 @@ int check_files(Session& s) {
     look_at_data_mark(s, s.control);
     look_at_data_mark(s, s.report);
     look_at_nul_only(s);
+    look_at_wide_characters(s);
     return finish_check(s, blocks);
 }
 

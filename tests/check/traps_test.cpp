@@ -213,6 +213,21 @@ std::vector<TrapCase> trap_cases() {
                  "P.PRN:2:5: warning: number field 2 (columns 5-13) reads '34.00DB' as 34: 'DB' after the number is "
                  "dropped (the D is read as an exponent letter) [number-cut]\n" +
                      summary(3, 1, "  number-cut      warning        2 lines in 1 block\n", "0 errors, 2 warnings")});
+    // With --csv a character shown two columns wide counts one: a listing aligned as it shows
+    // has what follows it one column further left. Said once, at the first such line.
+    c.push_back({"csv_characters_shown_two_columns_wide", "3\r\naaaaaaaa  nn\r\n* end\r\n",
+                 "Smith     12\r\n\xe6\x9d\xb1\xe4\xba\xac\xe5\x95\x86\xe4\xba\x8b  34\r\n\xe6\x9d\xb1\xe4\xba\xac      56\r\n",
+                 {"--all", "--csv"}, 1,
+                 "P.PRN:3:9: warning: columns 9-10 hold '56', which no field takes: it is not in the row "
+                 "[outside-fields]\n"
+                 "P.PRN:2:1: warning: '\\xe6\\x9d\\xb1\\xe4\\xba\\xac\\xe5\\x95\\x86\\xe4\\xba\\x8b' holds characters "
+                 "shown two columns wide (CJK): --csv counts one column for each character, so where the listing is "
+                 "aligned as it shows, what follows them stands one column further left for each (the first such "
+                 "line; fields after them may cut their values) [multibyte]\n" +
+                     summary(3, 1,
+                             "  outside-fields  warning        1 line  in 1 block\n"
+                             "  multibyte       warning        1 line\n",
+                             "0 errors, 2 warnings")});
     // The classic rows take 2100 for a leap year: from 29 February 2100 on their day numbers
     // are a day above the spreadsheets'. 28 February is the same in both; --csv is silent.
     const std::string leap = ", which spreadsheets read as a day later: the classic rows take 2100 (and 2200, 2300, "
