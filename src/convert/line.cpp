@@ -224,6 +224,19 @@ std::string_view field_columns(std::string_view line, const FieldSpec& field) {
     return line.substr(from, static_cast<std::size_t>(field.width));
 }
 
+// What the general date reading passes over, for the notices. Kept out of write_field, which
+// must stay small enough to be inlined into the row's loop (inline, these tests cost some 65
+// instructions a line on every row, not only on the dates that take this path).
+[[gnu::noinline, gnu::cold]] void tell_date_losses(RowWriter& w, std::string_view line, const FieldSpec& field) {
+    unsigned lost = 0;
+    if (has_part_of_letters(line, field)) lost |= LineLosses::date_letters;
+    if (has_split_part(line, field)) lost |= LineLosses::date_split;
+    const std::array<std::string_view, 6> texts = part_texts(line, field);
+    lost |= letters_beside_kinds(texts);
+    for (const std::string_view t : texts) lost |= part_read_in_part(t) ? unsigned{LineLosses::date_part_cut} : 0u;
+    if (lost != 0) w.lost(lost, field_text(line, field));
+}
+
 void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
     char* const from = w.out;
     switch (field.kind) {
@@ -259,17 +272,7 @@ void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
         case QuickSerial::fraction: w.out += write_number_item(from, serial); break;
         case QuickSerial::none:
             w.out += write_number_item(from, serial_from_parts(read_date_parts(line, field)));
-            if (w.losses != nullptr && has_part_of_letters(line, field)) [[unlikely]]
-                w.lost(LineLosses::date_letters, field_text(line, field));
-            if (w.losses != nullptr && has_split_part(line, field)) [[unlikely]]
-                w.lost(LineLosses::date_split, field_text(line, field));
-            if (w.losses != nullptr) {
-                const std::array<std::string_view, 6> texts = part_texts(line, field);
-                unsigned lost = letters_beside_kinds(texts);
-                for (const std::string_view t : texts) lost |= part_read_in_part(t) ? unsigned{LineLosses::date_part_cut} : 0u;
-                if (lost != 0) [[unlikely]]
-                    w.lost(lost, field_text(line, field));
-            }
+            if (w.losses != nullptr) tell_date_losses(w, line, field);
             break;
         }
         w.echo_written(from);
@@ -319,8 +322,10 @@ std::size_t detail::number_item_general(std::string_view text, char* out, unsign
             else *lost |= LineLosses::no_digit;
         }
         if (tab_between_digits(read)) *lost |= LineLosses::tab_joined;
-        // A letter after the digits that the number ends with: dropped with no word else.
-        if ((*lost & LineLosses::number_in_part) == 0 && bare_exponent_at(read) != std::string_view::npos)
+        // A letter after the digits that the number ends with: dropped with no word else. A
+        // number that ends in a digit has none (the test first, as most do).
+        if ((*lost & LineLosses::number_in_part) == 0 && !read.empty() && !is_digit(read.back()) &&
+            bare_exponent_at(read) != std::string_view::npos)
             *lost |= LineLosses::exponent_alone;
     }
     const double value = parse_number(cleaned);

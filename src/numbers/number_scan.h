@@ -15,10 +15,6 @@ namespace slatefix {
 // number are left out.
 std::size_t number_length(std::string_view text);
 
-} // namespace slatefix
-
-namespace slatefix {
-
 // Where a number, as number_length measures it ("36D", "1.5E+"), has its exponent letter
 // with no digit after it: the reading takes the letter for an exponent of 0 and the report's
 // letter is lost (a size or code such as 36D). npos when it has no such letter, or no digit
