@@ -219,11 +219,13 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
     }
     if (year < 1900) year += 1900;
     const bool with_year = value(0) != 0;
+    // A date of zeros and blanks alone is a zero date, written 0: no month or day is taken.
+    const bool zero_date = std::all_of(parts.part.begin(), parts.part.end(), [](float p) { return p == 0; });
 
     long month = value(1);
     if (digits_in(1)) {
         if (month == 13) bad([&] { return std::string("month 13 counts on into the next year"); });
-        else if (month == 0)
+        else if (month == 0 && !zero_date)
             bad([&] { return std::string(with_year ? "month 0 is taken as 1" : "month 0 is taken as January"); });
     }
     // A blank month is month 0, as the rows read it (a blank date is told above).
@@ -231,7 +233,7 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
         const std::string_view t = part_text(c.line, field.part_spans[static_cast<std::size_t>(k)]);
         return present(k) && !std::any_of(t.begin(), t.end(), [](char ch) { return is_digit(ch) || is_letter(ch); });
     };
-    if (blank(1))
+    if (blank(1) && !zero_date)
         bad([&] {
             return std::string(with_year ? "the month's columns hold no digit: month 0 is taken as 1"
                                          : "the month's columns hold no digit: month 0 is taken as January");
@@ -248,7 +250,7 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
                        ", letters without a digit, read as 0";
             });
     }
-    if (blank(2))
+    if (blank(2) && !zero_date)
         bad([&] {
             return std::string(with_year ? "the day's columns hold no digit: day 0 is taken as 1"
                                          : "the day's columns hold no digit: day 0 is the day before the first of "
@@ -256,7 +258,7 @@ void check_date(const LineContext& c, int i, const FieldSpec& field, std::string
         });
     if (digits_in(2)) {
         const long day = value(2);
-        if (day == 0) {
+        if (day == 0 && !zero_date) {
             bad([&] {
                 return std::string(with_year ? "day 0 is taken as 1"
                                              : "day 0 is the day before the first of the month");

@@ -106,10 +106,15 @@ constexpr std::array<std::array<std::int32_t, 14>, 2> MonthStartsOf = [] {
 // month above 13. Against the general path: 192 instructions a line fewer on layout 1 (a third
 // less user time), 195 on layout 2, when every date of the row came here; the year starts
 // from the table, 3 and 19 more. Now for quick_serial's fields and the dates it leaves.
+// zero_told: the parts_present bits of the month (2) and day (4), whose 0 is told of (see
+// zero_month_or_day): none for such a part of 0. Tested here, where m and d are at hand: 4
+// instructions a line (in quick_serial, from its parts, 12).
 inline QuickSerial serial_of_whole_parts(const std::array<std::uint32_t, 6>& v, float seconds, std::int64_t& days,
-                                         double& serial) {
+                                         double& serial, unsigned zero_told = 0) {
     std::uint32_t y = v[0], m = v[1], d = v[2];
     if (m > 13) return QuickSerial::none;
+    if (((m == 0 ? 2u : 0u) | (d == 0 ? 4u : 0u)) & zero_told) [[unlikely]]
+        return QuickSerial::none;
     if (y != 0) {
         d += d == 0;
         m += m == 0;
@@ -226,7 +231,33 @@ bool read_compact_parts(std::string_view line, const FieldSpec& field, CompactPa
 QuickSerial quick_serial(std::string_view line, const FieldSpec& field, std::int64_t& days, double& serial) {
     CompactParts parts;
     if (!compact_parts(line, field, parts)) return QuickSerial::none;
-    return serial_of_whole_parts(parts.value, static_cast<float>(parts.value[5]), days, serial);
+    // A month or day of 0 is told of (see zero_month_or_day): left to the general path, which
+    // tells it.
+    return serial_of_whole_parts(parts.value, static_cast<float>(parts.value[5]), days, serial, field.parts_present);
+}
+
+bool zero_month_or_day(const FieldSpec& field, const std::array<std::string_view, 6>& texts) {
+    // From the texts, as the reading takes them (the first 255 columns from the first digit),
+    // not from read_date_parts: a second call of it here changed how the compiler lays out the
+    // row's field writer, which calls it too (some 25 instructions a line more on every row).
+    const auto reads_zero = [](std::string_view t) {
+        const auto first = std::find_if(t.begin(), t.end(), is_digit);
+        const auto end = t.end() - first > 255 ? first + 255 : t.end();
+        return std::all_of(first, end, [](char c) { return c == '0' || !is_digit(c); });
+    };
+    bool zero = false, other = false;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (field.part_spans[k].start == 0) continue;
+        const std::string_view t = texts[k];
+        if (!reads_zero(t)) {
+            other = true;
+            continue;
+        }
+        if (k != 1 && k != 2) continue;
+        // Letters without a digit ("JUN") are read as 0 too, and told as such.
+        zero |= std::any_of(t.begin(), t.end(), is_digit) || std::none_of(t.begin(), t.end(), is_letter);
+    }
+    return zero && other;
 }
 
 double detail::serial_from_parts_general(const DateParts& parts) {

@@ -81,6 +81,15 @@ constexpr unsigned letters_beside_digits(std::string_view part, bool day) {
 
 double serial_from_parts(const DateParts& parts);
 
+// Whether a date field's month or day, where it has one, reads 0 (its digits are zeros, or its
+// columns hold no digit and no letter) while another of its parts does not: the serial takes
+// it as 1 where the year is not 0, and else as month 0 (January) or day 0 (the day before the
+// first of the month). texts: the field's parts' columns, in the order year ... second (a part
+// reads 0 where the digits its number is read from are zeros: see part_read_in_part). A field
+// of zeros and blanks alone is a zero date, not this. Asked off the quick path only:
+// quick_serial leaves a month or day of 0.
+bool zero_month_or_day(const FieldSpec& field, const std::array<std::string_view, 6>& texts);
+
 // The parts of a compact date field (parse_template marks them: at most 16 columns, parts of
 // at most 7), read a word at a time: the number each present part's digits make and how many
 // they are (0 for an absent part, and past the line's end). False for any other field and
@@ -95,7 +104,8 @@ bool read_compact_parts(std::string_view line, const FieldSpec& field, CompactPa
 // marks them) whose parts hold at most 7 digits each, standing together: the columns read a
 // word at a time, the serial in integers. days: a whole number of days, in days; fraction:
 // with a time of day, in serial; none for any other field, and where the general steps would
-// end the run: those take the general path.
+// end the run, and where the month or day is 0 (see zero_month_or_day): those take the general
+// path.
 enum class QuickSerial { none, days, fraction };
 QuickSerial quick_serial(std::string_view line, const FieldSpec& field, std::int64_t& days, double& serial);
 

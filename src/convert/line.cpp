@@ -234,6 +234,7 @@ std::string_view field_columns(std::string_view line, const FieldSpec& field) {
     const std::array<std::string_view, 6> texts = part_texts(line, field);
     lost |= letters_beside_kinds(texts);
     for (const std::string_view t : texts) lost |= part_read_in_part(t) ? unsigned{LineLosses::date_part_cut} : 0u;
+    if (zero_month_or_day(field, texts)) lost |= LineLosses::date_zero_part;
     if (lost != 0) w.lost(lost, field_text(line, field));
 }
 

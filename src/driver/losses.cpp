@@ -99,6 +99,9 @@ void note_losses(Runtime& rt) {
         {LineLosses::date_part_cut, " date field has", " date fields have",
          " a part read only in part: its number is read from at most 255 columns from its first digit, the digits "
          "after them dropped", ""},
+        {LineLosses::date_zero_part, " date field has", " date fields have",
+         " a month or day of 0 or of blank columns, taken as 1 ('00/15/1992' is 15 January 1992; where the year is 0 "
+         "or the field has none, day 0 is the day before the first of the month)", ""},
         {LineLosses::date_split, " date field has", " date fields have",
          " a part whose digits stand apart, read as one number ('1/0' as 10: dates that do not line up with the "
          "template's letters?)", ""},

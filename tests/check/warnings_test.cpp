@@ -143,6 +143,10 @@ TEST(CheckWarnings, OneRowPerKind) {
          "P.PRN:1:3: warning: date field 1 (columns 1-10) '/15/1992': the month's columns hold no digit: month 0 is "
          "taken as 1 [bad-date]",
          {block("1", "MMMDDDYYYY"), dos({"          "})}},
+        // Without a year month 0 is January; a date of zeros alone is a zero date, written 0.
+        {"bad-date", {block("1", "MMMDDDYY"), dos({"00/15/00"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-8) '00/15/00': month 0 is taken as January [bad-date]",
+         {block("1", "MMMDDDYY"), dos({"00/00/00"})}},
         {"bad-date", {block("1", "MMMDDDYYYY"), dos({"06/  /1992"})},
          "P.PRN:1:1: warning: date field 1 (columns 1-10) '06/  /1992': the day's columns hold no digit: day 0 is "
          "taken as 1 [bad-date]",
@@ -473,7 +477,6 @@ TEST(CheckWarnings, KindsTheCsvDialectHasNot) {
         {"d-exponent", {block("1", "nnnnn"), dos({" 0.07"})}},
         {"d-exponent", {block("1", "nnnnnnnnnnnnnnnnnn"), dos({"10000000000000000"})}},
         {"blank-date", {block("1", "aaaaa MMMDDDYYYY aaa"), dos({"Smith            x"})}},
-        {"bad-date", {block("1", "aaaaa MMMDDDYYYY"), dos({"Smith 00/00/0000"})}}, // an empty field with --csv
         {"line-ends", {block("3", "aaaaa"), "one\ntwo\nthree\n"}},
         {"line-ends", {"1\naaaaa\n* end\n", dos({"one"})}},
         {"multibyte", {block("1", "aaaaaa nn"), dos({"M\xc3\xbcller 12"})}},

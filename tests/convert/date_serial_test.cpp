@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "control/template.h"
 #include "base/ending.h"
+#include "base/strings.h"
 #include "convert/date_serial_detail.h"
 #include "support/random.h"
 
@@ -30,6 +33,17 @@ FieldSpec field_of(std::string_view tmpl) {
     EXPECT_FALSE(parse_template(tmpl, t)) << tmpl;
     EXPECT_EQ(t.field_count, 1) << tmpl;
     return t.fields[0];
+}
+
+// The columns of each part of field in line, cut at the line's end.
+std::array<std::string_view, 6> part_texts_of(std::string_view line, const FieldSpec& field) {
+    std::array<std::string_view, 6> texts{};
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const PartSpan& span = field.part_spans[k];
+        const auto from = static_cast<std::size_t>(span.start - 1);
+        if (span.start != 0 && from < line.size()) texts[k] = line.substr(from, static_cast<std::size_t>(span.width));
+    }
+    return texts;
 }
 
 } // namespace
@@ -233,6 +247,18 @@ TEST(DateSerial, QuickSerialOfAFieldMatchesTheGeneralSteps) {
             line[i] = pick(4) != 0 ? static_cast<char>('0' + pick(10)) : others[static_cast<std::size_t>(pick(7))];
         if (pick(3) == 0) line.resize(std::max<std::size_t>(line.size(), 30), ' ');
         const Outcome want = serial_outcome([&] { return serial_from_parts(read_date_parts(line, field)); });
+        // The month or day of 0 told from the texts, as read_date_parts reads them.
+        const DateParts read = read_date_parts(line, field);
+        const std::array<std::string_view, 6> texts = part_texts_of(line, field);
+        bool zero = false, other = false;
+        for (std::size_t k = 0; k < 6; ++k) {
+            if (field.part_spans[k].start == 0) continue;
+            other |= read.part[k] != 0;
+            if ((k == 1 || k == 2) && read.part[k] == 0)
+                zero |= texts[k].find_first_of("0123456789") != std::string_view::npos ||
+                        std::none_of(texts[k].begin(), texts[k].end(), is_letter);
+        }
+        ASSERT_EQ(zero_month_or_day(field, texts), zero && other) << tmpl << " / '" << line << "'";
         std::int64_t days = 0;
         double serial = 0;
         const QuickSerial got = quick_serial(line, field, days, serial);
@@ -241,12 +267,14 @@ TEST(DateSerial, QuickSerialOfAFieldMatchesTheGeneralSteps) {
             ++quick;
             ASSERT_EQ(bits_of(serial), want.bits) << tmpl << " / '" << line << "'";
             ASSERT_EQ(want.error, 0) << tmpl << " / '" << line << "'";
+            // A month or day of 0, told of off the quick path, never takes it.
+            ASSERT_FALSE(zero_month_or_day(field, part_texts_of(line, field))) << tmpl << " / '" << line << "'";
             if (got == QuickSerial::days) {
                 ASSERT_EQ(serial, std::floor(serial)) << tmpl << " / '" << line << "'";
             }
         }
     }
-    EXPECT_GT(quick, Rounds / 4);
+    EXPECT_GT(quick, Rounds / 5); // a month or day of 0 (a part of one digit, 1 in 10) takes the general path
 }
 
 // Letters beside a part's digits: an AM or PM, other letters, or nothing (a day's ordinal
@@ -292,4 +320,39 @@ TEST(DateSerial, WidePartsReadOnlyInPart) {
     EXPECT_FALSE(part_read_in_part(std::string(252, '0') + "123"));
     EXPECT_FALSE(part_read_in_part(std::string(40, ' ') + std::string(255, '1') + "  //"));
     EXPECT_FALSE(part_read_in_part("06/"));
+}
+
+// A month or day of 0 or blank beside parts that are not 0 is taken as 1 (or, without a year,
+// as month 0 and day 0): told of, and never on the quick path. A date of zeros and blanks
+// alone, letters without a digit, and a part the field has not are not this.
+TEST(DateSerial, ZeroMonthOrDayTable) {
+    const struct {
+        const char* tmpl;
+        const char* line;
+        bool want;
+    } cases[] = {
+        {"MMMDDDYYYY", "00/15/1992", true}, {"MMMDDDYYYY", "  /15/1992", true}, {"MMMDDDYYYY", "06/00/1992", true},
+        {"MMMDDDYYYY", "06/  /1992", true}, {"MMMDDDYYYY", "0O/15/1992", true}, {"YYYYMMDD", "19920015", true},
+        {"MMMDDDYY", "06/00/00", true},     {"MMMDDD", "06/00", true},          {"MMMDDD", "00/15", true},
+        {"MMMDDDYYYY", "00/00/0000", false}, {"MMMDDDYYYY", "  /  /    ", false}, {"MMMDDDYYYY", "06/15/1992", false},
+        {"MMMDDDYYYY", "JU/15/1992", false}, {"MMMYYYY", "06/1992", false},     {"DDD", "00", false},
+        {"YYYYMMDDHHUU", "000000000730", true},
+    };
+    for (const auto& c : cases) {
+        const FieldSpec field = field_of(c.tmpl);
+        EXPECT_EQ(zero_month_or_day(field, part_texts_of(c.line, field)), c.want) << c.tmpl << " / " << c.line;
+        std::int64_t days = 0;
+        double serial = 0;
+        if (c.want) {
+            EXPECT_EQ(quick_serial(c.line, field, days, serial), QuickSerial::none) << c.tmpl << " / " << c.line;
+        }
+    }
+    // A wide day is read from 255 columns from its first digit: a digit after them is not read.
+    const FieldSpec wide = field_of(std::string(300, 'D') + "YYYY");
+    for (const auto& [zeros, want] : {std::pair{255, true}, std::pair{254, false}}) {
+        const std::string line = std::string(static_cast<std::size_t>(zeros), '0') + "7" +
+                                 std::string(static_cast<std::size_t>(299 - zeros), ' ') + "1992";
+        EXPECT_EQ(zero_month_or_day(wide, part_texts_of(line, wide)), want) << zeros;
+        EXPECT_EQ(read_date_parts(line, wide).part[2] == 0, want) << zeros;
+    }
 }

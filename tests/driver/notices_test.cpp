@@ -628,6 +628,23 @@ std::vector<NoticeCase> notice_cases() {
                  "columns from its first digit, the digits after them dropped: line 1, field 1 '" +
                      std::string(60, '0') + "...'" + Seen,
                  " 12 \r\n"});
+    // A month or day of 0 or blank beside other parts is taken as 1 (without a year, as month 0,
+    // January, and day 0, the day before the first): said, counted by field; a date of zeros
+    // and blanks alone is a zero date and is not. With --csv it is no date: the run ends.
+    const std::string Zero = " a month or day of 0 or of blank columns, taken as 1 ('00/15/1992' is 15 January 1992; "
+                             "where the year is 0 or the field has none, day 0 is the day before the first of the "
+                             "month)";
+    c.push_back({"zero_month_or_day_taken_as_1", "6\r\nMMMDDDYYYY MMMDDD\r\n* end\r\n",
+                 "06/15/1992 06/15\r\n00/15/1992 06/15\r\n  /15/1992 06/00\r\n00/00/0000 00/00\r\n"
+                 "          \r\n06/  /1992 06/15\r\n",
+                 Three, "", 0, B + "\r\n" + Done,
+                 "slatefix: EX.PRN: 4 date fields have" + Zero + ", the first at line 2, field 1 '00/15/1992'" + Seen,
+                 " 33770 , 167 \r\n 33618 , 167 \r\n 33618 , 152 \r\n 0 , 0 \r\n\r\n 33756 , 167 \r\n"});
+    c.push_back({"csv_zero_month_ends_the_run", "2\r\nMMMDDDYYYY\r\n* end\r\n", "06/15/1992\r\n00/15/1992\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 13, B + report("Type mismatch"),
+                 "slatefix: EX.PRN line 2, field 1 (columns 1-10) '00/15/1992', not a valid date (a month not from 1 "
+                 "to 12): Type mismatch\n",
+                 "1992-06-15\r\n"});
     // Numbers nearer 0 than an 8-byte number holds lose their digits; --csv's shortest text
     // keeps 1e-320, which the classic rows' 16 digits do not.
     const std::string tiny = " nearer 0 than an 8-byte number holds (about 2.2E-308), written as 0 or with other digits";
