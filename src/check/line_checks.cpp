@@ -602,16 +602,18 @@ void check_csv_number(const LineContext& c, int i, const FieldSpec& field, std::
                 field_name(c.tmpl, i) + " reads " + quoted(text) + " as an empty field: it holds no number");
         return;
     }
-    const std::size_t read = csv_number_length(text);
+    CsvAmount amount;
+    const std::size_t read = csv_number_kept(text, amount, scan_csv_number(text, amount));
     const std::string_view rest = trim(text.substr(read));
     // Every way the value differs from the text, in one warning, as slatefix counts each.
     const bool near_zero = is_below_normal(text.substr(0, read), item, [&] {
-        double amount = 0;
-        return read_csv_number(text, amount) ? amount : 1.0;
+        double value = 0;
+        return read_csv_number(text, value) ? value : 1.0;
     });
     const bool rounded = !near_zero && !digits_kept(text.substr(0, read), item);
     const bool commas = commas_misread(text);
-    if ((!rest.empty() || commas || near_zero || rounded) && wanted(c, Kind::number_cut)) {
+    const bool signs = amount.signs > 1;
+    if ((!rest.empty() || commas || near_zero || rounded || signs) && wanted(c, Kind::number_cut)) {
         std::string why;
         const auto because = [&](const std::string& r) { why += (why.empty() ? "" : "; ") + r; };
         if (!rest.empty())
@@ -620,6 +622,9 @@ void check_csv_number(const LineContext& c, int i, const FieldSpec& field, std::
         if (commas) because("every comma is dropped, also one that is no thousands separator");
         if (near_zero) because(std::string(TooNearZero.substr(2)));
         if (rounded) because("it has more significant digits than an 8-byte number holds (15 to 17), the rest rounded");
+        if (signs)
+            because("it holds more than one sign, which do not cancel: a '-', parentheses or 'CR' makes it "
+                    "negative");
         add(c, Kind::number_cut, Severity::warning, column,
             field_name(c.tmpl, i) + " reads " + quoted(text) + " as " + shown(item) + ": " + why);
     }

@@ -84,13 +84,16 @@ struct LineLosses {
     // after it ("36D", a size), read without the letter: 36.
     // date_zero_part (classic rows): a date's month or day of 0 or blank columns beside other
     // parts that are not 0 ("00/15/1992"), taken as 1 (see zero_month_or_day).
+    // many_signs (--csv only): a number of more than one sign ("+5-", "(5)CR"), which do not
+    // cancel: negative where one of them says so.
     enum Kind : unsigned {
         no_number = 1, number_in_part = 2, not_utf8 = 4, digits_lost = 8, no_digit = 16, commas_dropped = 32,
         date_letters = 64, date_split = 128, below_normal = 256, no_time = 512, date_text = 1024,
         tab_joined = 2048, second_sign = 4096, date_am_pm = 8192, date_letters_beside = 16384,
-        date_part_cut = 32768, exponent_alone = 65536, date_zero_part = 131072, outside_fields = 262144
+        date_part_cut = 32768, exponent_alone = 65536, date_zero_part = 131072, many_signs = 262144,
+        outside_fields = 524288
     };
-    static constexpr int FieldKinds = 18;
+    static constexpr int FieldKinds = 19;
     unsigned kinds = 0;
     int field[FieldKinds] = {};      // 1-based: the first field of each kind of a field
     std::string_view text[FieldKinds]; // their texts

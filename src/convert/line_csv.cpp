@@ -168,13 +168,13 @@ void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, co
     }
     case FieldKind::number: {
         const std::string_view text = field_text_of(line, columns, field);
-        bool in_part = false, rounded = false, commas = false, tiny = false;
-        const std::size_t size = write_csv_number(text, w.out, &in_part, &rounded, &commas, &tiny);
-        if ((size == 0 && !text.empty()) || in_part || rounded || commas || tiny) [[unlikely]]
+        bool in_part = false, rounded = false, commas = false, tiny = false, signs = false;
+        const std::size_t size = write_csv_number(text, w.out, &in_part, &rounded, &commas, &tiny, &signs);
+        if ((size == 0 && !text.empty()) || in_part || rounded || commas || tiny || signs) [[unlikely]]
             w.lost((size == 0 ? unsigned{LineLosses::no_number} : 0u) | (in_part ? unsigned{LineLosses::number_in_part} : 0u) |
                        (rounded ? unsigned{LineLosses::digits_lost} : 0u) |
                        (commas ? unsigned{LineLosses::commas_dropped} : 0u) |
-                       (tiny ? unsigned{LineLosses::below_normal} : 0u),
+                       (tiny ? unsigned{LineLosses::below_normal} : 0u) | (signs ? unsigned{LineLosses::many_signs} : 0u),
                    text);
         w.out += size;
         break;

@@ -84,6 +84,9 @@ void note_losses(Runtime& rt) {
          " no digit (a sign, point, comma or \"$\" alone, or before an exponent: \"-E5\"), written as 0", ""},
         {LineLosses::second_sign, " number field held", " number fields held",
          " a second sign before the digits (\"--5\", \"+-5\"), which ends the number there, written as 0", ""},
+        {LineLosses::many_signs, " number field held", " number fields held",
+         " more than one sign (\"+5-\", \"(-5)\", \"(5)CR\"), which do not cancel: read as negative where one of "
+         "them is a \"-\", parentheses or \"CR\"", ""},
         {LineLosses::commas_dropped, " number holds", " numbers hold",
          " commas that are no thousands separators (\"12,34\", \"1.234,56\"), dropped all the same", ""},
         {LineLosses::date_letters, " date field has", " date fields have",

@@ -71,11 +71,12 @@ bool read_csv_number(std::string_view text, double& value) {
     return detail::read_csv_number_general(text, value);
 }
 
-bool detail::read_csv_number_general(std::string_view text, double& value, std::size_t* length) {
+bool detail::read_csv_number_general(std::string_view text, double& value, std::size_t* length, bool* signs) {
     CsvAmount amount;
     const std::size_t taken = scan_csv_number(text, amount);
     if (taken == 0) return false;
     if (length != nullptr) *length = csv_number_kept(text, amount, taken);
+    if (signs != nullptr) *signs = amount.signs > 1;
     const double v = parse_number(amount.text());
     value = amount.negative && v > 0 ? -v : v;
     if (value == 0) value = 0; // never -0
@@ -281,7 +282,8 @@ bool write_plain_amount(std::string_view text, char* const out, std::size_t& siz
 
 } // namespace
 
-std::size_t write_csv_number(std::string_view text, char* out, bool* in_part, bool* rounded, bool* commas, bool* tiny) {
+std::size_t write_csv_number(std::string_view text, char* out, bool* in_part, bool* rounded, bool* commas, bool* tiny,
+                             bool* signs) {
     // A plain amount's digits are its shortest text already (see short_decimal): no value
     // and no division on the way, and written as they are read. Against the general reading
     // and write_shortest_number: 329 instructions a line fewer for --csv on layout 1
@@ -293,7 +295,8 @@ std::size_t write_csv_number(std::string_view text, char* out, bool* in_part, bo
     }
     double value;
     std::size_t length = 0;
-    if (!detail::read_csv_number_general(text, value, &length)) return 0;
+    // A plain amount has one sign at most: more are the general reading's.
+    if (!detail::read_csv_number_general(text, value, &length, signs)) return 0;
     if (commas != nullptr) *commas = commas_misread(text);
     // A plain amount is the whole text; only the general reading may stop short of it.
     if (in_part != nullptr) *in_part = length < text.size();

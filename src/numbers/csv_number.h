@@ -51,9 +51,10 @@ std::size_t write_shortest_number(char* out, double value);
 // (what follows is dropped: "1 250" is 1). rounded, when given, is set when the number read
 // has more significant digits than its text keeps (see digits_kept); commas, when it holds
 // commas that are no thousands separators (see commas_misread); tiny, when it came out nearer
-// 0 than an 8-byte number holds (see below_normal; rounded is then not set). All only where
+// 0 than an 8-byte number holds (see below_normal; rounded is then not set); signs, when the
+// text gives more than one sign ("+5-", "(-5)", "-5CR": see CsvAmount::signs). All only where
 // there is one.
 std::size_t write_csv_number(std::string_view text, char* out, bool* in_part = nullptr, bool* rounded = nullptr,
-                             bool* commas = nullptr, bool* tiny = nullptr);
+                             bool* commas = nullptr, bool* tiny = nullptr, bool* signs = nullptr);
 
 } // namespace slatefix

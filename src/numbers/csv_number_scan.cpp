@@ -54,6 +54,7 @@ void take_mark(Walk& in, CsvAmount& amount) {
     const char after = at.peek();
     if (after != ' ' && after != '\0') return;
     if (first == '-' || first == 'C') amount.negative = true;
+    amount.signs += first != '%';
     in = at;
 }
 
@@ -68,7 +69,9 @@ std::size_t scan_csv_number(std::string_view text, CsvAmount& amount) {
         in.skip_blanks();
     }
     amount.negative = parenthesised;
+    amount.signs = parenthesised ? 1 : 0;
     if (const char sign = in.peek(); sign == '+' || sign == '-') {
+        ++amount.signs;
         amount.put(sign, in.p);
         in.take();
     }

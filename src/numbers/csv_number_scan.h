@@ -16,6 +16,9 @@ struct CsvAmount {
     char bytes[264];
     std::size_t size = 0;
     bool negative = false; // the parentheses, a "-" mark or a "CR" mark (a "-" sign is in bytes)
+    // The signs the text gives: a "+" or "-" before the digits, the parentheses, a "-", "CR",
+    // "DB" or "DR" mark. More than one do not cancel: "+5-" and "(-5)" are -5.
+    int signs = 0;
     const char* dropped = nullptr; // in the text: the first character of the amount past Read
     // c, which stands at `at` in the text.
     void put(char c, const char* at) {

@@ -294,6 +294,10 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
          "P.PRN:1:1: warning: number field 1 (columns 1-8) reads '1.234,56' as 1.23456: every comma is dropped, "
          "also one that is no thousands separator [number-cut]",
          {block("1", "nnnnnnnn"), dos({"1,234.56"})}},
+        {"number-cut", {block("1", "nnnnn"), dos({"(5)CR"})},
+         "P.PRN:1:1: warning: number field 1 (columns 1-5) reads '(5)CR' as -5: it holds more than one sign, which "
+         "do not cancel: a '-', parentheses or 'CR' makes it negative [number-cut]",
+         {block("1", "nnnnn"), dos({"  5CR"})}},
         {"run-ends", {block("1", "nnnnn"), dos({"1E400"})},
          "P.PRN:1:1: error: number field 1 (columns 1-5) '1E400' ends the run with Overflow (error 6): the number "
          "is too large [run-ends]",

@@ -645,6 +645,15 @@ std::vector<NoticeCase> notice_cases() {
                  "slatefix: EX.PRN line 2, field 1 (columns 1-10) '00/15/1992', not a valid date (a month not from 1 "
                  "to 12): Type mismatch\n",
                  "1992-06-15\r\n"});
+    // With --csv signs that say different things, or the same twice, do not cancel: said,
+    // counted by field; one sign in any of its places is not.
+    c.push_back({"csv_more_than_one_sign", "6\r\nnnnnnnn\r\n* end\r\n",
+                 "    5-\r\n   +5-\r\n  (-5)\r\n   (5)\r\n 5 CR\r\n(5)CR\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"},
+                 "", 0, B + Done,
+                 "slatefix: EX.PRN: 3 number fields held more than one sign (\"+5-\", \"(-5)\", \"(5)CR\"), which do not "
+                 "cancel: read as negative where one of them is a \"-\", parentheses or \"CR\", the first at line 2, "
+                 "field 1 '+5-'" + Seen,
+                 "-5\r\n-5\r\n-5\r\n-5\r\n-5\r\n-5\r\n"});
     // Numbers nearer 0 than an 8-byte number holds lose their digits; --csv's shortest text
     // keeps 1e-320, which the classic rows' 16 digits do not.
     const std::string tiny = " nearer 0 than an 8-byte number holds (about 2.2E-308), written as 0 or with other digits";

@@ -220,6 +220,29 @@ TEST(CsvNumber, QuickReadingAgreesWithTheGeneralOne) {
     EXPECT_EQ(failures, 0);
 }
 
+// More than one sign is told, as the reading takes them (negative where one says so); a single
+// one in any of its places is not.
+TEST(CsvNumber, MoreThanOneSignTable) {
+    const struct {
+        const char* text;
+        const char* item;
+        bool signs;
+    } cases[] = {
+        {"+5-", "-5", true},  {"(5)-", "-5", true}, {"(-5)", "-5", true},   {"-5-", "-5", true},
+        {"-5CR", "-5", true}, {"(5)CR", "-5", true}, {"(+5)", "-5", true},  {"+5DB", "5", true},
+        {"-5 DR", "-5", true}, {"-5", "-5", false},  {"5-", "-5", false},   {"(5)", "-5", false},
+        {"5CR", "-5", false}, {"5 CR", "-5", false}, {"5DB", "5", false},   {"+5", "5", false},
+        {"-5%", "-5", false}, {"$-1,250.00", "-1250", false},
+    };
+    for (const auto& c : cases) {
+        char item[MaxShortestNumber];
+        bool signs = false;
+        const std::size_t size = write_csv_number(c.text, item, nullptr, nullptr, nullptr, nullptr, &signs);
+        EXPECT_EQ(std::string_view(item, size), c.item) << c.text;
+        EXPECT_EQ(signs, c.signs) << c.text;
+    }
+}
+
 // The item in one step is the value read, in its shortest text; nothing for no number.
 TEST(CsvNumber, ItemIsTheShortestTextOfTheValueRead) {
     constexpr int Count = testing_support::value_count(2'000'000, 300'000);
