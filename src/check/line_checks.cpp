@@ -491,14 +491,18 @@ void check_split_parts(const LineContext& c, int i, const FieldSpec& field) {
 // letters ("1O", a letter O for a zero). Once a field, for its first such part.
 void check_part_letters(const LineContext& c, int i, const FieldSpec& field, std::string_view text) {
     static constexpr std::array<std::string_view, 6> Names = {"year", "month", "day", "hour", "minute", "second"};
+    // Each kind once a field, as the run counts them: an AM or PM, and other letters.
+    unsigned told = 0;
     for (std::size_t k = 0; k < Names.size(); ++k) {
         const PartSpan& span = field.part_spans[k];
         if (span.start == 0) continue;
         const auto from = static_cast<std::size_t>(span.start - 1);
         const std::string_view t = c.cols.bytes(from, from + static_cast<std::size_t>(span.width));
         const unsigned letters = letters_beside_digits(t, k == 2);
-        if (letters == 0) continue;
+        const unsigned kind = letters == AmOrPm ? 1u : 2u;
+        if (letters == 0 || (told & kind) != 0) continue;
         if (!wanted(c, Kind::bad_date)) return;
+        told |= kind;
         std::string digits;
         for (const char ch : t)
             if (is_digit(ch) && !(digits.empty() && ch == '0')) digits += ch;
@@ -508,7 +512,6 @@ void check_part_letters(const LineContext& c, int i, const FieldSpec& field, std
                 quoted(trim(t)) +
                 (letters == AmOrPm ? std::string(", and an AM or PM is not read: the hour is taken as it stands")
                                    : ", letters beside digits, which are passed over: read as " + digits));
-        return;
     }
 }
 

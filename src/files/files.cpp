@@ -225,6 +225,9 @@ constexpr std::uint8_t LfWaits = 1, NulWaits = 2, CrGoesOn = 4; // CrGoesOn: rig
     }
     // A CR ends the line, but not right after an LF.
     if (*r != CR || ((ch.peek & CrGoesOn) != 0 && r == p)) note_changed_line(ch);
+    // NULs between an LF and a CR: the CR ends the line, and the LF stays at its end, in the
+    // row's last field or outside the fields.
+    else if ((ch.peek & LfWaits) != 0 && ch.first_lf_inside == 0) ch.first_lf_inside = ch.lines_read + 1;
     ch.peek = 0;
     return q;
 }

@@ -160,6 +160,11 @@ TEST(CheckWarnings, OneRowPerKind) {
          "P.PRN:1:1: warning: date field 1 (columns 1-18) '06/15/1992 07:30PM': the minute's columns hold '30PM', and "
          "an AM or PM is not read: the hour is taken as it stands [bad-date]",
          {block("1", "MMMDDDYYYYYHHHUUUU"), dos({"06/15/1992 19:30"})}},
+        // Both kinds in one field, as the run counts both: the AM or PM is not hidden by the 'O'.
+        {"bad-date", {block("1", "MMMDDDYYYYYHHHUUUU"), dos({"1O/15/1992 07:30PM"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-18) '1O/15/1992 07:30PM': the minute's columns hold '30PM', and "
+         "an AM or PM is not read: the hour is taken as it stands [bad-date]",
+         {block("1", "MMMDDDYYYYYHHHUUUU"), dos({"10/15/1992 19:30"})}},
         {"bad-date", {block("1", "MMMDDDYYYY"), dos({"1O/15/1992"})},
          "P.PRN:1:1: warning: date field 1 (columns 1-10) '1O/15/1992': the month's columns hold '1O/', letters beside "
          "digits, which are passed over: read as 1 [bad-date]",

@@ -277,6 +277,10 @@ std::vector<NoticeCase> notice_cases() {
                  "REPORT TITLE\r\nSmith 1\nJones 2\nBrown 3\n", Three, "", 0, B,
                  lf_inside_warning("EX.PRN", 2) + outside_warning("EX.PRN", 1, 2, "columns 12-24"),
                  "\"REPORT TITLE\"\r\n\"Smith 1\nJon\"\r\n"});
+    // NULs between the LF and the CR after it: the CR ends the line, the LF stays at its end.
+    c.push_back({"lf_before_nuls_and_a_cr_stays_in_the_line", "3\r\naaaaaa\r\n* end\r\n",
+                 bytes("ab\r\ncd\n\0\r\nef\r\n"), Three, "", 0, B + Done, lf_inside_warning("EX.PRN", 2),
+                 "\"ab\"\r\n\"cd\n\"\r\n\"ef\"\r\n"});
     c.push_back({"lf_alone_inside_the_control_file", "* title\nheading\r\n1\r\naaa\r\n* end\r\n", "one\r\n", Three, "",
                  0, B + Done, lf_inside_warning("EX.CTL", 1), "\"one\"\r\n"});
     // An LF that ends the data is no LF inside a line, but it stays in the last line: outside
