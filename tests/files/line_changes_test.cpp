@@ -70,7 +70,8 @@ TEST(LineChanges, RecordedOnlyWhereMoreOfTheLineFollows) {
         {"lf at the end of the data", "one\r\ntwo\n", 0, 0, 0, 0, {"one", "two\n"}},
         {"lf runs at the end", "one\r\ntwo\n\n\n", 2, 0, 0, 0, {"one", "two\n\n\n"}},
         {"a cr right after the lf goes on", "a\n\rb\r\n", 1, 0, 0, 0, {"a\n\rb"}},
-        {"nuls then a cr end the line", bytes("a\n\0\r\nb\r\n"), 0, 0, 0, 0, {"a\n", "b"}},
+        // The LF stays at the line's end, in its row: told as a line feed inside a line.
+        {"nuls then a cr end the line", bytes("a\n\0\r\nb\r\n"), 1, 0, 0, 0, {"a\n", "b"}},
         {"lf then nuls at the end", bytes("a\r\nb\n\0\0"), 0, 0, 0, 0, {"a", "b\n"}},
         {"lf at the buffer's edge, text after", Edge + "\nb\r\n", 1, 0, 0, 0, {Edge + "\nb"}},
         {"lf at the buffer's edge, cr after", Edge + "\n\rb\r\n", 1, 0, 0, 0, {Edge + "\n\rb"}},
