@@ -51,11 +51,14 @@ constexpr bool part_read_in_part(std::string_view part) {
 // Letters beside the digits of a date part's text, which the reading passes over: an AM or PM
 // ("30PM" of the minutes, "07 p.m."), which the hour does not take, or other letters ("1O" of
 // a month, a letter O for a zero). Nothing for a part without a digit (letters alone, a month
-// name, are told apart) and for a day's ordinal suffix ("15th", "1st", "2nd", "3rd").
+// name, are told apart), for a day's ordinal suffix ("15th", "1st", "2nd", "3rd"), and for the
+// marks a date-time is written with: the T between an ISO date and its time
+// ("1992-06-15T07:30"), a Z or UTC or GMT after the time, and one unit letter h, m or s
+// ("07h30"): they take no digit's place.
 inline constexpr unsigned LettersBesideDigits = 1, AmOrPm = 2;
 constexpr unsigned letters_beside_digits(std::string_view part, bool day) {
     bool digit = false, before = false;
-    char letters[2] = {};
+    char letters[3] = {};
     int count = 0;
     for (const char c : part) {
         if (c >= '0' && c <= '9') {
@@ -65,10 +68,18 @@ constexpr unsigned letters_beside_digits(std::string_view part, bool day) {
         const char lower = static_cast<char>(c | 0x20);
         if (lower < 'a' || lower > 'z') continue;
         before |= !digit;
-        if (count < 2) letters[count] = lower;
+        if (count < 3) letters[count] = lower;
         ++count;
     }
     if (!digit || count == 0) return 0;
+    if (count == 1) {
+        const char a = letters[0];
+        if (a == 't' || a == 'z' || a == 'h' || a == 'm' || a == 's') return 0;
+    }
+    if (count == 3) {
+        const std::string_view word(letters, 3);
+        if (word == "utc" || word == "gmt") return 0;
+    }
     if (count == 2) {
         const char a = letters[0], b = letters[1];
         if ((a == 'a' || a == 'p') && b == 'm') return AmOrPm;

@@ -165,6 +165,11 @@ TEST(CheckWarnings, OneRowPerKind) {
          "P.PRN:1:1: warning: date field 1 (columns 1-18) '1O/15/1992 07:30PM': the minute's columns hold '30PM', and "
          "an AM or PM is not read: the hour is taken as it stands [bad-date]",
          {block("1", "MMMDDDYYYYYHHHUUUU"), dos({"10/15/1992 19:30"})}},
+        // The T of an ISO date-time is no letter for a digit; an O in the minutes is.
+        {"bad-date", {block("1", "YYYYYMMMDDDHHHUU"), dos({"1992-06-15T07:3O"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-16) '1992-06-15T07:3O': the minute's columns hold '3O', letters "
+         "beside digits, which are passed over: read as 3 [bad-date]",
+         {block("1", "YYYYYMMMDDDHHHUU"), dos({"1992-06-15T07:30"})}},
         {"bad-date", {block("1", "MMMDDDYYYY"), dos({"1O/15/1992"})},
          "P.PRN:1:1: warning: date field 1 (columns 1-10) '1O/15/1992': the month's columns hold '1O/', letters beside "
          "digits, which are passed over: read as 1 [bad-date]",

@@ -290,6 +290,10 @@ TEST(DateSerial, LettersBesideDigitsTable) {
         {" 1st", true, 0},        {"2nd/", true, 0},          {"3RD", true, 0},
         {"th15", true, LettersBesideDigits}, {"15x", true, LettersBesideDigits}, {"JUN", false, 0},
         {"06/", false, 0},        {"", false, 0},             {"1992", false, 0},
+        // The marks of a written date-time take no digit's place.
+        {"15T", true, 0},         {"T07", false, 0},          {"15Z", false, 0},
+        {"07h", false, 0},        {"15 UTC", false, 0},       {"30 gmt", false, 0},
+        {"1l", false, LettersBesideDigits}, {"15TZ", false, LettersBesideDigits}, {"15 UTX", false, LettersBesideDigits},
     };
     for (const auto& c : cases) EXPECT_EQ(letters_beside_digits(c.part, c.day), c.want) << c.part;
 }
