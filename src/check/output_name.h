@@ -14,4 +14,9 @@ namespace slatefix::check {
 // file's (files holds both, open), a folder, in a folder that does not exist, or not writable.
 std::string output_name_trouble(FileTable& files, std::string_view name);
 
+// "standard output" or "standard error" where the name is one of the system's names for it
+// (/dev/stdout, /dev/fd/2, ...), else "": slatefix refuses it where the stream is a file, and
+// writes the rows among the screen's lines or the warnings where it is a pipe.
+std::string_view standard_stream_named(std::string_view name);
+
 } // namespace slatefix::check

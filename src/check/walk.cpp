@@ -371,6 +371,11 @@ int check_files(Session& s) {
         if (const std::string trouble = output_name_trouble(s.files, output_name); !trouble.empty())
             file_finding(s, Kind::header, Severity::error, s.control.name, output_line, 0,
                          trouble + ", unless slatefix's command line gives the output file");
+        else if (const std::string_view stream = standard_stream_named(output_name); !stream.empty())
+            file_finding(s, Kind::header, Severity::warning, s.control.name, output_line, 0,
+                         "the OUTPUT FILE line names " + std::string(stream) +
+                             ": slatefix ends with File already open (error 55) where it goes to a file, and writes "
+                             "the rows among its other lines where it is a pipe; name a file of its own");
         else if (named && output_is_file_of(output_name, header_input))
             file_finding(s, Kind::header, Severity::warning, s.control.name, output_line, 0,
                          "the OUTPUT FILE line names the file the INPUT FILE line names, which slatefix does not read "

@@ -664,6 +664,25 @@ TEST(CheckWarnings, OutputFileThatIsTheInputFileLinesFile) {
     EXPECT_EQ(run_check(dir, {"--all", "C.CTL", "X.PRN"}).status, 0);
 }
 
+// An OUTPUT FILE line naming standard output or error: slatefix refuses it into a file and
+// mixes the rows into a pipe. Warned of by any of the system's names for them.
+TEST(CheckWarnings, OutputFileThatIsAStandardStream) {
+    testing_support::TempDir dir;
+    dir.write("R.PRN", dos({"one"}));
+    for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/2"}) {
+        SCOPED_TRACE(name);
+        dir.write("C.CTL", dos({"INPUT FILE          R.PRN", std::string("OUTPUT FILE         ") + name, "1", "aaa", "* end"}));
+        const auto r = run_check(dir, {"--all", "C.CTL"});
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(has_line(r.out, std::string("C.CTL:2: warning: the OUTPUT FILE line names standard ") +
+                                        (name[1] == 'p' ? "error" : "output") +
+                                        ": slatefix ends with File already open (error 55) where it goes to a file, "
+                                        "and writes the rows among its other lines where it is a pipe; name a file "
+                                        "of its own [header]"))
+            << r.out;
+    }
+}
+
 // The current folder removed while standing in it: the relative OUTPUT FILE name is worded as
 // slatefix words it, with the same error.
 TEST(CheckWarnings, OutputFileFromAGoneCurrentFolder) {
