@@ -168,6 +168,8 @@ CheckOptions read_check_options(int argc, char* const* argv) {
         while (!o.names.empty() && is_blank(o.names.back())) o.names.pop_back();
         if (!o.names.empty() && is_blank(o.names.front()))
             refuse_usage("argument " + std::to_string(optind) + " is blank: name the control file to check");
+    } else if (!o.names.empty() && is_blank(o.names.front())) {
+        refuse_usage("argument " + std::to_string(optind) + " is blank: name the report to look at");
     }
     if (o.names.empty())
         refuse_usage(suggest ? "--suggest needs the report to look at" : "name the control file to check");

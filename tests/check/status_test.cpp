@@ -219,6 +219,11 @@ TEST(CheckStatus, BlankArgumentsAreNamesLeftOut) {
     const auto r = run_check(dir, {"--all", " ", "P.PRN"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "slatefix-check: argument 2 is blank: name the control file to check");
+    for (const char* blank : {"", "  "}) {
+        const auto s = run_check(dir, {"--suggest", blank});
+        EXPECT_EQ(s.status, 2);
+        EXPECT_EQ(s.err.substr(0, s.err.find('\n')), "slatefix-check: argument 2 is blank: name the report to look at");
+    }
 }
 
 // Standard output or error appended to the file to check: refused, as slatefix refuses it,
