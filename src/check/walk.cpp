@@ -181,8 +181,9 @@ void look_at_data_mark(Session& s, const LineSource& source) {
             return;
         file_finding(s, Kind::ctrl_z, Severity::warning, source.name, source.lines > 0 ? source.lines : 0, 0,
                      "a Ctrl-Z ends the data " +
-                         (ch->ended_in_line ? "in line " + std::to_string(source.lines) + ", which it cuts"
-                                            : "after line " + std::to_string(source.lines)) +
+                         (ch->ended_in_line  ? "in line " + std::to_string(source.lines) + ", which it cuts"
+                          : source.lines == 0 ? std::string("at the file's start")
+                                              : "after line " + std::to_string(source.lines)) +
                          ": what follows it in the pipe is never read");
         return;
     }
@@ -190,8 +191,9 @@ void look_at_data_mark(Session& s, const LineSource& source) {
     const std::int64_t n = mark.bytes_after;
     file_finding(s, Kind::ctrl_z, Severity::warning, source.name, source.lines > 0 ? source.lines : 0, 0,
                  "a Ctrl-Z (byte " + std::to_string(mark.offset + 1) + " of the file) ends the data " +
-                     (mark.in_line ? "in line " + std::to_string(source.lines) + ", which it cuts"
-                                   : "after line " + std::to_string(source.lines)) +
+                     (mark.in_line        ? "in line " + std::to_string(source.lines) + ", which it cuts"
+                      : source.lines == 0 ? std::string("at the file's start")
+                                          : "after line " + std::to_string(source.lines)) +
                      ": the " + std::to_string(n) + (n == 1 ? " byte after it is" : " bytes after it are") +
                      " never read");
 }

@@ -44,7 +44,8 @@ void note_data_mark(Runtime& rt, int number) {
     // A line cut short by it was handed out: the Ctrl-Z stands in that line, else after the
     // last line read (as slatefix-check names it).
     const std::string place = ch->ended_in_line ? "in line " + std::to_string(ch->lines_read) + ", which it cuts"
-                                                : "after line " + std::to_string(ch->lines_read);
+                                                : ch->lines_read == 0 ? std::string("at the file's start")
+                                                                      : "after line " + std::to_string(ch->lines_read);
     const std::int64_t n = ch->mark_bytes_after;
     // A pipe's bytes after it are known only as far as the read that brought it.
     notice(rt, ch->display_name + ": a Ctrl-Z ends the data " + place + ": " +

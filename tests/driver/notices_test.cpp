@@ -303,6 +303,10 @@ std::vector<NoticeCase> notice_cases() {
                  ctrl_z_warning("EX.PRN", "after line 2", "25 bytes after it are"), "\"JANUARY 1\"\r\n\"JANUARY 2\"\r\n"});
     c.push_back({"ctrl_z_inside_a_line", "3\r\naaa\r\n* end\r\n", "one\r\ntwo\x1ajunk\r\n", Three, "", 0, B,
                  ctrl_z_warning("EX.PRN", "in line 2, which it cuts", "6 bytes after it are"), "\"one\"\r\n\"two\"\r\n"});
+    c.push_back({"ctrl_z_as_the_first_byte", "1\r\naaa\r\n* end\r\n", "\x1a" "abc\r\n", Three, "", 0, B,
+                 ctrl_z_warning("EX.PRN", "at the file's start", "5 bytes after it are") +
+                     "slatefix: EX.PRN holds no line: nothing was converted\n",
+                 ""});
     c.push_back({"ctrl_z_and_one_byte", "5\r\naaa\r\n* end\r\n", "one\r\n\x1ax", Three, "", 0, B,
                  ctrl_z_warning("EX.PRN", "after line 1", "1 byte after it is"), "\"one\"\r\n"});
     // Said before where the report ran out.
