@@ -177,6 +177,11 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
     const bool csv = s.dialect.csv;
     s.cols.set(line, csv);
     const LineTemplate* tmpl = b.refused ? nullptr : &b.tmpl;
+    // After the line that ends the run, the preview shows the lines without the rows slatefix
+    // never writes (the findings go on: they are the report's).
+    const std::int64_t ended_at = s.run_ended_at;
+    const std::string after_end =
+        ended_at != 0 ? "not converted: the run ends at line " + std::to_string(ended_at) : std::string();
     LineContext c{s.block_findings, s.report.name, line_no, line, b.tmpl, s.cols, s.dialect,
                   s.report.ended_at_data_end};
     if (too_long) {
@@ -203,7 +208,8 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
         convert_for_check(line, b.tmpl, s.dialect, s.row, s.echo, s.place);
         if (show) {
             write_report_line(s.out, gutter, line_no, s.cols, tmpl);
-            if (csv) write_skipped_row(s.out, gutter, "no row: the line is blank");
+            if (ended_at != 0) write_no_row(s.out, gutter, after_end);
+            else if (csv) write_skipped_row(s.out, gutter, "no row: the line is blank");
             else write_row(s.out, gutter, s.row.view(), b.tmpl, row_items(b.tmpl, s.row, s.echo, s.dialect));
         }
         return;
@@ -226,21 +232,26 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
             write_report_line(s.out, gutter, line_no, s.cols, tmpl);
             std::string why = "the run ends here, in field " + std::to_string(s.place.field);
             if (!end.reason.empty()) why += ", " + std::string(end.reason);
-            write_no_row(s.out, gutter, why + ": " + std::string(error_message(end.error_number)));
+            write_no_row(s.out, gutter,
+                         ended_at != 0 ? after_end : why + ": " + std::string(error_message(end.error_number)));
         }
+        if (ended_at == 0) s.run_ended_at = line_no;
         s.place = FieldPlace{};
         return;
     }
     check_outside_fields(c, s.losses);
     if (show) write_report_line(s.out, gutter, line_no, s.cols, tmpl);
     if (csv && s.row.size == 0) {
-        if (show) write_skipped_row(s.out, gutter, "no row: the template has no fields");
+        if (show) write_skipped_row(s.out, gutter, ended_at != 0 ? after_end : "no row: the template has no fields");
         return;
     }
     s.block_rows = true;
     const RowItems items = row_items(b.tmpl, s.row, s.echo, s.dialect);
     check_fields(c, s.row, s.echo, items);
-    if (show) write_row(s.out, gutter, s.row.view(), b.tmpl, items);
+    if (show) {
+        if (ended_at != 0) write_no_row(s.out, gutter, after_end);
+        else write_row(s.out, gutter, s.row.view(), b.tmpl, items);
+    }
 }
 
 // With --csv each block's rows have its template's fields: a block whose rows have another

@@ -74,6 +74,9 @@ struct Session {
     bool block_rows = false;
     // --csv: the first report line with a character shown two columns wide, its column and
     // the finding's message, told once at the end.
+    // The report line whose conversion ended slatefix's run (0: none yet): the preview shows
+    // no row for the lines after it, which the run never reaches.
+    std::int64_t run_ended_at = 0;
     std::int64_t wide_line = 0;
     int wide_column = 0;
     std::string wide_message;

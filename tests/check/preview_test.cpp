@@ -258,6 +258,28 @@ TEST(CheckPreview, StopsWhereACountEndsTheRun) {
     EXPECT_EQ(r.status, 2);
 }
 
+// A report line that ends the run: the lines after it show no row (slatefix writes none), and
+// a second line that would end it is not told as the end. Both dialects.
+TEST(CheckPreview, NoRowsAfterTheLineThatEndsTheRun) {
+    testing_support::TempDir dir;
+    dir.write("C.CTL", dos({"4", "aaa nnnnn", "* end"}));
+    dir.write("P.PRN", dos({"ab  1", "cd  12.5%", "ef  3", "gh  1.5%"}));
+    for (const bool csv : {false, true}) {
+        SCOPED_TRACE(csv ? "--csv" : "classic");
+        dir.write("C.CTL", dos({"4", csv ? "aaa MMMDD" : "aaa nnnnn", "* end"}));
+        if (csv) dir.write("P.PRN", dos({"ab  06 15", "cd  13 15", "ef  06 16", "gh  14 01"}));
+        const auto r = run_check(dir, csv ? std::vector<std::string>{"--lines=9", "--csv", "C.CTL", "P.PRN"}
+                                          : std::vector<std::string>{"--lines=9", "C.CTL", "P.PRN"});
+        EXPECT_NE(r.out.find(" row | (the run ends here, in field 2"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(" row | \"ef\""), std::string::npos) << r.out;
+        const std::string none = " row | (not converted: the run ends at line 2)";
+        const auto first = r.out.find(none);
+        ASSERT_NE(first, std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(none, first + 1), std::string::npos) << r.out; // line 4 too
+        EXPECT_EQ(r.status, 2);
+    }
+}
+
 // A preview too long to hold back until its lines are read (some MiB of --lines) goes out
 // with the head made first; where the report ends inside the block, a line after it says so.
 TEST(CheckPreview, ReportEndingInsideALongPreviewIsSaid) {
