@@ -191,8 +191,9 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
                                              std::string(error_message(Error::illegal_function_call)) + " (error 5)"});
         if (show) {
             write_report_line(s.out, gutter, line_no, s.cols, tmpl, s.report.length);
-            write_no_row(s.out, gutter, "the run ends here: the line is longer than 32767 bytes");
+            write_no_row(s.out, gutter, ended_at != 0 ? after_end : "the run ends here: the line is longer than 32767 bytes");
         }
+        if (ended_at == 0) s.run_ended_at = line_no;
         return;
     }
     if (b.refused) {

@@ -502,7 +502,7 @@ void check_part_letters(const LineContext& c, int i, const FieldSpec& field, std
         if (span.start == 0) continue;
         const auto from = static_cast<std::size_t>(span.start - 1);
         const std::string_view t = c.cols.bytes(from, from + static_cast<std::size_t>(span.width));
-        const unsigned letters = letters_beside_digits(t, k == 2);
+        const unsigned letters = letters_beside_digits(t, k);
         const unsigned kind = letters == AmOrPm ? 1u : 2u;
         if (letters == 0 || (told & kind) != 0) continue;
         if (!wanted(c, Kind::bad_date)) return;

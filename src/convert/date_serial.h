@@ -52,31 +52,38 @@ constexpr bool part_read_in_part(std::string_view part) {
 // ("30PM" of the minutes, "07 p.m."), which the hour does not take, or other letters ("1O" of
 // a month, a letter O for a zero). Nothing for a part without a digit (letters alone, a month
 // name, are told apart), for a day's ordinal suffix ("15th", "1st", "2nd", "3rd"), and for the
-// marks a date-time is written with: the T between an ISO date and its time
-// ("1992-06-15T07:30"), a Z or UTC or GMT after the time, and one unit letter h, m or s
-// ("07h30"): they take no digit's place.
+// marks a date-time is written with, where they stand: the T between an ISO date and its time
+// (after the day's digits, or before the hour's: "1992-06-15T07:30"), a Z or UTC or GMT after
+// a time part's digits, and a unit letter after its part's digits or an h before the minutes'
+// ("07h30", "30m", "15s"): they take no digit's place. part: 0 to 5, year ... second.
 inline constexpr unsigned LettersBesideDigits = 1, AmOrPm = 2;
-constexpr unsigned letters_beside_digits(std::string_view part, bool day) {
-    bool digit = false, before = false;
+constexpr unsigned letters_beside_digits(std::string_view part, std::size_t which) {
+    bool digit = false, before = false, after = false; // a letter before the first digit, after the last
     char letters[3] = {};
     int count = 0;
     for (const char c : part) {
         if (c >= '0' && c <= '9') {
             digit = true;
+            after = false;
             continue;
         }
         const char lower = static_cast<char>(c | 0x20);
         if (lower < 'a' || lower > 'z') continue;
         before |= !digit;
+        after = digit;
         if (count < 3) letters[count] = lower;
         ++count;
     }
     if (!digit || count == 0) return 0;
+    const bool time = which >= 3;
     if (count == 1) {
         const char a = letters[0];
-        if (a == 't' || a == 'z' || a == 'h' || a == 'm' || a == 's') return 0;
+        if (a == 't' && ((which == 2 && after) || (which == 3 && before))) return 0;
+        if (a == 'z' && time && after) return 0;
+        if (after && ((a == 'h' && which == 3) || (a == 'm' && which == 4) || (a == 's' && which == 5))) return 0;
+        if (a == 'h' && which == 4 && before) return 0;
     }
-    if (count == 3) {
+    if (count == 3 && time && after) {
         const std::string_view word(letters, 3);
         if (word == "utc" || word == "gmt") return 0;
     }
@@ -85,7 +92,7 @@ constexpr unsigned letters_beside_digits(std::string_view part, bool day) {
         if ((a == 'a' || a == 'p') && b == 'm') return AmOrPm;
         const bool ordinal = (a == 's' && b == 't') || (a == 'n' && b == 'd') || (a == 'r' && b == 'd') ||
                              (a == 't' && b == 'h');
-        if (day && ordinal && !before) return 0;
+        if (which == 2 && ordinal && !before) return 0;
     }
     return LettersBesideDigits;
 }

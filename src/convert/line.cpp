@@ -286,7 +286,7 @@ void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
 
 unsigned letters_beside_kinds(const std::array<std::string_view, 6>& parts) {
     unsigned found = 0;
-    for (std::size_t k = 0; k < parts.size(); ++k) found |= letters_beside_digits(parts[k], k == 2);
+    for (std::size_t k = 0; k < parts.size(); ++k) found |= letters_beside_digits(parts[k], k);
     return ((found & AmOrPm) != 0 ? unsigned{LineLosses::date_am_pm} : 0u) |
            ((found & LettersBesideDigits) != 0 ? unsigned{LineLosses::date_letters_beside} : 0u);
 }

@@ -280,6 +280,17 @@ TEST(CheckPreview, NoRowsAfterTheLineThatEndsTheRun) {
     }
 }
 
+// A line over 32767 bytes ends the run too.
+TEST(CheckPreview, NoRowsAfterALineTooLong) {
+    testing_support::TempDir dir;
+    dir.write("C.CTL", dos({"3", "aaaaa", "* end"}));
+    dir.write("P.PRN", dos({"one", std::string(40000, 'x'), "three"}));
+    const auto r = run_check(dir, {"--lines=9", "C.CTL", "P.PRN"});
+    EXPECT_TRUE(has_line(r.out, " row | (not converted: the run ends at line 2)")) << r.out.substr(r.out.size() - 400);
+    EXPECT_EQ(r.out.find(" row | \"three\""), std::string::npos);
+    EXPECT_EQ(r.status, 2);
+}
+
 // A preview too long to hold back until its lines are read (some MiB of --lines) goes out
 // with the head made first; where the report ends inside the block, a line after it says so.
 TEST(CheckPreview, ReportEndingInsideALongPreviewIsSaid) {

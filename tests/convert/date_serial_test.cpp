@@ -280,22 +280,27 @@ TEST(DateSerial, QuickSerialOfAFieldMatchesTheGeneralSteps) {
 // Letters beside a part's digits: an AM or PM, other letters, or nothing (a day's ordinal
 // suffix, letters without a digit, separators).
 TEST(DateSerial, LettersBesideDigitsTable) {
+    constexpr std::size_t Year = 0, Month = 1, Day = 2, Hour = 3, Minute = 4, Second = 5;
     const struct {
         std::string_view part;
-        bool day;
+        std::size_t which;
         unsigned want;
     } cases[] = {
-        {"30PM", false, AmOrPm},  {"07 a.m.", false, AmOrPm}, {"1O/", false, LettersBesideDigits},
-        {"O1", false, LettersBesideDigits}, {"15th", false, LettersBesideDigits}, {"15th", true, 0},
-        {" 1st", true, 0},        {"2nd/", true, 0},          {"3RD", true, 0},
-        {"th15", true, LettersBesideDigits}, {"15x", true, LettersBesideDigits}, {"JUN", false, 0},
-        {"06/", false, 0},        {"", false, 0},             {"1992", false, 0},
-        // The marks of a written date-time take no digit's place.
-        {"15T", true, 0},         {"T07", false, 0},          {"15Z", false, 0},
-        {"07h", false, 0},        {"15 UTC", false, 0},       {"30 gmt", false, 0},
-        {"1l", false, LettersBesideDigits}, {"15TZ", false, LettersBesideDigits}, {"15 UTX", false, LettersBesideDigits},
+        {"30PM", Minute, AmOrPm},  {"07 a.m.", Hour, AmOrPm}, {"1O/", Month, LettersBesideDigits},
+        {"O1", Month, LettersBesideDigits}, {"15th", Month, LettersBesideDigits}, {"15th", Day, 0},
+        {" 1st", Day, 0},          {"2nd/", Day, 0},          {"3RD", Day, 0},
+        {"th15", Day, LettersBesideDigits}, {"15x", Day, LettersBesideDigits}, {"JUN", Month, 0},
+        {"06/", Month, 0},         {"", Month, 0},            {"1992", Year, 0},
+        // The marks of a written date-time take no digit's place, where they stand.
+        {"15T", Day, 0},           {"T07", Hour, 0},          {"15Z", Second, 0},
+        {"07h", Hour, 0},          {"h30", Minute, 0},        {"30m", Minute, 0},
+        {"15s", Second, 0},        {"15 UTC", Second, 0},     {"30 gmt", Minute, 0},
+        // Elsewhere they may be a digit mistyped: told.
+        {"1S/", Day, LettersBesideDigits},  {"1Z-", Month, LettersBesideDigits}, {"3S", Minute, LettersBesideDigits},
+        {"1T5", Day, LettersBesideDigits},  {"T15", Day, LettersBesideDigits},   {"15 UTC", Day, LettersBesideDigits},
+        {"1l", Month, LettersBesideDigits}, {"15TZ", Second, LettersBesideDigits}, {"15 UTX", Second, LettersBesideDigits},
     };
-    for (const auto& c : cases) EXPECT_EQ(letters_beside_digits(c.part, c.day), c.want) << c.part;
+    for (const auto& c : cases) EXPECT_EQ(letters_beside_digits(c.part, c.which), c.want) << c.part << " " << c.which;
 }
 
 // The quick reading leaves a field with a letter in a part's columns to the general one, which
