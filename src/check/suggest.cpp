@@ -181,9 +181,10 @@ bool guess_line(ColumnGuess& g, const LineColumns& cols, const Dialect& dialect)
     if (word != "-") g.minus = false;
     if (word != "AM" && word != "PM") g.am_pm = false;
     if (text.size() > 3 || !all_digits) g.group_digits = false;
-    // Three digits, whole or with a point and decimals: "500" of "12 500", "250.00" of "1 250.00".
-    if (text.size() < 3 || !std::all_of(text.begin(), text.begin() + 3, is_digit) ||
-        (text.size() > 3 && (text.size() < 5 || text[3] != '.' || !std::all_of(text.begin() + 4, text.end(), is_digit))))
+    // Three digits, a point and decimals ("250.00" of "1 250.00"). Whole three-digit groups are
+    // left out: too many columns of digits one blank apart are no amounts (phone numbers).
+    if (text.size() < 5 || text[3] != '.' || !std::all_of(text.begin(), text.begin() + 3, is_digit) ||
+        !std::all_of(text.begin() + 4, text.end(), is_digit))
         g.group_tail = false;
     if (!g.numbers) return true;
     // A clean number: the conversion reads all of its text, and there is a digit in it.
@@ -322,8 +323,9 @@ std::string pair_remarks(const std::vector<ColumnGuess>& guesses, bool csv) {
         if (is_number_guess(a) && a.group_digits && a.next_too && is_number_guess(b) && b.group_tail)
             out += "* " + columns_named(a.columns) + " and " + columns_named(b.columns) +
                    " may hold one amount with its thousands grouped by a blank (1 250.00), here two number fields; "
-                   "to read them as one, join the digits first, the blanks put before the amount (sed -E ':a; "
-                   "s/([0-9]+) ([0-9]{3}([^0-9]|$))/ \\1\\2/; ta' old > new) and make them one field\r\n";
+                   "to read them as one, join the digits first, the blanks put before the amount and its sign "
+                   "(sed -E ':a; s/([-$]*)([0-9]+) ([0-9]{3}( [0-9]{3})*\\.)/ \\1\\2\\3/; ta' old > new) and make them one "
+                   "field\r\n";
     }
     return out;
 }

@@ -486,14 +486,8 @@ TEST(CheckSuggest, ColumnsSideBySide) {
         {"a blank after the dollar, --csv", true, dollar, "aaaaa   nnnnnnnnn", "", " row | \"Jones\",12.5\\r\\n"},
         {"thousands grouped with a blank", false, grouped, "aaaaa   n nnnnnn",
          "* column 9 and columns 11-16 may hold one amount with its thousands grouped by a blank (1 250.00), here "
-         "two number fields; to read them as one, join the digits first, the blanks put before the amount (sed -E "
-         "':a; s/([0-9]+) ([0-9]{3}([^0-9]|$))/ \\1\\2/; ta' old > new) and make them one field\r\n",
-         " row | \"Baker\", 1 , 250 \\r\\n"},
-        {"whole thousands grouped with a blank", false, dos({"Baker   1 250", "Jones     312", "Smith  12 500"}),
-         "aaaaa  nn nnn",
-         "* columns 8-9 and columns 11-13 may hold one amount with its thousands grouped by a blank (1 250.00), here "
-         "two number fields; to read them as one, join the digits first, the blanks put before the amount (sed -E "
-         "':a; s/([0-9]+) ([0-9]{3}([^0-9]|$))/ \\1\\2/; ta' old > new) and make them one field\r\n",
+         "two number fields; to read them as one, join the digits first, the blanks put before the amount and its "
+         "sign (sed -E ':a; s/([-$]*)([0-9]+) ([0-9]{3}( [0-9]{3})*\\.)/ \\1\\2\\3/; ta' old > new) and make them one field\r\n",
          " row | \"Baker\", 1 , 250 \\r\\n"},
     };
     for (const auto& c : cases) {
