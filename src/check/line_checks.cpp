@@ -421,10 +421,15 @@ int wide_character_at(const LineContext& c, std::string& message) {
     for (std::size_t col = 0; col < c.cols.count() && col < end; ++col) {
         const std::string_view ch = c.cols.bytes(col, col + 1);
         if (ch.size() < 2 || utf8_length(ch, 0) != ch.size() || utf8_char_columns(ch) != 2) continue;
-        // Only what follows the word can stand in the wrong place: nothing after it, no trouble.
+        // Only what follows wide characters can stand in the wrong place: nothing but blanks and
+        // wide characters after them to the line's end, no trouble.
+        bool follows = false;
+        for (std::size_t k = col + 1; k < c.cols.count() && !follows; ++k) {
+            const std::string_view next = c.cols.bytes(k, k + 1);
+            follows = next != " " && !(next.size() >= 2 && utf8_length(next, 0) == next.size() && utf8_char_columns(next) == 2);
+        }
+        if (!follows) return 0;
         const std::string_view word = word_at(c.cols.image, col);
-        const auto after = static_cast<std::size_t>(word.data() - c.cols.image.data()) + word.size();
-        if (c.cols.image.find_first_not_of(' ', after) == std::string_view::npos) return 0;
         message = quoted(c.cols.line_bytes(word)) +
                   " holds characters shown two columns wide (CJK): --csv counts one column for each character, so "
                   "where the listing is aligned as it shows, what follows them stands one column further left for "

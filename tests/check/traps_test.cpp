@@ -228,10 +228,18 @@ std::vector<TrapCase> trap_cases() {
                              "  outside-fields  warning        1 line  in 1 block\n"
                              "  multibyte       warning        1 line\n",
                              "0 errors, 2 warnings")});
-    // Nothing after the wide characters: nothing stands in the wrong place.
+    // Nothing after the wide characters: nothing stands in the wrong place (digits right after
+    // them, in the same word, do: the traps test above has them after blanks).
     c.push_back({"csv_wide_characters_with_nothing_after_them", "2\r\naaaaaaaa\r\n* end\r\n",
                  "Smith\r\n\xe6\x9d\xb1\xe4\xba\xac\xe5\x95\x86\xe4\xba\x8b\r\n", {"--all", "--csv"}, 0,
                  summary(2, 1, "", "nothing found")});
+    c.push_back({"csv_wide_characters_with_digits_right_after_them", "2\r\naaaaaaaa\r\n* end\r\n",
+                 "Smith\r\n\xe6\x9d\xb1\xe4\xba\xac" "1234\r\n", {"--all", "--csv"}, 1,
+                 "P.PRN:2:1: warning: '\\xe6\\x9d\\xb1\\xe4\\xba\\xac1234' holds characters shown two columns wide "
+                 "(CJK): --csv counts one column for each character, so where the listing is aligned as it shows, "
+                 "what follows them stands one column further left for each (the first such line; fields after "
+                 "them may cut their values) [multibyte]\n" +
+                     summary(2, 1, "  multibyte       warning        1 line\n", "0 errors, 1 warning")});
     // The classic rows take 2100 for a leap year: from 29 February 2100 on their day numbers
     // are a day above the spreadsheets'. 28 February is the same in both; --csv is silent.
     const std::string leap = ", which spreadsheets read as a day later: the classic rows take 2100 (and 2200, 2300, "
