@@ -502,13 +502,25 @@ void check_part_letters(const LineContext& c, int i, const FieldSpec& field, std
     static constexpr std::array<std::string_view, 6> Names = {"year", "month", "day", "hour", "minute", "second"};
     // Each kind once a field, as the run counts them: an AM or PM, and other letters.
     unsigned told = 0;
+    // A field without a digit is no date written (--csv: an empty field, told as words).
+    bool digit = false;
+    for (std::size_t k = 0; k < Names.size() && !digit; ++k) {
+        const PartSpan& span = field.part_spans[k];
+        if (span.start == 0) continue;
+        const auto from = static_cast<std::size_t>(span.start - 1);
+        const std::string_view t = c.cols.bytes(from, from + static_cast<std::size_t>(span.width));
+        digit = std::any_of(t.begin(), t.end(), is_digit);
+    }
     for (std::size_t k = 0; k < Names.size(); ++k) {
         const PartSpan& span = field.part_spans[k];
         if (span.start == 0) continue;
         const auto from = static_cast<std::size_t>(span.start - 1);
         const std::string_view t = c.cols.bytes(from, from + static_cast<std::size_t>(span.width));
-        const unsigned letters = letters_beside_digits(t, k);
-        const unsigned kind = letters == AmOrPm ? 1u : 2u;
+        // With --csv a part of letters alone beside others' digits reads as no digit too (the
+        // classic rows' check of a date tells of those).
+        unsigned letters = letters_beside_digits(t, k);
+        if (letters == 0 && c.dialect.csv && digit) letters = letters_alone(t);
+        const unsigned kind = letters == AmOrPm ? 1u : letters == LettersAlone ? 4u : 2u;
         if (letters == 0 || (told & kind) != 0) continue;
         if (!wanted(c, Kind::bad_date)) return;
         told |= kind;
@@ -519,8 +531,9 @@ void check_part_letters(const LineContext& c, int i, const FieldSpec& field, std
         add(c, Kind::bad_date, Severity::warning, column_of(c.cols, text, field.start_column),
             field_name(c.tmpl, i) + " " + quoted(text) + ": the " + std::string(Names[k]) + "'s columns hold " +
                 quoted(trim(t)) +
-                (letters == AmOrPm ? std::string(", and an AM or PM is not read: the hour is taken as it stands")
-                                   : ", letters beside digits, which are passed over: read as " + digits));
+                (letters == AmOrPm        ? std::string(", and an AM or PM is not read: the hour is taken as it stands")
+                 : letters == LettersAlone ? std::string(", letters without a digit, read as 0")
+                                           : ", letters beside digits, which are passed over: read as " + digits));
     }
 }
 

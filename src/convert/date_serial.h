@@ -97,6 +97,24 @@ constexpr unsigned letters_beside_digits(std::string_view part, std::size_t whic
     return LettersBesideDigits;
 }
 
+// A date part of letters alone ("PM" in the seconds' columns of "07:30 PM"), which --csv reads
+// as a part without digits: AmOrPm for an AM or PM (the hour does not take it), LettersAlone for
+// other words, 0 where the part holds a digit or no letter.
+inline constexpr unsigned LettersAlone = 4;
+constexpr unsigned letters_alone(std::string_view part) {
+    char letters[2] = {};
+    int count = 0;
+    for (const char c : part) {
+        if (c >= '0' && c <= '9') return 0;
+        const char lower = static_cast<char>(c | 0x20);
+        if (lower < 'a' || lower > 'z') continue;
+        if (count < 2) letters[count] = lower;
+        ++count;
+    }
+    if (count == 0) return 0;
+    return count == 2 && (letters[0] == 'a' || letters[0] == 'p') && letters[1] == 'm' ? AmOrPm : LettersAlone;
+}
+
 double serial_from_parts(const DateParts& parts);
 
 // Whether a date field's month or day, where it has one, reads 0 (its digits are zeros, or its

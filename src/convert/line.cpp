@@ -284,6 +284,13 @@ void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
 
 } // namespace
 
+unsigned letters_alone_kinds(const std::array<std::string_view, 6>& parts) {
+    unsigned found = 0;
+    for (const std::string_view t : parts) found |= letters_alone(t);
+    return ((found & AmOrPm) != 0 ? unsigned{LineLosses::date_am_pm} : 0u) |
+           ((found & LettersAlone) != 0 ? unsigned{LineLosses::date_letters} : 0u);
+}
+
 unsigned letters_beside_kinds(const std::array<std::string_view, 6>& parts) {
     unsigned found = 0;
     for (std::size_t k = 0; k < parts.size(); ++k) found |= letters_beside_digits(parts[k], k);

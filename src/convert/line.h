@@ -125,6 +125,11 @@ void convert_line(std::string_view line, const LineTemplate& tmpl, bool echoed, 
 // part it has not): see letters_beside_digits. Asked off the quick path only.
 unsigned letters_beside_kinds(const std::array<std::string_view, 6>& parts);
 
+// With --csv, where the date is written: the kinds of its parts of letters alone (date_am_pm for
+// an AM or PM, date_letters for other words), which read as parts without digits: see
+// letters_alone. Asked off the quick path only.
+unsigned letters_alone_kinds(const std::array<std::string_view, 6>& parts);
+
 namespace detail {
 
 // The row item of a classic number field by the general steps, from its text without the

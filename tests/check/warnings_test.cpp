@@ -272,6 +272,11 @@ TEST(CheckWarnings, OneRowPerKind) {
 // The kinds whose rules --csv changes: a row per rule, the line it gives and a pair without it.
 TEST(CheckWarnings, OneRowPerKindWithCsv) {
     const KindCase cases[] = {
+        // An AM or PM in a part of its own reads as no digit, silently but for this.
+        {"bad-date", {block("1", "MMMDDDYYYYYHHHUUUSS"), dos({"06/15/1992 07:30 PM"})},
+         "P.PRN:1:1: warning: date field 1 (columns 1-19) '06/15/1992 07:30 PM': the second's columns hold 'PM', and "
+         "an AM or PM is not read: the hour is taken as it stands [bad-date]",
+         {block("1", "MMMDDDYYYYYHHHUUUSS"), dos({"06/15/1992 19:30 00"})}},
         {"not-a-number", {block("1", "nnnnn"), dos({"n/a"})},
          "P.PRN:1:1: warning: number field 1 (columns 1-5) reads 'n/a' as an empty field: it holds no number "
          "[not-a-number]",

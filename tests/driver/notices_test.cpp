@@ -628,6 +628,12 @@ std::vector<NoticeCase> notice_cases() {
     c.push_back({"csv_letters_beside_date_digits", Letters, LettersReport, {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"},
                  "", 0, B + Done, LettersSaid,
                  "1992-06-15 07:30\r\n1992-01-15 10:30\r\n1992-06-01 08:00\r\n1992-06-15 09:00\r\n"});
+    // With --csv an AM or PM in a part of its own (the seconds' columns) reads as no digit: told
+    // as an AM or PM all the same; the classic rows tell it as a part of letters.
+    c.push_back({"csv_am_pm_in_a_part_of_its_own", "2\r\nMMMDDDYYYYYHHHUUUSS\r\n* end\r\n",
+                 "06/15/1992 07:30 PM\r\n06/15/1992 07:30 00\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0,
+                 B + Done, "slatefix: EX.PRN: 1 date field has" + AmPm + ": line 1, field 1 '06/15/1992 07:30 PM'" + Seen,
+                 "1992-06-15 07:30:00\r\n1992-06-15 07:30:00\r\n"});
     // A date part reads its number from 255 columns from its first digit, as a number field
     // does: digits after them are dropped, and said (the classic rows; --csv reads them all).
     c.push_back({"wide_date_part_read_in_part", "1\r\n" + std::string(300, 'D') + "\r\n* end\r\n",
