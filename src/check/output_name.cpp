@@ -97,11 +97,10 @@ std::string output_name_trouble(FileTable& files, std::string_view name) {
 std::string_view standard_stream_named(std::string_view name) {
     static constexpr std::string_view Out[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"};
     static constexpr std::string_view Err[] = {"/dev/stderr", "/dev/fd/2", "/proc/self/fd/2"};
-    const auto same = [&](std::string_view a) { return a == name; };
     for (const std::string_view n : Out)
-        if (same(n)) return "standard output";
+        if (n == name) return "standard output";
     for (const std::string_view n : Err)
-        if (same(n)) return "standard error";
+        if (n == name) return "standard error";
     return {};
 }
 

@@ -206,17 +206,6 @@ bool has_split_part(std::string_view line, const FieldSpec& field) {
     return false;
 }
 
-// The texts of a date field's parts, cut at the line's end.
-std::array<std::string_view, 6> part_texts(std::string_view line, const FieldSpec& field) {
-    std::array<std::string_view, 6> texts{};
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        const PartSpan& span = field.part_spans[k];
-        const auto from = static_cast<std::size_t>(span.start - 1);
-        if (span.start != 0 && from < line.size()) texts[k] = line.substr(from, static_cast<std::size_t>(span.width));
-    }
-    return texts;
-}
-
 // The field's columns as they stand, cut at the line's end.
 std::string_view field_columns(std::string_view line, const FieldSpec& field) {
     const auto from = static_cast<std::size_t>(field.start_column - 1);
@@ -284,18 +273,23 @@ void write_field(RowWriter& w, std::string_view line, const FieldSpec& field) {
 
 } // namespace
 
-unsigned letters_alone_kinds(const std::array<std::string_view, 6>& parts) {
-    unsigned found = 0;
-    for (const std::string_view t : parts) found |= letters_alone(t);
-    return ((found & AmOrPm) != 0 ? unsigned{LineLosses::date_am_pm} : 0u) |
-           ((found & LettersAlone) != 0 ? unsigned{LineLosses::date_letters} : 0u);
+std::array<std::string_view, 6> part_texts(std::string_view line, const FieldSpec& field) {
+    std::array<std::string_view, 6> texts{};
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const PartSpan& span = field.part_spans[k];
+        const auto from = static_cast<std::size_t>(span.start - 1);
+        if (span.start != 0 && from < line.size()) texts[k] = line.substr(from, static_cast<std::size_t>(span.width));
+    }
+    return texts;
 }
 
-unsigned letters_beside_kinds(const std::array<std::string_view, 6>& parts) {
+unsigned letters_beside_kinds(const std::array<std::string_view, 6>& parts, bool alone_too) {
     unsigned found = 0;
-    for (std::size_t k = 0; k < parts.size(); ++k) found |= letters_beside_digits(parts[k], k);
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        found |= letters_beside_digits(parts[k], k) | (alone_too ? letters_alone(parts[k]) : 0u);
     return ((found & AmOrPm) != 0 ? unsigned{LineLosses::date_am_pm} : 0u) |
-           ((found & LettersBesideDigits) != 0 ? unsigned{LineLosses::date_letters_beside} : 0u);
+           ((found & LettersBesideDigits) != 0 ? unsigned{LineLosses::date_letters_beside} : 0u) |
+           ((found & LettersAlone) != 0 ? unsigned{LineLosses::date_letters} : 0u);
 }
 
 std::size_t detail::number_item_general(std::string_view text, char* out, unsigned* lost) {

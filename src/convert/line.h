@@ -120,15 +120,16 @@ void convert_line(std::string_view line, const LineTemplate& tmpl, bool echoed, 
                   EchoRow& echo, FieldPlace& place, const Dialect& dialect = {},
                   LineLosses* losses = nullptr);
 
+// The texts of a date field's parts in the order year ... second, cut at the line's end (empty
+// for a part the field has not).
+std::array<std::string_view, 6> part_texts(std::string_view line, const FieldSpec& field);
+
 // The LineLosses kinds of letters beside the digits of a date field's parts (date_am_pm,
 // date_letters_beside), from the texts of its parts in the order year ... second (empty for a
-// part it has not): see letters_beside_digits. Asked off the quick path only.
-unsigned letters_beside_kinds(const std::array<std::string_view, 6>& parts);
-
-// With --csv, where the date is written: the kinds of its parts of letters alone (date_am_pm for
-// an AM or PM, date_letters for other words), which read as parts without digits: see
-// letters_alone. Asked off the quick path only.
-unsigned letters_alone_kinds(const std::array<std::string_view, 6>& parts);
+// part it has not): see letters_beside_digits. alone_too (--csv, where the date is written):
+// also its parts of letters alone, which read as parts without digits (date_am_pm for an AM or
+// PM, date_letters for other words): see letters_alone. Asked off the quick path only.
+unsigned letters_beside_kinds(const std::array<std::string_view, 6>& parts, bool alone_too = false);
 
 namespace detail {
 

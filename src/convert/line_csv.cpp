@@ -123,8 +123,7 @@ void write_date(RowWriter& w, std::string_view line, Columns<Utf8> part_columns,
         const DatePartTexts parts = date_part_texts(line, part_columns, field, w.losses != nullptr ? &split : nullptr);
         written = write_csv_date(parts, dates, w.out, size);
         if (w.losses != nullptr && (written == CsvDate::written || written == CsvDate::written_no_time)) {
-            const unsigned lost = (split ? unsigned{LineLosses::date_split} : 0u) | letters_beside_kinds(parts.text) |
-                                  letters_alone_kinds(parts.text);
+            const unsigned lost = (split ? unsigned{LineLosses::date_split} : 0u) | letters_beside_kinds(parts.text, true);
             if (lost != 0) [[unlikely]] {
                 const auto first = static_cast<std::size_t>(field.start_column - 1);
                 const std::size_t from = part_columns.byte_of(first);

@@ -1,5 +1,6 @@
 #include "support/errors.h"
 #include "convert/date_serial.h"
+#include "convert/line.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +34,6 @@ FieldSpec field_of(std::string_view tmpl) {
     EXPECT_FALSE(parse_template(tmpl, t)) << tmpl;
     EXPECT_EQ(t.field_count, 1) << tmpl;
     return t.fields[0];
-}
-
-// The columns of each part of field in line, cut at the line's end.
-std::array<std::string_view, 6> part_texts_of(std::string_view line, const FieldSpec& field) {
-    std::array<std::string_view, 6> texts{};
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        const PartSpan& span = field.part_spans[k];
-        const auto from = static_cast<std::size_t>(span.start - 1);
-        if (span.start != 0 && from < line.size()) texts[k] = line.substr(from, static_cast<std::size_t>(span.width));
-    }
-    return texts;
 }
 
 } // namespace
@@ -249,7 +239,7 @@ TEST(DateSerial, QuickSerialOfAFieldMatchesTheGeneralSteps) {
         const Outcome want = serial_outcome([&] { return serial_from_parts(read_date_parts(line, field)); });
         // The month or day of 0 told from the texts, as read_date_parts reads them.
         const DateParts read = read_date_parts(line, field);
-        const std::array<std::string_view, 6> texts = part_texts_of(line, field);
+        const std::array<std::string_view, 6> texts = part_texts(line, field);
         bool zero = false, other = false;
         for (std::size_t k = 0; k < 6; ++k) {
             if (field.part_spans[k].start == 0) continue;
@@ -268,7 +258,7 @@ TEST(DateSerial, QuickSerialOfAFieldMatchesTheGeneralSteps) {
             ASSERT_EQ(bits_of(serial), want.bits) << tmpl << " / '" << line << "'";
             ASSERT_EQ(want.error, 0) << tmpl << " / '" << line << "'";
             // A month or day of 0, told of off the quick path, never takes it.
-            ASSERT_FALSE(zero_month_or_day(field, part_texts_of(line, field))) << tmpl << " / '" << line << "'";
+            ASSERT_FALSE(zero_month_or_day(field, part_texts(line, field))) << tmpl << " / '" << line << "'";
             if (got == QuickSerial::days) {
                 ASSERT_EQ(serial, std::floor(serial)) << tmpl << " / '" << line << "'";
             }
@@ -349,7 +339,7 @@ TEST(DateSerial, ZeroMonthOrDayTable) {
     };
     for (const auto& c : cases) {
         const FieldSpec field = field_of(c.tmpl);
-        EXPECT_EQ(zero_month_or_day(field, part_texts_of(c.line, field)), c.want) << c.tmpl << " / " << c.line;
+        EXPECT_EQ(zero_month_or_day(field, part_texts(c.line, field)), c.want) << c.tmpl << " / " << c.line;
         std::int64_t days = 0;
         double serial = 0;
         if (c.want) {
@@ -361,7 +351,7 @@ TEST(DateSerial, ZeroMonthOrDayTable) {
     for (const auto& [zeros, want] : {std::pair{255, true}, std::pair{254, false}}) {
         const std::string line = std::string(static_cast<std::size_t>(zeros), '0') + "7" +
                                  std::string(static_cast<std::size_t>(299 - zeros), ' ') + "1992";
-        EXPECT_EQ(zero_month_or_day(wide, part_texts_of(line, wide)), want) << zeros;
+        EXPECT_EQ(zero_month_or_day(wide, part_texts(line, wide)), want) << zeros;
         EXPECT_EQ(read_date_parts(line, wide).part[2] == 0, want) << zeros;
     }
 }
