@@ -217,6 +217,14 @@ void note_names_from_standard_input(Runtime& rt) {
     notice(rt, "usage: slatefix [OPTION]... CONTROLFILE [INFILE [OUTFILE]]");
 }
 
+void note_names_from_header(Runtime& rt, bool output_too) {
+    if (rt.console.stdin_is_terminal) return;
+    notice(rt, "'" + channel_of(rt.files, ControlFile)->display_name + "' names " +
+                   (output_too ? "the input and output files on its header lines"
+                               : "the input file on its INPUT FILE line") +
+                   ": no more names are read from standard input");
+}
+
 void note_control_end(Runtime& rt, std::string_view last_line) {
     if (const FileChannel* ctl = channel_of(rt.files, ControlFile);
         ctl != nullptr && last_line_loses_a_block(last_line)) {

@@ -203,7 +203,8 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
     names.input = to_upper(typed[1]);
     names.output = to_upper(typed[2]);
 
-    if (names.control.empty()) {
+    const bool control_asked = names.control.empty();
+    if (control_asked) {
         stdin_names.note(rt, "no control file named", "the names still missing are");
         names.control = prompt(rt, "Enter control file name: ");
         typed[0] = names.control;
@@ -220,6 +221,7 @@ void select_files(Runtime& rt, FileNames& names, std::string& pending_line) {
             names.input = header_name(pending_line);
             std::string header_output = read_output_header(rt, pending_line);
             if (!output_given) names.output = std::move(header_output);
+            if (control_asked) note_names_from_header(rt, !output_given);
         } else {
             // No header: the first line stays as the first control line.
             stdin_names.note(rt, "'" + channel_of(rt.files, ControlFile)->display_name +

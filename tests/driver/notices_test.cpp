@@ -422,6 +422,20 @@ std::vector<NoticeCase> notice_cases() {
                  "EX.CTL\nEX.PRN\nOUT.CSV\n", 0,
                  B + U + "Enter control file name: Enter input file name: Enter output file name: \r\n" + Done, NoNames,
                  "\"one\"\r\n"});
+    // The control file read from standard input has header lines: they name the other two
+    // files, and the answers after it there are left unread, which is said.
+    c.push_back({"no_names_and_a_control_file_with_header_lines", Header + "1\r\naaa\r\n* end\r\n", "one\r\n", {},
+                 "EX.CTL\nEX.PRN\nMINE.CSV\n", 0, B + U + "Enter control file name: Done creating HDR.CSV\r\n",
+                 NoNames + "slatefix: 'EX.CTL' names the input and output files on its header lines: no more names "
+                           "are read from standard input\n",
+                 "-"});
+    c.push_back({"a_blank_control_name_and_header_lines", Header + "1\r\naaa\r\n* end\r\n", "one\r\n",
+                 {"", "", "OUT.CSV"}, "EX.CTL\nEX.PRN\n", 0, B + "Enter control file name: " + Done,
+                 BlankArgument(1, "control file") + BlankArgument(2, "input file") +
+                     NamesRead("no control file named", "the names still missing are") +
+                     "slatefix: 'EX.CTL' names the input file on its INPUT FILE line: no more names are read from "
+                     "standard input\n",
+                 "\"one\"\r\n"});
     c.push_back({"blank_names_count_as_none", "1\r\naaa\r\n* end\r\n", "", {" ", ""}, "", 62,
                  B + U + "Enter control file name: " + report("Input past end of file"), NoNames + "slatefix: standard input: Input past end of file\n", "-"});
     // One name, a control file without header lines: the two names still come from standard
