@@ -110,7 +110,20 @@ void note_data_mark_reached(Runtime& rt, int number) {
 
 void note_output_lost(Runtime& rt) {
     const FileChannel* out = channel_of(rt.files, OutputFile);
-    if (out == nullptr || !out->old_content_lost) return;
+    if (out == nullptr) return;
+    // The rows of an earlier run, left as they were, would pass for this run's result.
+    // Made without allocating: the end may be memory running out.
+    if (out->old_content_kept) {
+        MessageLine line;
+        line.data(out->display_name)
+            .text(": the run ended before its first row: the file holds what it held before (")
+            .number(out->old_size)
+            .text(out->old_size == 1 ? " byte" : " bytes")
+            .text("), not rows of this run");
+        if (rt.screen.is_terminal) screen_flush(rt.screen);
+        warn(line);
+    }
+    if (!out->old_content_lost) return;
     notice(rt, out->display_name + ": the run ended before its first row was whole, after the " +
                    std::to_string(out->old_size) + " bytes the file held before had been cut off: they are lost");
 }

@@ -67,8 +67,9 @@ void note_report_end(Runtime& rt);
 // --csv, whose lines LF ends too), and NUL bytes dropped, the text after them moved left.
 void note_line_changes(Runtime& rt);
 
-// After an end that kept the output's whole rows only: an output file whose old content was
-// cut off before the run's first row was whole, so that it holds neither.
+// After an end that kept the output's whole rows only: an output file that holds what it held
+// before because the run ended before its first row, or whose old content was cut off before
+// the run's first row was whole, so that it holds neither.
 void note_output_lost(Runtime& rt);
 // A write to the output file that failed (a full disk) with whole rows still in its buffer:
 // how many rows the file holds, and how many were lost with the buffer.

@@ -645,6 +645,7 @@ void drop_partial_rows(FileTable& files) {
         if (ch.pending_empty && ch.row_end == 0) {
             // Not one whole row yet: nothing of this run reaches the file, and what it held
             // before stays as it was.
+            ch.old_content_kept = ch.old_size > 0;
             ch.pending_empty = false;
             ch.fill = 0;
             ch.row_end_count = 0;

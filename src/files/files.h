@@ -47,6 +47,8 @@ struct FileChannel {
     // Output: an end before the first whole row came after that content was cut off (a first
     // row longer than the buffer, then a full disk): nothing of either is left.
     bool old_content_lost = false;
+    // Output: an error or break before the first whole row left the content it held as it was.
+    bool old_content_kept = false;
     int column = 0;           // output: characters since the last CR
     int width = 255;
     std::string path;         // normalised full path

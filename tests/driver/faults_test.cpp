@@ -639,6 +639,10 @@ TEST_P(KeepsTheOldOutput, UntilTheFirstRow) {
     const RunResult r = run_in(dir, {"BAD.CTL", "BAD.PRN", "OUT.CSV"});
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(dir.read("OUT.CSV"), c.output);
+    // The old rows would pass for this run's: said.
+    const std::string kept = "slatefix: OUT.CSV: the run ended before its first row: the file holds what it held "
+                             "before (15 bytes), not rows of this run\n";
+    EXPECT_EQ(r.err.find(kept) != std::string::npos, c.output == Precious) << r.err;
 }
 
 const std::string Wide(600, 'w');
