@@ -388,7 +388,9 @@ std::size_t first_high_byte(std::string_view s) {
     return std::string_view::npos;
 }
 
-// The classic rows count bytes: a character of several bytes moves what follows it.
+// The classic rows count bytes: a character of several bytes moves what follows it. Not in a
+// line that holds a byte that is no UTF-8: a one-byte code page's text, whose letters are its
+// bytes, as the columns count them (its byte pairs that happen to make a UTF-8 character too).
 void check_multibyte(const LineContext& c) {
     // A byte order mark that begins the file has a warning of its own.
     const std::size_t mark = c.line_no == 1 && c.line.starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -405,6 +407,7 @@ void check_multibyte(const LineContext& c) {
     if (first == std::string_view::npos || c.tmpl.field_count == 0) return;
     const FieldSpec& last = c.tmpl.fields[static_cast<std::size_t>(c.tmpl.field_count - 1)];
     if (static_cast<std::size_t>(last.start_column + last.width - 1) <= first) return; // no field reaches it
+    if (!is_utf8(c.line.substr(high))) return;
     if (!wanted(c, Kind::multibyte)) return;
     add(c, Kind::multibyte, Severity::warning, static_cast<int>(first) + 1,
         quoted(word_at(c.line, first)) +

@@ -404,6 +404,28 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
 
 // Traps of --csv only: the classic rows write a date's blank time as a fraction of 0, and end
 // their rows early, so that rows of a file differ in length as they always have.
+// The classic rows count bytes, right for a one-byte code page: a line that holds a byte that
+// is no UTF-8 is such text, also where some of its byte pairs happen to make a UTF-8
+// character; a line of UTF-8 letters of more than one byte is warned of.
+TEST(CheckWarnings, ClassicMultibyteOnlyForLinesOfUtf8) {
+    const struct {
+        const char* what;
+        std::string line;
+        bool warned;
+    } cases[] = {
+        {"a CP437 bar", "North  \xdb\xdb\xdb\xdb\xb0\xb0\xb0\xb0  1250", false},
+        {"CP437 frame corners", "\xc9\xcd\xcd\xbb \xc4\xbf     1250", false},
+        {"a CP850 name", "MU\xa5OZ \xd6\xa5        1250", false},
+        {"UTF-8 letters", "M\xc3\xbcller           1250", true},
+        {"a UTF-8 bar", "North  \xe2\x96\x88\xe2\x96\x91    1250", true},
+    };
+    for (const auto& c : cases) {
+        int status = 0;
+        const std::string out = run_all({block("1", "aaaaa  aaaaaaaa  nnnn"), dos({c.line})}, status);
+        EXPECT_EQ(out.find("[multibyte]") != std::string::npos, c.warned) << c.what << ":\n" << out;
+    }
+}
+
 TEST(CheckWarnings, KindsOfTheCsvDialectOnly) {
     const struct {
         std::string kind;
