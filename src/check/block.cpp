@@ -171,6 +171,19 @@ void check_template(Session& s, const Block& b, const std::optional<TemplateRefu
 
 namespace {
 
+// With --csv, what the conversion found of a line's characters (as slatefix tallies them): its
+// code page's byte pairs warned of here, the rest kept for the end.
+void look_at_line_characters(Session& s, const LineContext& c) {
+    const unsigned kinds = s.losses.kinds;
+    check_code_page_pairs(c, s.losses);
+    if ((kinds & LineLosses::no_utf8_line) != 0 && s.no_utf8_lines++ == 0) s.no_utf8_first = c.line_no;
+    if ((kinds & LineLosses::utf8_multibyte) != 0 && s.utf8_lines++ == 0) {
+        s.utf8_first = c.line_no;
+        s.utf8_column = s.losses.multibyte_column;
+        s.utf8_word = word_at_column(c, s.utf8_column);
+    }
+}
+
 // One report line of the block: its findings, and its preview when shown.
 void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool too_long, bool show, int gutter) {
     const std::string_view line = s.line;
@@ -241,6 +254,7 @@ void check_report_line(Session& s, const Block& b, std::int64_t line_no, bool to
         return;
     }
     check_outside_fields(c, s.losses);
+    if (csv) look_at_line_characters(s, c);
     if (show) write_report_line(s.out, gutter, line_no, s.cols, tmpl);
     if (csv && s.row.size == 0) {
         if (show) write_skipped_row(s.out, gutter, ended_at != 0 ? after_end : "no row: the template has no fields");

@@ -31,6 +31,7 @@ enum class Kind {
     quote_in_text, // a double quote in a text field, written unescaped (--csv: doubled, no warning)
     control_byte, // a tab, form feed, backspace ... in a text field, written as it is
     multibyte, // UTF-8 characters: columns count bytes (--csv: a byte that is no UTF-8)
+    code_page, // --csv: a one-byte code page's bytes that pair up into UTF-8 characters, moving fields
     byte_order_mark, // a file that begins with EF BB BF, three bytes of its first line (not with --csv)
     utf16, // a file that begins with a UTF-16 byte order mark (FF FE, FE FF), read as bytes
     nul_byte, // NUL bytes dropped from a line, moving the text after them left
@@ -48,7 +49,7 @@ inline constexpr std::array<std::string_view, KindCount> KindNames = {
     "uncovered",    "ragged-rows",    "outside-fields", "not-a-number",  "number-cut",      "run-ends",
     "d-exponent",   "two-digit-year", "bad-date",      "date-part-split", "blank-date",      "blank-time",
     "date-form",
-    "quote-in-text", "control-byte",  "multibyte",     "byte-order-mark", "utf-16",          "nul-byte",
+    "quote-in-text", "control-byte",  "multibyte",     "code-page",       "byte-order-mark", "utf-16",          "nul-byte",
     "line-ends",
     "cr-alone",     "ctrl-z",         "line-too-long", "report-length",
 };

@@ -442,6 +442,27 @@ int wide_character_at(const LineContext& c, std::string& message) {
     return 0;
 }
 
+std::string_view word_at_column(const LineContext& c, int column) {
+    return c.cols.line_bytes(word_at(c.cols.image, static_cast<std::size_t>(column - 1)));
+}
+
+void check_code_page_pairs(const LineContext& c, const LineLosses& losses) {
+    if ((losses.kinds & LineLosses::code_page_mix) == 0 || !wanted(c, Kind::code_page)) return;
+    add(c, Kind::code_page, Severity::warning, losses.multibyte_column,
+        quoted(word_at_column(c, losses.multibyte_column)) +
+            " holds a byte pair that makes a UTF-8 character, in a line with bytes that are no UTF-8" +
+            std::string(CodePagePairEffect));
+}
+
+std::string utf8_beside_code_page_message(std::string_view word, std::int64_t utf8_lines, std::int64_t no_utf8_lines,
+                                          std::int64_t first_line) {
+    return quoted(word) + " holds UTF-8 characters of more than one byte" +
+           (utf8_lines == 1 ? std::string() : " (" + std::to_string(utf8_lines) + " lines, the first here)") +
+           " while " + (no_utf8_lines == 1 ? std::string("1 line is") : std::to_string(no_utf8_lines) + " lines are") +
+           " no UTF-8 (" + (no_utf8_lines == 1 ? "line " : "the first line ") + std::to_string(first_line) + ")" +
+           std::string(MixedReportAdvice);
+}
+
 namespace {
 
 // With --csv the columns are UTF-8 characters, and a byte that is no part of one is a column

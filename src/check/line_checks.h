@@ -47,6 +47,17 @@ void check_line_bytes(const LineContext& c);
 // naming its word; column 0 for none. The columns count it as one, so a listing aligned by
 // what it shows has its fields after it one column further right than the template's.
 int wide_character_at(const LineContext& c, std::string& message);
+// With --csv, from what the conversion found of the line's characters (losses, see
+// characters_of): a line of bytes that are no UTF-8 whose byte pairs that make a UTF-8
+// character move the text after them (a one-byte code page's text), warned of at the pair.
+void check_code_page_pairs(const LineContext& c, const LineLosses& losses);
+// The message of the line's first character of more than one byte (in word), for a report that
+// also has lines that are no UTF-8 (lines of them, the first at report line first_line), told
+// once at the end.
+// The line's bytes of the word (non-blank columns) that holds column (from 1).
+std::string_view word_at_column(const LineContext& c, int column);
+std::string utf8_beside_code_page_message(std::string_view word, std::int64_t utf8_lines, std::int64_t no_utf8_lines,
+                                          std::int64_t first_line);
 // A line that lost NUL bytes with text after them (nuls of them, the first before byte nul_at
 // of the line as read): the text moved left.
 void check_nul_bytes(const LineContext& c, std::int64_t nul_at, std::int64_t nuls);

@@ -80,6 +80,13 @@ struct Session {
     std::int64_t wide_line = 0;
     int wide_column = 0;
     std::string wide_message;
+    // --csv: the lines that are no UTF-8 and the lines of UTF-8 whose characters of more than
+    // one byte move text, the first of each (and the word for the second), told at the end
+    // when both are met.
+    std::int64_t no_utf8_lines = 0, no_utf8_first = 0;
+    std::int64_t utf8_lines = 0, utf8_first = 0;
+    int utf8_column = 0;
+    std::string utf8_word;
 };
 
 // A block to check: what the control file gave for it.
@@ -119,8 +126,9 @@ void look_at_start(Session& s, LineSource& source);
 void look_at_cr_alone(Session& s, const LineSource& source);
 void look_at_lf_cr(Session& s, const LineSource& source);
 void look_at_data_mark(Session& s, const LineSource& source);
-// With --csv: the report's first line of characters shown two columns wide, once.
-void look_at_wide_characters(Session& s);
+// With --csv: the report's first line of characters shown two columns wide, once; a report of
+// lines that are no UTF-8 and of lines of UTF-8.
+void look_at_characters(Session& s);
 
 // The end of a check: the file findings, the summary, the exit status.
 int finish_check(Session& s, std::int64_t blocks);

@@ -547,7 +547,7 @@ int suggest_for(Session& s) {
     check_template(s, b, std::nullopt);
     run_block(s, b);
     look_at_cr_alone(s, s.report);
-    look_at_wide_characters(s);
+    look_at_characters(s);
     look_at_lf_cr(s, s.report);
     // A Ctrl-Z after the range cuts no line of it.
     if (at_end(s.files, ReportFile)) look_at_data_mark(s, s.report);

@@ -198,9 +198,12 @@ void look_at_data_mark(Session& s, const LineSource& source) {
                      " never read");
 }
 
-void look_at_wide_characters(Session& s) {
+void look_at_characters(Session& s) {
     if (s.wide_line != 0)
         file_finding(s, Kind::multibyte, Severity::warning, s.report.name, s.wide_line, s.wide_column, s.wide_message);
+    if (s.no_utf8_lines > 0 && s.utf8_lines > 0)
+        file_finding(s, Kind::code_page, Severity::warning, s.report.name, s.utf8_first, s.utf8_column,
+                     utf8_beside_code_page_message(s.utf8_word, s.utf8_lines, s.no_utf8_lines, s.no_utf8_first));
 }
 
 // Lines a CR alone ended, as the reading counted them (either dialect, files and pipes alike):
@@ -546,7 +549,7 @@ int check_files(Session& s) {
     look_at_data_mark(s, s.control);
     look_at_data_mark(s, s.report);
     look_at_nul_only(s);
-    look_at_wide_characters(s);
+    look_at_characters(s);
     return finish_check(s, blocks);
 }
 

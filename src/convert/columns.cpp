@@ -28,4 +28,30 @@ bool is_utf8(std::string_view text) {
     return true;
 }
 
+LineCharacters characters_of(std::string_view line, int end_column) {
+    LineCharacters found;
+    std::size_t multibyte_at = 0; // its byte
+    std::size_t last_text = 0;    // one past the last non-blank byte
+    int column = 1;
+    for (std::size_t b = 0; b < line.size(); ++column) {
+        if (static_cast<unsigned char>(line[b]) < 0x80) { // most of a line: nothing to decode
+            if (line[b++] != ' ') last_text = b;
+            continue;
+        }
+        const std::size_t n = utf8_length(line, b);
+        if (n == 1) {
+            found.no_utf8 = true;
+        } else if (column <= end_column && found.multibyte_column == 0) {
+            found.multibyte_column = column;
+            multibyte_at = b;
+        }
+        b += n;
+        last_text = b;
+    }
+    // The first moves the most: where nothing follows it, nothing follows the others.
+    if (found.multibyte_column != 0 && last_text <= multibyte_at + utf8_length(line, multibyte_at))
+        found.multibyte_column = 0;
+    return found;
+}
+
 } // namespace slatefix

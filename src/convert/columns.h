@@ -16,6 +16,27 @@ bool has_non_ascii(std::string_view line);
 // True when every byte of text is part of a well-formed UTF-8 sequence.
 bool is_utf8(std::string_view text);
 
+// What the characters of a line that holds bytes above 127 do to its columns, up to the
+// template's last field (end_column, 1-based: that field's last column). A character counts
+// only where text follows it, which it moves. Walked once, off the rows' quick path.
+struct LineCharacters {
+    bool no_utf8 = false;      // a byte anywhere in the line that is part of no UTF-8 character
+    int multibyte_column = 0;  // 1-based column of the first character of 2 to 4 bytes; 0: none
+};
+LineCharacters characters_of(std::string_view line, int end_column);
+
+// What slatefix and slatefix-check say of them: of a byte pair of a one-byte code page that
+// makes a UTF-8 character (after what holds it), of a report of lines that are no UTF-8 and
+// lines of UTF-8 characters of more than one byte (after their counts).
+inline constexpr std::string_view CodePagePairEffect =
+    " (a one-byte code page's text, such as CP437 or CP850?): --csv counts such a pair one column, so the text "
+    "after it stands one column left of the template's columns and a field there may lose a character";
+inline constexpr std::string_view MixedReportAdvice =
+    ", and a report is one or the other: if it is in a one-byte code page, those characters are pairs of its "
+    "letters, which --csv counts one column each, moving the text after them left: convert it to UTF-8 first "
+    "(iconv -f CP850 -t UTF-8 old > new, with the report's code page); if it is UTF-8, the lines that are no "
+    "UTF-8 are the ones to mend";
+
 // Byte offsets of columns, walked forward from a start: asked for columns in increasing order
 // it passes over each byte once; a column before the last one asked for walks again from the
 // start.

@@ -228,6 +228,18 @@ void convert_fields(std::string_view line, const LineTemplate& tmpl, DateForm da
     }
 }
 
+// The kinds of a line of bytes above 127 that its characters give (see LineLosses).
+[[gnu::cold, gnu::noinline]] void note_characters(std::string_view line, const LineTemplate& tmpl, LineLosses& losses) {
+    const FieldSpec& last = tmpl.fields[static_cast<std::size_t>(tmpl.field_count - 1)];
+    const LineCharacters found = characters_of(line, last.start_column + last.width - 1);
+    unsigned kinds = found.no_utf8 ? unsigned{LineLosses::no_utf8_line} : 0u;
+    if (found.multibyte_column != 0) {
+        kinds |= found.no_utf8 ? unsigned{LineLosses::code_page_mix} : unsigned{LineLosses::utf8_multibyte};
+        losses.multibyte_column = found.multibyte_column;
+    }
+    losses.kinds |= kinds;
+}
+
 } // namespace
 
 void convert_line_csv(std::string_view line, const LineTemplate& tmpl, DateForm dates, bool echoed,
@@ -241,8 +253,12 @@ void convert_line_csv(std::string_view line, const LineTemplate& tmpl, DateForm 
     echo.shown = echoed;
     char* const begin = row.bytes.data();
     RowWriter w{begin, echoed ? &echo : nullptr, losses};
-    if (has_non_ascii(line)) convert_fields<true>(line, tmpl, dates, w, place);
-    else convert_fields<false>(line, tmpl, dates, w, place);
+    if (has_non_ascii(line)) {
+        convert_fields<true>(line, tmpl, dates, w, place);
+        if (losses != nullptr) note_characters(line, tmpl, *losses);
+    } else {
+        convert_fields<false>(line, tmpl, dates, w, place);
+    }
     place.field = 0;
     w.out[0] = '\r';
     w.out[1] = '\n';

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/escape.h"
+#include "convert/columns.h"
 #include "driver/notices.h"
 #include "driver/runtime.h"
 #include "driver/start.h"
@@ -38,6 +39,13 @@ void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_
         tally.line[Outside] = line_number;
         tally.first_column = losses.outside_first;
         tally.last_column = losses.outside_last;
+    }
+    constexpr unsigned Characters[LossTally::CharacterKinds] = {LineLosses::code_page_mix, LineLosses::no_utf8_line,
+                                                                LineLosses::utf8_multibyte};
+    for (std::size_t k = 0; k < LossTally::CharacterKinds; ++k) {
+        if ((losses.kinds & Characters[k]) == 0 || tally.character_lines[k]++ != 0) continue;
+        tally.character_line[k] = line_number;
+        tally.character_column[k] = losses.multibyte_column;
     }
 }
 
@@ -134,6 +142,31 @@ void note_losses(Runtime& rt) {
         notice(rt, name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
              " text in columns that no field takes, which is not in the rows" + first(n) + "line " +
              std::to_string(t.line[LossTally::Fields]) + ", " + columns + std::string(see));
+    }
+    // Characters that move the text after them: where a field is read is not where it shows.
+    auto at_line = [&](std::size_t k, bool column) {
+        const std::int64_t n = t.character_lines[k];
+        std::string s = (n == 1 ? std::string(": line ") : std::string(", the first at line ")) +
+                        std::to_string(t.character_line[k]);
+        if (column) s += ", column " + std::to_string(t.character_column[k]);
+        return s;
+    };
+    auto lines = [](std::int64_t n, std::string_view one, std::string_view many) {
+        return std::to_string(n) + std::string(n == 1 ? one : many);
+    };
+    if (const std::int64_t n = t.character_lines[0]; n > 0)
+        notice(rt, name + lines(n, " line holds", " lines hold") +
+             " bytes that are no UTF-8 beside byte pairs that make a UTF-8 character" + std::string(CodePagePairEffect) +
+             at_line(0, true) + std::string(see));
+    const bool mixed = t.character_lines[1] > 0 && t.character_lines[2] > 0;
+    if (mixed) {
+        auto first_of = [&](std::size_t k) {
+            return (t.character_lines[k] == 1 ? std::string(" (line ") : std::string(" (the first line ")) +
+                   std::to_string(t.character_line[k]) + ")";
+        };
+        notice(rt, name + lines(t.character_lines[1], " line is", " lines are") + " no UTF-8" + first_of(1) +
+             " and " + lines(t.character_lines[2], " line holds", " lines hold") +
+             " UTF-8 characters of more than one byte" + first_of(2) + std::string(MixedReportAdvice));
     }
     constexpr std::size_t NotUtf8 = index_of(LineLosses::not_utf8);
     if (const std::int64_t n = t.count[NotUtf8]; n > 0)

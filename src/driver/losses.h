@@ -27,6 +27,12 @@ struct LossTally {
     std::array<std::array<char, QuotedBytes>, Fields> text{};
     std::array<std::size_t, Fields> text_size{};
     std::array<bool, Fields> text_cut{};
+    // The kinds of a line from its characters (--csv), in the order code_page_mix,
+    // no_utf8_line, utf8_multibyte: lines, the first one's report line and column.
+    static constexpr std::size_t CharacterKinds = 3;
+    std::array<std::int64_t, CharacterKinds> character_lines{};
+    std::array<std::int64_t, CharacterKinds> character_line{};
+    std::array<int, CharacterKinds> character_column{};
 };
 
 // Counts what a line lost; line_number is its report line.

@@ -379,6 +379,23 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
          "one column and is written as it is, and readers that take the file for UTF-8 refuse or misread it "
          "[multibyte]",
          {block("1", "aaaaaa nn"), dos({"Ren\xc3\xa9   12"})}},
+        // A one-byte code page's bytes that pair up into a UTF-8 character: a CP437 bar's
+        // '\xdb\xb0' takes one column, and the amount after it loses its first digit.
+        {"code-page", {block("1", "aaaaa  aaaaaaaa  nnnn"), dos({"North  \xdb\xdb\xdb\xdb\xb0\xb0\xb0\xb0  1250"})},
+         "P.PRN:1:11: warning: '\\xdb\\xdb\\xdb\\xdb\\xb0\\xb0\\xb0\\xb0' holds a byte pair that makes a UTF-8 "
+         "character, in a line with bytes that are no UTF-8 (a one-byte code page's text, such as CP437 or CP850?): "
+         "--csv counts such a pair one column, so the text after it stands one column left of the template's "
+         "columns and a field there may lose a character [code-page]",
+         {block("1", "aaaaa  aaaaaaaa  nnnn"), dos({"North  \xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdb  1250"})}},
+        // Lines that are no UTF-8 and a line whose code page letters happen to be UTF-8: once,
+        // at the end, at the first line of UTF-8.
+        {"code-page", {block("2", "aaaaaaaa     nnnn"), dos({"MU\xa5OZ        1250", "\xd6\xa5IGUEZ      1300"})},
+         "P.PRN:2:1: warning: '\\xd6\\xa5IGUEZ' holds UTF-8 characters of more than one byte while 1 line is no "
+         "UTF-8 (line 1), and a report is one or the other: if it is in a one-byte code page, those characters are "
+         "pairs of its letters, which --csv counts one column each, moving the text after them left: convert it to "
+         "UTF-8 first (iconv -f CP850 -t UTF-8 old > new, with the report's code page); if it is UTF-8, the lines "
+         "that are no UTF-8 are the ones to mend [code-page]",
+         {block("2", "aaaaaaaa     nnnn"), dos({"MU\xc3\x91OZ        1250", "\xc3\x8d\xc3\x91IGUEZ      1300"})}},
         // Columns are characters: the field's edge cuts "Müller" after its fifth letter.
         {"field-cut", {block("1", "aaaaa nn"), dos({"M\xc3\xbcller 12"})},
          "P.PRN:1:5: warning: text field 1 (columns 1-5) ends inside 'M\\xc3\\xbcller' and takes only "
@@ -434,6 +451,7 @@ TEST(CheckWarnings, KindsOfTheCsvDialectOnly) {
         {"blank-time", {block("1", "aaaaa MMMDDDYYYHHHUU"), dos({"Smith 06/15/92      "})}},
         {"ragged-rows", {dos({"aaaaaaaaaa", "2", "aaaaa nnn", "* end"}), dos({"TITLE", "Smith 123", "Jones 456"})}},
         {"date-form", {block("1", "aaaaa YYYYMMM"), dos({"Smith 1992/06"})}},
+        {"code-page", {block("1", "aaaaa  aaaaaaaa  nnnn"), dos({"North  \xdb\xdb\xdb\xdb\xb0\xb0\xb0\xb0  1250"})}},
     };
     for (const auto& t : traps) {
         int status = 0;

@@ -71,3 +71,27 @@ TEST(Columns, CursorFindsColumnsForwardAndBack) {
     EXPECT_EQ(inner.byte_of(5), 9u);
     EXPECT_EQ(inner.byte_of(4), 6u);
 }
+
+// What a line's characters do to the columns up to the last field's end (column 10 here):
+// only a character with text after it moves anything.
+TEST(Columns, CharactersThatMoveTheTextAfterThem) {
+    struct Case {
+        const char* what;
+        std::string line;
+        bool no_utf8;
+        int multibyte;
+    };
+    const Case cases[] = {
+        {"Latin-1 alone", "Ren\xE9   12", true, 0},
+        {"UTF-8 letters", "M\xC3\xBCller 12", false, 2},
+        {"a CP437 bar whose bytes pair up", "\xDB\xDB\xB0\xB0 1250", true, 2},
+        {"a CP437 bar of no pair", "\xDB\xDB\xDB\xDB 1250", true, 0},
+        {"nothing after them", "Muller\xCC\x88   ", false, 0},
+        {"past the last field", "Smith     12 \xC3\xA9 x", false, 0},
+    };
+    for (const auto& c : cases) {
+        const LineCharacters found = characters_of(c.line, 10);
+        EXPECT_EQ(found.no_utf8, c.no_utf8) << c.what;
+        EXPECT_EQ(found.multibyte_column, c.multibyte) << c.what;
+    }
+}

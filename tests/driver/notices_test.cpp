@@ -532,6 +532,12 @@ std::vector<NoticeCase> notice_cases() {
     c.push_back({"csv_text_that_is_no_utf8", "3\r\naaaaaa nn\r\n* end\r\n",
                  "M\xfcller 12\r\nM\xc3\xbcller 12\r\nSch\xf6n  7\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0,
                  B + Done,
+                 // Latin-1 and UTF-8 in one report: said, with the counts of both.
+                 "slatefix: EX.PRN: 2 lines are no UTF-8 (the first line 1) and 1 line holds UTF-8 characters of "
+                 "more than one byte (line 2), and a report is one or the other: if it is in a one-byte code page, "
+                 "those characters are pairs of its letters, which --csv counts one column each, moving the text "
+                 "after them left: convert it to UTF-8 first (iconv -f CP850 -t UTF-8 old > new, with the report's "
+                 "code page); if it is UTF-8, the lines that are no UTF-8 are the ones to mend\n"
                  "slatefix: EX.PRN: 2 lines hold text that is no UTF-8 (a one-byte code page such as Latin-1?), "
                  "written as it is: readers that take the file for UTF-8 refuse or misread it, the first at line 1, "
                  "field 1 'M\\xfcller'" + Seen,

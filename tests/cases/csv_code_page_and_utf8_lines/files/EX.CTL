@@ -1,0 +1,4 @@
+* CP850 names
+2
+aaaaaaaa     nnnn
+* end

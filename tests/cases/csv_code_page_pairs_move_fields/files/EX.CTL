@@ -1,0 +1,4 @@
+* CP437 bar chart: region, bar, amount
+3
+aaaaa  aaaaaaaa  nnnn
+* end
