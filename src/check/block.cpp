@@ -182,6 +182,11 @@ void look_at_line_characters(Session& s, const LineContext& c) {
         s.utf8_column = s.losses.multibyte_column;
         s.utf8_word = word_at_column(c, s.utf8_column);
     }
+    if ((kinds & LineLosses::zero_width) != 0 && s.zero_width_line == 0) {
+        s.zero_width_line = c.line_no;
+        s.zero_width_column = s.losses.zero_width_column;
+        s.zero_width_message = zero_width_message(c, s.zero_width_column);
+    }
 }
 
 // One report line of the block: its findings, and its preview when shown.

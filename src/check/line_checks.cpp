@@ -454,6 +454,11 @@ void check_code_page_pairs(const LineContext& c, const LineLosses& losses) {
             std::string(CodePagePairEffect));
 }
 
+std::string zero_width_message(const LineContext& c, int column) {
+    return quoted(word_at_column(c, column)) + " holds" + std::string(ZeroWidthEffect) +
+           " (the first such line)";
+}
+
 std::string utf8_beside_code_page_message(std::string_view word, std::int64_t utf8_lines, std::int64_t no_utf8_lines,
                                           std::int64_t first_line) {
     return quoted(word) + " holds UTF-8 characters of more than one byte" +

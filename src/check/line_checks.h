@@ -51,9 +51,11 @@ int wide_character_at(const LineContext& c, std::string& message);
 // characters_of): a line of bytes that are no UTF-8 whose byte pairs that make a UTF-8
 // character move the text after them (a one-byte code page's text), warned of at the pair.
 void check_code_page_pairs(const LineContext& c, const LineLosses& losses);
-// The message of the line's first character of more than one byte (in word), for a report that
-// also has lines that are no UTF-8 (lines of them, the first at report line first_line), told
-// once at the end.
+// The message of the line's first character shown zero columns wide that moves text after it
+// (at column, from 1), told once a report as the two columns wide ones are; and that of the
+// line's first character of more than one byte, for a report that also has lines that are no
+// UTF-8 (lines of them, the first at report line first_line), told once at the end.
+std::string zero_width_message(const LineContext& c, int column);
 // The line's bytes of the word (non-blank columns) that holds column (from 1).
 std::string_view word_at_column(const LineContext& c, int column);
 std::string utf8_beside_code_page_message(std::string_view word, std::int64_t utf8_lines, std::int64_t no_utf8_lines,

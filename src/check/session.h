@@ -80,9 +80,12 @@ struct Session {
     std::int64_t wide_line = 0;
     int wide_column = 0;
     std::string wide_message;
-    // --csv: the lines that are no UTF-8 and the lines of UTF-8 whose characters of more than
-    // one byte move text, the first of each (and the word for the second), told at the end
-    // when both are met.
+    // --csv, likewise: the first line of characters shown zero columns wide; the lines that
+    // are no UTF-8 and the lines of UTF-8 whose characters of more than one byte move text,
+    // the first of each (and the message for the second), told at the end when both are met.
+    std::int64_t zero_width_line = 0;
+    int zero_width_column = 0;
+    std::string zero_width_message;
     std::int64_t no_utf8_lines = 0, no_utf8_first = 0;
     std::int64_t utf8_lines = 0, utf8_first = 0;
     int utf8_column = 0;
@@ -126,8 +129,8 @@ void look_at_start(Session& s, LineSource& source);
 void look_at_cr_alone(Session& s, const LineSource& source);
 void look_at_lf_cr(Session& s, const LineSource& source);
 void look_at_data_mark(Session& s, const LineSource& source);
-// With --csv: the report's first line of characters shown two columns wide, once; a report of
-// lines that are no UTF-8 and of lines of UTF-8.
+// With --csv: the report's first line of characters shown two columns wide, and of those shown
+// zero columns wide, once each; a report of lines that are no UTF-8 and of lines of UTF-8.
 void look_at_characters(Session& s);
 
 // The end of a check: the file findings, the summary, the exit status.

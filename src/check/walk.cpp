@@ -201,9 +201,15 @@ void look_at_data_mark(Session& s, const LineSource& source) {
 void look_at_characters(Session& s) {
     if (s.wide_line != 0)
         file_finding(s, Kind::multibyte, Severity::warning, s.report.name, s.wide_line, s.wide_column, s.wide_message);
-    if (s.no_utf8_lines > 0 && s.utf8_lines > 0)
+    // In a report of both kinds of line the characters of zero columns are most likely pairs of
+    // a code page's letters, which the finding of both tells of.
+    const bool mixed = s.no_utf8_lines > 0 && s.utf8_lines > 0;
+    if (mixed)
         file_finding(s, Kind::code_page, Severity::warning, s.report.name, s.utf8_first, s.utf8_column,
                      utf8_beside_code_page_message(s.utf8_word, s.utf8_lines, s.no_utf8_lines, s.no_utf8_first));
+    else if (s.zero_width_line != 0)
+        file_finding(s, Kind::multibyte, Severity::warning, s.report.name, s.zero_width_line, s.zero_width_column,
+                     s.zero_width_message);
 }
 
 // Lines a CR alone ended, as the reading counted them (either dialect, files and pipes alike):

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/bytes.h"
+#include "console/char_width.h"
 
 namespace slatefix {
 
@@ -30,27 +31,42 @@ bool is_utf8(std::string_view text) {
 
 LineCharacters characters_of(std::string_view line, int end_column) {
     LineCharacters found;
-    std::size_t multibyte_at = 0; // its byte
-    std::size_t last_text = 0;    // one past the last non-blank byte
+    std::size_t multibyte_at = 0, zero_width_at = 0; // their bytes
+    std::size_t last_text = 0, last_shown = 0;        // one past the last non-blank byte, shown
     int column = 1;
     for (std::size_t b = 0; b < line.size(); ++column) {
         if (static_cast<unsigned char>(line[b]) < 0x80) { // most of a line: nothing to decode
-            if (line[b++] != ' ') last_text = b;
+            if (line[b++] != ' ') last_text = last_shown = b;
             continue;
         }
         const std::size_t n = utf8_length(line, b);
+        bool shown = true;
         if (n == 1) {
             found.no_utf8 = true;
-        } else if (column <= end_column && found.multibyte_column == 0) {
-            found.multibyte_column = column;
-            multibyte_at = b;
+        } else if (column <= end_column) {
+            if (found.multibyte_column == 0) {
+                found.multibyte_column = column;
+                multibyte_at = b;
+            }
+            if (utf8_char_columns(line.substr(b, n)) == 0) {
+                shown = false;
+                if (found.zero_width_column == 0) {
+                    found.zero_width_column = column;
+                    zero_width_at = b;
+                }
+            }
+        } else if (utf8_char_columns(line.substr(b, n)) == 0) {
+            shown = false;
         }
         b += n;
         last_text = b;
+        if (shown) last_shown = b;
     }
-    // The first moves the most: where nothing follows it, nothing follows the others.
+    // The first of each kind moves the most: where nothing follows it, nothing follows the others.
     if (found.multibyte_column != 0 && last_text <= multibyte_at + utf8_length(line, multibyte_at))
         found.multibyte_column = 0;
+    if (found.zero_width_column != 0 && last_shown <= zero_width_at + utf8_length(line, zero_width_at))
+        found.zero_width_column = 0;
     return found;
 }
 

@@ -22,12 +22,14 @@ bool is_utf8(std::string_view text);
 struct LineCharacters {
     bool no_utf8 = false;      // a byte anywhere in the line that is part of no UTF-8 character
     int multibyte_column = 0;  // 1-based column of the first character of 2 to 4 bytes; 0: none
+    int zero_width_column = 0; // of the first character shown zero columns wide; 0: none
 };
 LineCharacters characters_of(std::string_view line, int end_column);
 
 // What slatefix and slatefix-check say of them: of a byte pair of a one-byte code page that
 // makes a UTF-8 character (after what holds it), of a report of lines that are no UTF-8 and
-// lines of UTF-8 characters of more than one byte (after their counts).
+// lines of UTF-8 characters of more than one byte (after their counts), and of characters
+// shown zero columns wide (after what holds them).
 inline constexpr std::string_view CodePagePairEffect =
     " (a one-byte code page's text, such as CP437 or CP850?): --csv counts such a pair one column, so the text "
     "after it stands one column left of the template's columns and a field there may lose a character";
@@ -36,6 +38,10 @@ inline constexpr std::string_view MixedReportAdvice =
     "letters, which --csv counts one column each, moving the text after them left: convert it to UTF-8 first "
     "(iconv -f CP850 -t UTF-8 old > new, with the report's code page); if it is UTF-8, the lines that are no "
     "UTF-8 are the ones to mend";
+inline constexpr std::string_view ZeroWidthEffect =
+    " characters shown zero columns wide (combining marks such as U+0308 after a letter, U+200B to U+200F, "
+    "U+2060, U+FEFF): --csv counts one column for each, so where the listing is aligned as it shows, the text "
+    "after them stands one column further right for each and a field there may lose a character";
 
 // Byte offsets of columns, walked forward from a start: asked for columns in increasing order
 // it passes over each byte once; a column before the last one asked for walks again from the

@@ -91,13 +91,16 @@ struct LineLosses {
     // than one byte that move the text after them (a one-byte code page's letters that happen
     // to pair up: "\xdb\xb0" of a CP437 bar is one column); no_utf8_line, a byte that is no
     // UTF-8 anywhere in the line; utf8_multibyte, a line of UTF-8 whose characters of more
-    // than one byte move text after them.
+    // than one byte move text after them; zero_width, a character shown zero columns wide (a
+    // combining mark, U+200B, U+FEFF) in a line of UTF-8 that moves text after it one column
+    // further right than it shows.
     enum Kind : unsigned {
         no_number = 1, number_in_part = 2, not_utf8 = 4, digits_lost = 8, no_digit = 16, commas_dropped = 32,
         date_letters = 64, date_split = 128, below_normal = 256, no_time = 512, date_text = 1024,
         tab_joined = 2048, second_sign = 4096, date_am_pm = 8192, date_letters_beside = 16384,
         date_part_cut = 32768, exponent_alone = 65536, date_zero_part = 131072, many_signs = 262144,
-        outside_fields = 524288, code_page_mix = 1u << 20, no_utf8_line = 1u << 21, utf8_multibyte = 1u << 22
+        outside_fields = 524288, code_page_mix = 1u << 20, no_utf8_line = 1u << 21, utf8_multibyte = 1u << 22,
+        zero_width = 1u << 23
     };
     static constexpr int FieldKinds = 19;
     unsigned kinds = 0;
@@ -107,6 +110,7 @@ struct LineLosses {
     int outside_first = 0;        // 1-based columns of the first text that no field takes
     int outside_last = 0;
     int multibyte_column = 0;     // 1-based: the first character of more than one byte that moves text
+    int zero_width_column = 0;    // and of zero columns
 };
 
 // Converts line by tmpl into row; echoed: the line is a tenth line of its block, and its echo

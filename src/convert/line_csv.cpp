@@ -237,6 +237,11 @@ void convert_fields(std::string_view line, const LineTemplate& tmpl, DateForm da
         kinds |= found.no_utf8 ? unsigned{LineLosses::code_page_mix} : unsigned{LineLosses::utf8_multibyte};
         losses.multibyte_column = found.multibyte_column;
     }
+    // In a line of a one-byte code page a pair of bytes is no character at all, however it shows.
+    if (found.zero_width_column != 0 && !found.no_utf8) {
+        kinds |= LineLosses::zero_width;
+        losses.zero_width_column = found.zero_width_column;
+    }
     losses.kinds |= kinds;
 }
 

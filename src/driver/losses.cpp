@@ -41,11 +41,11 @@ void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_
         tally.last_column = losses.outside_last;
     }
     constexpr unsigned Characters[LossTally::CharacterKinds] = {LineLosses::code_page_mix, LineLosses::no_utf8_line,
-                                                                LineLosses::utf8_multibyte};
+                                                                LineLosses::utf8_multibyte, LineLosses::zero_width};
     for (std::size_t k = 0; k < LossTally::CharacterKinds; ++k) {
         if ((losses.kinds & Characters[k]) == 0 || tally.character_lines[k]++ != 0) continue;
         tally.character_line[k] = line_number;
-        tally.character_column[k] = losses.multibyte_column;
+        tally.character_column[k] = k == 3 ? losses.zero_width_column : losses.multibyte_column;
     }
 }
 
@@ -168,6 +168,10 @@ void note_losses(Runtime& rt) {
              " and " + lines(t.character_lines[2], " line holds", " lines hold") +
              " UTF-8 characters of more than one byte" + first_of(2) + std::string(MixedReportAdvice));
     }
+    // In a report of both kinds of line, such characters are most likely pairs of a code
+    // page's letters, which the notice above tells of.
+    if (const std::int64_t n = t.character_lines[3]; n > 0 && !mixed)
+        notice(rt, name + lines(n, " line holds", " lines hold") + std::string(ZeroWidthEffect) + at_line(3, true));
     constexpr std::size_t NotUtf8 = index_of(LineLosses::not_utf8);
     if (const std::int64_t n = t.count[NotUtf8]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +

@@ -28,8 +28,8 @@ struct LossTally {
     std::array<std::size_t, Fields> text_size{};
     std::array<bool, Fields> text_cut{};
     // The kinds of a line from its characters (--csv), in the order code_page_mix,
-    // no_utf8_line, utf8_multibyte: lines, the first one's report line and column.
-    static constexpr std::size_t CharacterKinds = 3;
+    // no_utf8_line, utf8_multibyte, zero_width: lines, the first one's report line and column.
+    static constexpr std::size_t CharacterKinds = 4;
     std::array<std::int64_t, CharacterKinds> character_lines{};
     std::array<std::int64_t, CharacterKinds> character_line{};
     std::array<int, CharacterKinds> character_column{};
