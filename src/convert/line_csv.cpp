@@ -190,6 +190,23 @@ void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, co
     w.echo_written(item);
 }
 
+// The kinds of a line of bytes above 127 that its characters give (see LineLosses).
+[[gnu::cold, gnu::noinline]] void note_characters(std::string_view line, const LineTemplate& tmpl, LineLosses& losses) {
+    const FieldSpec& last = tmpl.fields[static_cast<std::size_t>(tmpl.field_count - 1)];
+    const LineCharacters found = characters_of(line, last.start_column + last.width - 1);
+    unsigned kinds = found.no_utf8 ? unsigned{LineLosses::no_utf8_line} : 0u;
+    if (found.multibyte_column != 0) {
+        kinds |= found.no_utf8 ? unsigned{LineLosses::code_page_mix} : unsigned{LineLosses::utf8_multibyte};
+        losses.multibyte_column = found.multibyte_column;
+    }
+    // In a line of a one-byte code page a pair of bytes is no character at all, however it shows.
+    if (found.zero_width_column != 0 && !found.no_utf8) {
+        kinds |= LineLosses::zero_width;
+        losses.zero_width_column = found.zero_width_column;
+    }
+    losses.kinds |= kinds;
+}
+
 template <bool Utf8>
 void convert_fields(std::string_view line, const LineTemplate& tmpl, DateForm dates, RowWriter& w,
                     FieldPlace& place) {
@@ -219,30 +236,16 @@ void convert_fields(std::string_view line, const LineTemplate& tmpl, DateForm da
             if (i > 0) w.both(",");
             write_field(w, line, columns, tmpl.fields[static_cast<std::size_t>(i)], dates, tmpl.field_count == 1);
         }
-        if (w.losses != nullptr) w.outside(line, taken, line.size(), column_of);
+        if (w.losses != nullptr) {
+            w.outside(line, taken, line.size(), column_of);
+            if constexpr (Utf8) note_characters(line, tmpl, *w.losses);
+        }
     } catch (const ProgramEnd&) {
         const FieldSpec& field = tmpl.fields[static_cast<std::size_t>(i)];
         Columns<Utf8> again(line);
         note_failing_field(place, i, field, field_text_of(line, again, field));
         throw;
     }
-}
-
-// The kinds of a line of bytes above 127 that its characters give (see LineLosses).
-[[gnu::cold, gnu::noinline]] void note_characters(std::string_view line, const LineTemplate& tmpl, LineLosses& losses) {
-    const FieldSpec& last = tmpl.fields[static_cast<std::size_t>(tmpl.field_count - 1)];
-    const LineCharacters found = characters_of(line, last.start_column + last.width - 1);
-    unsigned kinds = found.no_utf8 ? unsigned{LineLosses::no_utf8_line} : 0u;
-    if (found.multibyte_column != 0) {
-        kinds |= found.no_utf8 ? unsigned{LineLosses::code_page_mix} : unsigned{LineLosses::utf8_multibyte};
-        losses.multibyte_column = found.multibyte_column;
-    }
-    // In a line of a one-byte code page a pair of bytes is no character at all, however it shows.
-    if (found.zero_width_column != 0 && !found.no_utf8) {
-        kinds |= LineLosses::zero_width;
-        losses.zero_width_column = found.zero_width_column;
-    }
-    losses.kinds |= kinds;
 }
 
 } // namespace
@@ -258,12 +261,8 @@ void convert_line_csv(std::string_view line, const LineTemplate& tmpl, DateForm 
     echo.shown = echoed;
     char* const begin = row.bytes.data();
     RowWriter w{begin, echoed ? &echo : nullptr, losses};
-    if (has_non_ascii(line)) {
-        convert_fields<true>(line, tmpl, dates, w, place);
-        if (losses != nullptr) note_characters(line, tmpl, *losses);
-    } else {
-        convert_fields<false>(line, tmpl, dates, w, place);
-    }
+    if (has_non_ascii(line)) convert_fields<true>(line, tmpl, dates, w, place);
+    else convert_fields<false>(line, tmpl, dates, w, place);
     place.field = 0;
     w.out[0] = '\r';
     w.out[1] = '\n';
