@@ -20,6 +20,10 @@ inline std::string_view trim(std::string_view s) { return trim_left(trim_right(s
 constexpr bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// A byte a report line keeps that a reader of its rows may not take: below 32 but a tab (which
+// has its own tellings; CR, LF and NUL end a line or are dropped), or DEL. A form feed, a
+// backspace, an escape.
+constexpr bool is_kept_control(unsigned char c) { return (c < 32 && c != '\t') || c == 127; }
 // Nothing but blanks and control bytes (an LF, a tab): no count and no field can come from it.
 constexpr bool holds_no_text(std::string_view s) {
     for (const char c : s)

@@ -86,6 +86,10 @@ struct LineLosses {
     // parts that are not 0 ("00/15/1992"), taken as 1 (see zero_month_or_day).
     // many_signs (--csv only): a number of more than one sign ("+5-", "(5)CR"), which do not
     // cancel: negative where one of them says so.
+    // control_bytes: a text field that keeps a control byte (a form feed, a backspace, an
+    // escape: see is_kept_control), and page_eject: a line of blanks and form feeds alone whose
+    // text field keeps them (a page eject read as a row). Not set by convert_line: the run asks
+    // tell_control_bytes for the lines the reading found such a byte in.
     // The kinds of a line (--csv only, from its characters, see characters_of), after the
     // text no field takes: code_page_mix, bytes that are no UTF-8 beside characters of more
     // than one byte that move the text after them (a one-byte code page's letters that happen
@@ -99,10 +103,10 @@ struct LineLosses {
         date_letters = 64, date_split = 128, below_normal = 256, no_time = 512, date_text = 1024,
         tab_joined = 2048, second_sign = 4096, date_am_pm = 8192, date_letters_beside = 16384,
         date_part_cut = 32768, exponent_alone = 65536, date_zero_part = 131072, many_signs = 262144,
-        outside_fields = 524288, code_page_mix = 1u << 20, no_utf8_line = 1u << 21, utf8_multibyte = 1u << 22,
-        zero_width = 1u << 23
+        control_bytes = 1u << 19, page_eject = 1u << 20, outside_fields = 1u << 21, code_page_mix = 1u << 22,
+        no_utf8_line = 1u << 23, utf8_multibyte = 1u << 24, zero_width = 1u << 25
     };
-    static constexpr int FieldKinds = 19;
+    static constexpr int FieldKinds = 21;
     unsigned kinds = 0;
     int field[FieldKinds] = {};      // 1-based: the first field of each kind of a field
     std::string_view text[FieldKinds]; // their texts

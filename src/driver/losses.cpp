@@ -7,6 +7,7 @@
 
 #include "base/escape.h"
 #include "convert/columns.h"
+#include "convert/control_bytes.h"
 #include "driver/notices.h"
 #include "driver/runtime.h"
 #include "driver/start.h"
@@ -23,9 +24,9 @@ void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_
     for (std::size_t k = 0; k < LossTally::Fields; ++k) {
         if ((losses.kinds & (1u << k)) == 0) continue;
         const bool first = tally.count[k] == 0;
-        // Fields, not lines (three empty amounts in a line are three); text that is no UTF-8 is
-        // told by the lines that hold it.
-        tally.count[k] += k == index_of(LineLosses::not_utf8) ? 1 : losses.fields[k];
+        // Fields, not lines (three empty amounts in a line are three); text that is no UTF-8 and
+        // page ejects are told by the lines that hold them.
+        tally.count[k] += k == index_of(LineLosses::not_utf8) || k == index_of(LineLosses::page_eject) ? 1 : losses.fields[k];
         if (!first) continue;
         tally.line[k] = line_number;
         tally.field[k] = losses.field[k];
@@ -47,6 +48,14 @@ void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_
         tally.character_line[k] = line_number;
         tally.character_column[k] = k == 3 ? losses.zero_width_column : losses.multibyte_column;
     }
+}
+
+void tally_line(Runtime& rt, FileChannel& input, const LineTemplate& tmpl, const Dialect& dialect) {
+    if (input.control_in_line) {
+        input.control_in_line = false;
+        tell_control_bytes(rt.lines.input.view(), tmpl, dialect.csv, rt.line_losses);
+    }
+    if (rt.line_losses.kinds != 0) tally_losses(rt.losses, rt.line_losses, rt.where.line);
 }
 
 void note_losses(Runtime& rt) {
@@ -125,6 +134,13 @@ void note_losses(Runtime& rt) {
          "code such as '36D' is 36; a text field keeps it)", ""},
         {LineLosses::date_text, " date field held", " date fields held",
          " words and no digit where the date should be (\"PENDING\", \"N/A\"), written empty", ""},
+        {LineLosses::control_bytes, " text field holds", " text fields hold",
+         " control bytes (a form feed, backspace, escape ...), kept in the rows as they are, which spreadsheets show "
+         "as boxes or not at all and which may break a reader", ""},
+        {LineLosses::page_eject, " line of form feeds alone (a page eject within a block's count) was read as a row",
+         " lines of form feeds alone (page ejects within a block's count) were read as rows",
+         ", the form feed kept in a text field: take the form feeds out (tr -d '\\f' < old > new; the line is then "
+         "blank) or let a block of its own, with an empty template line, take such a line", ""},
     };
     for (const Said& k : said) {
         const std::size_t i = index_of(k.kind);

@@ -13,6 +13,7 @@
 namespace slatefix {
 
 struct Runtime;
+struct FileChannel;
 
 struct LossTally {
     // Indexed by the bit number of a LineLosses kind (see there), the lines with text no field
@@ -37,6 +38,11 @@ struct LossTally {
 
 // Counts what a line lost; line_number is its report line.
 void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_number);
+
+// The report line just converted by tmpl lost something (rt.line_losses), or the reading found
+// control bytes in it (input.control_in_line, cleared here): counted into rt.losses.
+[[gnu::cold, gnu::noinline]] void tally_line(Runtime& rt, FileChannel& input, const LineTemplate& tmpl,
+                                             const Dialect& dialect);
 
 // One line on standard error for each kind the run met.
 void note_losses(Runtime& rt);

@@ -57,8 +57,8 @@ void show_echo_items(Runtime& rt) {
 
 // One input line: its row to the output file, then what the screen shows of it. When a
 // field ends the run, the screen still shows the echo of the fields before it.
-void convert_input_line(Runtime& rt, FileChannel& output, const LineTemplate& tmpl, std::int64_t line_number,
-                        const Dialect& dialect) {
+void convert_input_line(Runtime& rt, FileChannel& input, FileChannel& output, const LineTemplate& tmpl,
+                        std::int64_t line_number, const Dialect& dialect) {
     const bool echoed = line_number % 10 == 0;
     if (echoed) {
         try {
@@ -70,8 +70,9 @@ void convert_input_line(Runtime& rt, FileChannel& output, const LineTemplate& tm
     } else {
         convert_line(rt.lines.input.view(), tmpl, false, rt.row, rt.echo, rt.where.place, dialect, &rt.line_losses);
     }
-    if (rt.line_losses.kinds != 0) [[unlikely]]
-        tally_losses(rt.losses, rt.line_losses, rt.where.line);
+    // One test for both: what the row lost, and control bytes the reading found in the line.
+    if ((rt.line_losses.kinds | unsigned{input.control_in_line}) != 0) [[unlikely]]
+        tally_line(rt, input, tmpl, dialect);
     // No row at all: the csv dialect's blank lines and lines without fields.
     if (rt.row.size != 0) write_row(output, rt.row.view());
     if (rt.echo.shown) {
@@ -132,7 +133,7 @@ void run_conversion(Runtime& rt, const FileNames& names) {
             read_line_at(rt, InputFile, input, lines.input);
             if (block.line_template.field_count == 0) [[unlikely]]
                 nul_line_unchanged(input, input.lines_read);
-            convert_input_line(rt, output, block.line_template, n, dialect);
+            convert_input_line(rt, input, output, block.line_template, n, dialect);
         }
         end_block_rows(rt);
         // The count line is still the pending line here.

@@ -357,48 +357,56 @@ template <class Line> void append(Line& line, const char* p, std::size_t n) {
     line.add(p, n);
 }
 
-// The first CR, LF or NUL of a word at p, whose bytes below 14 are told exactly (0x8D - x
-// stays in its byte) and looked at in turn (a tab stops nothing); nullptr for none. Against
-// looking at its bytes one by one: 10 instructions a line fewer on layout 1, 7 on layout 2.
-const char* stop_in_word(const char* p, std::uint64_t w) {
-    constexpr std::uint64_t Low = 0x7F7F7F7F7F7F7F7FULL, High = ~Low;
-    for (std::uint64_t below = (0x8D8D8D8D8D8D8D8DULL - (w & Low)) & ~w & High; below != 0; below &= below - 1) {
-        const char* const q = p + bytes::zeros_before(below);
-        if (*q == CR || *q == LF || *q == '\0') return q;
+// Whether a word may hold a byte below 32 or DEL: CR, LF and NUL among them.
+constexpr bool may_hold_control(std::uint64_t w) {
+    return (bytes::any_below(w, 32) | bytes::any_below(w ^ (127 * bytes::Ones), 1)) != 0;
+}
+
+// The first CR, LF or NUL of [p, to), or nullptr; control set where a kept control byte
+// (is_kept_control) stands before it. For the few words a scan finds such bytes in.
+const char* stop_in_bytes(const char* p, const char* to, bool& control) {
+    for (; p < to; ++p) {
+        if (*p == CR || *p == LF || *p == '\0') return p;
+        if (is_kept_control(static_cast<unsigned char>(*p))) control = true;
     }
     return nullptr;
 }
 
-// The first CR, LF or NUL in [p, end), or end, in one pass. Where the processor has SSE2 (every
-// x86-64), sixteen bytes a step: 37 instructions a line fewer on layout 1, 43 on layout 2, than
-// two words a step. Without it, words: they rest on all three being below 14, while a report
-// line rarely holds any other byte below 14, so whole words without one are passed over, two
-// at a step on a quicker test. The last few bytes, a word and then bytes. Against a loop per
+// The first CR, LF or NUL in [p, end), or end, in one pass; control set when a byte below 32
+// other than those and a tab, or DEL, stands before it: a form feed, a backspace, an escape,
+// which the line keeps and the run tells of. Each step looks for every byte below 32 and DEL,
+// and the first it finds is the line's end on almost every line. Where the processor has SSE2
+// (every x86-64), sixteen bytes a step: 37 instructions a line fewer on layout 1, 43 on layout
+// 2, than two words a step (this test of every byte below 32 and DEL, with the run's look at
+// the mark, is 2.7 a line fewer on layout 1 than the three compares of CR, LF and NUL alone).
+// Without it, words, two at a step: a report line rarely holds another byte below 32. The last few bytes, a word and then bytes. Against a loop per
 // byte: 85 instructions a line fewer on layout 1 (11 % less user time), 283 on layout 2.
-const char* first_line_stop(const char* p, const char* end) {
+const char* first_line_stop(const char* p, const char* end, bool& control) {
 #if defined(__SSE2__)
-    // Sixteen bytes a step, each compared with the three at once.
-    const __m128i cr = _mm_set1_epi8(CR), lf = _mm_set1_epi8(LF), nul = _mm_setzero_si128();
+    const __m128i low = _mm_set1_epi8(31), del = _mm_set1_epi8(127);
     for (; end - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
-        if (const auto m = static_cast<unsigned>(_mm_movemask_epi8(hit)); m != 0) return p + std::countr_zero(m);
+        // Below 32: the byte is its minimum with 31.
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, low), v), _mm_cmpeq_epi8(v, del));
+        for (auto m = static_cast<unsigned>(_mm_movemask_epi8(hit)); m != 0; m &= m - 1) {
+            const char* const q = p + std::countr_zero(m);
+            if (*q == CR || *q == LF || *q == '\0') [[likely]]
+                return q;
+            if (*q != '\t') control = true;
+        }
     }
 #else
     for (; end - p >= 16; p += 16) {
         const std::uint64_t w0 = bytes::load8(p), w1 = bytes::load8(p + 8);
-        if ((bytes::any_below(w0, 14) | bytes::any_below(w1, 14)) == 0) continue;
-        if (const char* q = stop_in_word(p, w0)) return q;
-        if (const char* q = stop_in_word(p + 8, w1)) return q;
+        if (!may_hold_control(w0) && !may_hold_control(w1)) continue;
+        if (const char* q = stop_in_bytes(p, p + 16, control)) return q;
     }
 #endif
     for (; end - p >= 8; p += 8) {
-        const std::uint64_t w = bytes::load8(p);
-        if (bytes::any_below(w, 14) == 0) continue;
-        if (const char* q = stop_in_word(p, w)) return q;
+        if (!may_hold_control(bytes::load8(p))) continue;
+        if (const char* q = stop_in_bytes(p, p + 8, control)) return q;
     }
-    for (; p < end; ++p)
-        if (*p == CR || *p == LF || *p == '\0') return p;
+    if (const char* q = stop_in_bytes(p, end, control)) return q;
     return end;
 }
 
@@ -474,7 +482,7 @@ template <class Line> void read_line_into(FileChannel& ch, Line line) {
         const char* buf = ch.buffer.data();
         const char* p = buf + ch.pos;
         const char* end = buf + ch.count;
-        const char* stop = first_line_stop(p, end);
+        const char* stop = first_line_stop(p, end, ch.control_in_line);
         if (stop > p) {
             append(line, p, static_cast<std::size_t>(stop - p));
             after_lf = false;

@@ -79,6 +79,10 @@ struct FileChannel {
     std::uint8_t peek = 0;            // what waits for the next buffer to tell (files.cpp)
     bool ended_in_line = false;       // the last line read ended at the end of the data
     bool cr_ended_data = false;       // or with a CR that is the data's last byte
+    // Input: set when a line read holds a byte below 32 other than CR, LF, NUL and a tab, or
+    // DEL (a form feed, a backspace, an escape), which the line keeps; the reader clears it.
+    // Found by the line end's search, which looks at every byte anyway.
+    bool control_in_line = false;
     std::int64_t mark_bytes_after = 0; // the bytes after a data-ending Ctrl-Z that may be data
     std::int64_t flushed = 0;    // output: bytes the system has taken
     std::int64_t row_end = 0;    // output: flushed + fill just after the last line end

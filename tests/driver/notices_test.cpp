@@ -706,6 +706,42 @@ std::vector<NoticeCase> notice_cases() {
                      "slatefix: EX.PRN: 1 number holds a tab between digits, which the reading passes over, "
                      "joining them ('1\\x09250' is 1250): line 1, field 2 '1\\x09250'" + Seen,
                  "\"one\", 1250 \r\n\"two\", 12 \r\n\"six\",\"\"\r\n"});
+    // Control bytes in text fields reach the rows as they are, which is said; a tab is not (the
+    // check tells of it), nor a control byte in a number field, which its own notice tells of.
+    const std::string controls =
+        " control bytes (a form feed, backspace, escape ...), kept in the rows as they are, which spreadsheets "
+        "show as boxes or not at all and which may break a reader";
+    c.push_back({"control_bytes_in_text_fields", "5\r\naaaaaa nn\r\n* end\r\n",
+                 "Ren\x1b   12\r\nA\bA    7\r\nSa\tJu  5\r\nx\x7fz    3\r\n\x0e      4\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 4 text fields hold" + controls + ", the first at line 1, field 1 'Ren\\x1b'" + Seen,
+                 "\"Ren\x1b\", 12 \r\n\"A\bA\", 7 \r\n\"Sa\tJu\", 5 \r\n\"x\x7fz\", 3 \r\n\"\x0e\", 4 \r\n"});
+    // With --csv the columns of a line of UTF-8 are its characters: the field is found by them.
+    c.push_back({"csv_control_bytes_in_text_fields", "2\r\naaaaaaa nn aaa\r\n* end\r\n",
+                 "M\xc3\xbcller\x1b 12\r\nplain   5  x\fy\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
+                 "slatefix: EX.PRN: 2 text fields hold" + controls + ", the first at line 1, field 1 'M\xc3\xbcller\\x1b'" +
+                     Seen,
+                 "\"M\xc3\xbcller\x1b\",12,\"\"\r\n\"plain\",5,\"x\fy\"\r\n"});
+    c.push_back({"no_control_byte_in_a_text_field_is_silent", "1\r\naaaa nnnn\r\n* end\r\n", "ab   \x1b" "12\r\n", Three, "", 0,
+                 B + Done,
+                 "slatefix: EX.PRN: 1 number field held no number and was written as \"\": line 1, field 2 '\\x1b12'" + Seen,
+                 "\"ab\",\"\"\r\n"});
+    // A page eject within a block's count is a line of form feeds read as a row: its own words.
+    const std::string eject = " line of form feeds alone (a page eject within a block's count) was read as a row, the "
+                              "form feed kept in a text field: take the form feeds out (tr -d '\\f' < old > new; the "
+                              "line is then blank) or let a block of its own, with an empty template line, take such a "
+                              "line";
+    c.push_back({"a_page_eject_read_as_a_row", "4\r\naaaaaaaaa nnn\r\n* end\r\n",
+                 "Smith     100\r\nJones     200\r\n\f\r\nBrown     300\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1" + eject + ": line 3, field 1 '\\x0c'" + Seen,
+                 "\"Smith\", 100 \r\n\"Jones\", 200 \r\n\"\f\"\r\n\"Brown\", 300 \r\n"});
+    c.push_back({"csv_page_ejects_read_as_rows", "4\r\naaaa aaaa\r\n* end\r\n", "ab   cd\r\n  \f  \f\r\n\f\r\nef\fg hi\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 text field holds" + controls + ": line 4, field 1 'ef\\x0cg'" + Seen +
+                     "slatefix: EX.PRN: 2 lines of form feeds alone (page ejects within a block's count) were read as "
+                     "rows, the form feed kept in a text field: take the form feeds out (tr -d '\\f' < old > new; the "
+                     "line is then blank) or let a block of its own, with an empty template line, take such a line, "
+                     "the first at line 2, field 1 '\\x0c'" + Seen,
+                 "\"ab\",\"cd\"\r\n\"\f\",\"\f\"\r\n\"\f\",\"\"\r\n\"ef\fg\",\"hi\"\r\n"});
     // A size or code such as 36D ends in a letter the reading takes for an exponent of no
     // digit: dropped, and said. "34.00DB" is a number read in part; a "#" type mark is not said.
     c.push_back({"exponent_letter_without_digits", "4\r\naaa nnnnnnnnn\r\n* end\r\n",

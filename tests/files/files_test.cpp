@@ -126,6 +126,34 @@ TEST(ReadLine, StopBytesAtEveryOffset) {
     }
 }
 
+// The line end's search marks a line that keeps a control byte (below 32 but a tab, CR, LF and
+// NUL, or DEL), wherever the byte stands in the line and in the buffer, and no other line.
+TEST(ReadLine, LinesWithControlBytesAreMarked) {
+    struct Case { char byte; bool marked; };
+    const Case cases[] = {{'\f', true}, {'\b', true}, {'\x1b', true}, {'\x7f', true}, {'\x01', true},
+                          {'\x1f', true}, {'\t', false}, {' ', false}, {'\x80', false}, {'\xff', false}};
+    for (const Case& c : cases) {
+        for (int pad = 0; pad < 16; ++pad) {
+            // Each control line between two plain ones, its byte k bytes in.
+            std::string data = std::string(static_cast<std::size_t>(pad), 'p') + "\r\n";
+            for (int k = 0; k < 40; ++k)
+                data += std::string(static_cast<std::size_t>(k), 'x') + c.byte + "yy\r\nplain line\r\n";
+            TempDir dir;
+            dir.write("in.txt", data);
+            Table t;
+            open_input(t.files, dir.file("in.txt"), 1);
+            FileChannel& ch = *channel_of(t.files, 1);
+            std::string line;
+            for (int n = 0; !at_end(t.files, 1); ++n) {
+                read_line(t.files, 1, line);
+                const bool want = c.marked && n % 2 == 1;
+                EXPECT_EQ(ch.control_in_line, want) << "byte " << static_cast<int>(c.byte) << ", pad " << pad << ", line " << n;
+                ch.control_in_line = false;
+            }
+        }
+    }
+}
+
 TEST(ReadLine, EmptyFileIsAtEndAndReadingIsError62) {
     TempDir dir;
     dir.write("empty.txt", "");
