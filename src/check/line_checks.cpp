@@ -307,12 +307,22 @@ void check_text(const LineContext& c, int i, const FieldSpec& field, std::string
             quoted("\"" + std::string(text) + "\""));
 }
 
-// What a control byte is called: those a printer listing holds most.
-std::string control_byte_name(char b) {
+// What a control byte is called, with the fix of those a printer listing holds most. line: the
+// report line, for a form feed on a line of form feeds and blanks alone (a page eject within a
+// block's count, read as a row).
+std::string control_byte_name(char b, std::string_view line) {
     switch (b) {
     case '\t': return "a tab (\\t, one column however wide it shows; expand(1) turns tabs into blanks)";
-    case '\f': return "a form feed (\\x0c, a page break)";
-    case '\b': return "a backspace (\\x08, the printer's overstrike)";
+    case '\f':
+        if (line.find_first_not_of(" \f") == std::string_view::npos)
+            return "a form feed (\\x0c, a page eject: this line of form feeds alone is read as a row and takes one "
+                   "of the block's lines; tr -d '\\f' < old > new takes them out, or let a block of its own with an "
+                   "empty template line take the line)";
+        return "a form feed (\\x0c, a page break; tr -d '\\f' < old > new takes them out)";
+    case '\b':
+        // Bold is a letter printed twice (A BS A), underline an underscore and the letter (_ BS A).
+        return "a backspace (\\x08, the printer's overstrike; sed 's/.\\x08//g' old > new keeps the character "
+               "printed last)";
     case '\x1b': return "an escape (\\x1b, a printer or terminal control)";
     default: return "a control byte (" + shown(std::string_view(&b, 1)) + ")";
     }
@@ -328,7 +338,7 @@ void check_control_bytes(const LineContext& c, int i, const FieldSpec& field, st
     if (at == text.end() || !wanted(c, Kind::control_byte)) return;
     const auto pos = static_cast<std::size_t>(at - text.begin());
     add(c, Kind::control_byte, Severity::warning, column_of(c.cols, text.substr(pos), field.start_column),
-        field_name(c.tmpl, i) + " holds " + control_byte_name(*at) + ", which the row has as it is: " +
+        field_name(c.tmpl, i) + " holds " + control_byte_name(*at, c.line) + ", which the row has as it is: " +
             quoted(text));
 }
 

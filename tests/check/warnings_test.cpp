@@ -182,9 +182,28 @@ TEST(CheckWarnings, OneRowPerKind) {
          "doubled: '\"\"Eagle\" Supply\"' [quote-in-text]",
          {block("1", "aaaaaaaaaaaaaa"), dos({"Eagle Supply"})}},
         {"control-byte", {block("2", "aaaaaaaaaa nn"), dos({"\fSmith, J. 12", "Jones   12"})},
-         "P.PRN:1:1: warning: text field 1 (columns 1-10) holds a form feed (\\x0c, a page break), which the row has "
-         "as it is: '\\x0cSmith, J.' [control-byte]",
+         "P.PRN:1:1: warning: text field 1 (columns 1-10) holds a form feed (\\x0c, a page break; tr -d '\\f' < old > "
+         "new takes them out), which the row has as it is: '\\x0cSmith, J.' [control-byte]",
          {block("2", "aaaaaaaaaa nn"), dos({"Smith, J.  12", "Jones      12"})}},
+        // A line of form feeds alone within the block's count, a page eject read as a row.
+        {"control-byte", {block("3", "aaaaaaaaaa nn"), dos({"Smith, J. 12", "\f", "Jones     12"})},
+         "P.PRN:2:1: warning: text field 1 (columns 1-10) holds a form feed (\\x0c, a page eject: this line of form "
+         "feeds alone is read as a row and takes one of the block's lines; tr -d '\\f' < old > new takes them out, "
+         "or let a block of its own with an empty template line take the line), which the row has as it is: "
+         "'\\x0c' [control-byte]",
+         {dos({"1", "aaaaaaaaaa nn", "1", "", "1", "aaaaaaaaaa nn", "* end"}), dos({"Smith, J. 12", "\f", "Jones     12"})}},
+        // The printer's overstrike: bold (a letter twice) and underline (an underscore first);
+        // the fix keeps the character printed last.
+        {"control-byte", {block("1", "aaaaaaaaaa nn"), dos({"T\bTotal    12"})},
+         "P.PRN:1:2: warning: text field 1 (columns 1-10) holds a backspace (\\x08, the printer's overstrike; "
+         "sed 's/.\\x08//g' old > new keeps the character printed last), which the row has as it is: "
+         "'T\\x08Total' [control-byte]",
+         {block("1", "aaaaaaaaaa nn"), dos({"Total      12"})}},
+        {"control-byte", {block("1", "aaaaaaaaaa nn"), dos({"_\bN_\bo    12"})},
+         "P.PRN:1:2: warning: text field 1 (columns 1-10) holds a backspace (\\x08, the printer's overstrike; "
+         "sed 's/.\\x08//g' old > new keeps the character printed last), which the row has as it is: "
+         "'_\\x08N_\\x08o' [control-byte]",
+         {block("1", "aaaaaaaaaa nn"), dos({"No         12"})}},
         {"control-byte", {block("1", "aaaaaaaaaa nn"), dos({"Jones\t    12"})},
          "P.PRN:1:6: warning: text field 1 (columns 1-10) holds a tab (\\t, one column however wide it shows; expand(1) turns tabs into blanks), which "
          "the row has as it is: 'Jones\\t' [control-byte]",
