@@ -542,14 +542,17 @@ bool at_end(FileTable& files, int number) { return at_end(checked(files, number)
 PipeRest pipe_rest(FileChannel& ch) {
     if (ch.pos < ch.count) return PipeRest::some;
     if (!ch.more_data || ch.handle < 0) return PipeRest::none;
+    // A break ends the look as it ends the run elsewhere: a writer that sends blank lines
+    // without end keeps the look going (report_rest) until it does.
+    check_break();
     // A writer that has sent its last line ends a moment later: a quarter of a second, once.
     pollfd p{ch.handle, POLLIN, 0};
     int ready;
-    while ((ready = ::poll(&p, 1, 250)) < 0 && errno == EINTR && pending_signal == 0) {}
+    while ((ready = ::poll(&p, 1, 250)) < 0 && errno == EINTR) check_break();
     if (ready <= 0) return PipeRest::unknown;
     // Readable, or its writer gone: a read tells which without waiting.
     ssize_t n;
-    while ((n = ::read(ch.handle, ch.buffer.data(), ch.buffer.size())) < 0 && errno == EINTR) {}
+    while ((n = ::read(ch.handle, ch.buffer.data(), ch.buffer.size())) < 0 && errno == EINTR) check_break();
     ch.pos = ch.count = 0;
     if (n < 0) return PipeRest::unknown;
     // A Ctrl-Z ends a pipe's data as a file's: what comes with it is no line. What came before

@@ -9,6 +9,8 @@
 
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <ostream>
 #include <random>
@@ -828,6 +830,48 @@ TEST_F(BlockedWrite, ToStandardOutputEndsAtTheFirstSignalWithTheRowsKept) {
     EXPECT_TRUE(starts_with(full_, got)) << got.size() << " bytes";
     EXPECT_TRUE(ends_at_row(got)) << "the file ends inside a row: ..."
                                   << got.substr(got.size() > 60 ? got.size() - 60 : 0);
+}
+
+// A report from a pipe whose writer goes on sending blank lines after the last block (page
+// ejects, keep-alives), now and then or without a pause: the look at what follows the last
+// block reads on while they come, and a signal ends it as it ends the run elsewhere, the rows
+// converted kept.
+TEST(EndlessInput, ASignalEndsTheLookAtBlankLinesAfterTheLastBlock) {
+    struct Case {
+        const char* name;
+        int pause_ms; // between blank lines
+    };
+    for (const Case& c : {Case{"a blank line every 20 ms", 20}, Case{"blank lines without a pause", 0}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("YES.CTL", "2\r\naaaa  nnnnn\r\n* end\r\n");
+        const std::string fifo = dir.file("FIFO.PRN");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const int feed = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK); // a writer that stays
+        ASSERT_GE(feed, 0);
+        const std::string lines = "N001  1\r\nN002  2\r\n";
+        ASSERT_EQ(::write(feed, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+        std::atomic<bool> stop{false};
+        std::thread writer([&] {
+            while (!stop) {
+                if (::write(feed, "\r\n", 2) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (c.pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.pause_ms));
+            }
+        });
+        RunOptions o;
+        o.kill_after_ms = 1000;
+        o.kill_signal = SIGINT;
+        o.timeout_seconds = 15; // then killed: the test fails, it does not hang
+        const RunResult r = run_in(dir, {"YES.CTL", "FIFO.PRN", "YES.CSV"}, o);
+        stop = true;
+        writer.join();
+        ::close(feed);
+        EXPECT_FALSE(r.signaled) << r.err;
+        EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
+        EXPECT_EQ(r.out, std::string(Banner) + "*Break*");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(dir.read("YES.CSV"), "\"N001\", 1 \r\n\"N002\", 2 \r\n");
+    }
 }
 
 // Standard output or error redirected into the output file itself: the screen and the
