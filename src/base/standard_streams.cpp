@@ -6,6 +6,7 @@
 
 #include "base/ending.h"
 #include "base/errors.h"
+#include "base/write_wait.h"
 
 namespace slatefix {
 
@@ -23,7 +24,7 @@ void open_closed_standard_streams() {
 
 void write_stdout(std::string_view text) {
     while (!text.empty()) {
-        const ssize_t n = ::write(1, text.data(), text.size());
+        const ssize_t n = write_waiting(1, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) raise_error(failed_write_error(n < 0 ? errno : ENOSPC));
         text.remove_prefix(static_cast<std::size_t>(n));

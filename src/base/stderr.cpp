@@ -7,6 +7,7 @@
 
 #include "base/escape.h"
 #include "base/signals.h"
+#include "base/write_wait.h"
 
 namespace slatefix {
 
@@ -46,7 +47,7 @@ void write_stderr(std::string_view text) {
         text = "\r\n";
     }
     while (!text.empty()) {
-        const ssize_t n = ::write(2, text.data(), text.size());
+        const ssize_t n = write_waiting(2, text.data(), text.size());
         if (n < 0 && errno == EINTR && pending_signal == 0) continue;
         if (n <= 0) return;
         text.remove_prefix(static_cast<std::size_t>(n));

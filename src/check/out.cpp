@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "base/ending.h"
+#include "base/write_wait.h"
 
 namespace slatefix::check {
 
@@ -50,7 +51,7 @@ void Out::flush() {
     }
     std::string_view rest = buffer;
     while (!rest.empty()) {
-        const ssize_t n = ::write(1, rest.data(), rest.size());
+        const ssize_t n = write_waiting(1, rest.data(), rest.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const int err = n < 0 ? errno : ENOSPC; // a write that takes nothing: no room

@@ -9,6 +9,7 @@
 #include "base/ending.h"
 #include "base/signals.h"
 #include "base/utf8.h"
+#include "base/write_wait.h"
 #include "console/char_width.h"
 #include "console/key_reader.h"
 #include "console/keyboard.h"
@@ -24,7 +25,7 @@ constexpr int EscapeWaitMs = 100;
 
 void write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = write_waiting(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return; // a lost echo is no reason to lose the answer
         bytes.remove_prefix(static_cast<std::size_t>(n));

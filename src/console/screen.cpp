@@ -10,6 +10,7 @@
 #include "base/ending.h"
 #include "base/signals.h"
 #include "base/utf8.h"
+#include "base/write_wait.h"
 #include "console/terminal.h"
 
 namespace slatefix {
@@ -275,7 +276,7 @@ namespace {
 
 void screen_flush(Screen& screen) {
     while (!screen.broken && screen.fill > 0) {
-        const ssize_t n = ::write(screen.fd, screen.buffer.data(), static_cast<std::size_t>(screen.fill));
+        const ssize_t n = write_waiting(screen.fd, screen.buffer.data(), static_cast<std::size_t>(screen.fill));
         if (n < 0 && errno == EINTR) {
             if (pending_signal == 0) continue;
             end_waiting_write(screen);

@@ -21,6 +21,7 @@
 #include "base/ending.h"
 #include "base/signals.h"
 #include "base/strings.h"
+#include "base/write_wait.h"
 
 namespace slatefix {
 
@@ -72,7 +73,7 @@ std::optional<Error> flush_bytes(FileChannel& ch) {
         }
     }
     while (ch.fill > 0) {
-        const ssize_t n = ::write(ch.handle, ch.buffer.data(), static_cast<std::size_t>(ch.fill));
+        const ssize_t n = write_waiting(ch.handle, ch.buffer.data(), static_cast<std::size_t>(ch.fill));
         if (n < 0) {
             if (errno != EINTR) return write_error(ch, errno);
             check_break();

@@ -267,3 +267,30 @@ TEST(CheckStatus, ASocketIsADeviceUnavailable) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "slatefix-check: cannot open 'SOCK': Device unavailable\n");
 }
+
+// Standard output inherited in non-blocking mode, its reader slow to start: a full pipe is
+// waited for, and the text is that of a blocking run.
+TEST(CheckStatus, ANonBlockingStandardOutputIsWaitedFor) {
+    testing_support::TempDir dir;
+    dir.write("LONG.CTL", dos({"3000", "aaaaaaaaaa nnnnnnnnn", "* end"}));
+    std::string report;
+    for (int i = 0; i < 3000; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Name%06d %9d\r\n", i, i * 7 % 100000);
+        report += line;
+    }
+    dir.write("LONG.PRN", report);
+    const std::vector<std::string> args = {"--lines=3000", "LONG.CTL", "LONG.PRN"};
+    const auto plain = run_check(dir, args);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_GT(plain.out.size(), 200000u);
+    testing_support::RunOptions o;
+    o.args = args;
+    o.cwd = dir.path;
+    o.nonblocking_out = true;
+    o.read_after_ms = 500;
+    const auto r = testing_support::run_program(check_path(), o);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.out == plain.out) << r.out.size() << " bytes against " << plain.out.size();
+}

@@ -874,6 +874,37 @@ TEST(EndlessInput, ASignalEndsTheLookAtBlankLinesAfterTheLastBlock) {
     }
 }
 
+// Standard output and error inherited in non-blocking mode, their reader slow to start: a
+// full pipe is waited for, as a blocking one is, and the bytes are those of a blocking run.
+TEST(NonBlockingStandardStreams, AFullPipeIsWaitedForAndNothingIsLost) {
+    TempDir dir;
+    // 60000 lines: the tenth of each shown, far more than a pipe holds; two warnings.
+    dir.write("NB.CTL", "60000\r\naaaaaaaaaa nnnnnnnnn\r\n2\r\naaaa  nnnnn\r\n* end\r\n");
+    std::string report;
+    for (int i = 0; i < 60000; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Name%06d %9d\r\n", i, i * 7 % 100000);
+        report += line;
+    }
+    dir.write("NB.PRN", report + "N001  n/a\r\nN002  5 x\r\n");
+    const RunResult plain = run_in(dir, {"NB.CTL", "NB.PRN", "OUT.CSV"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_GT(plain.out.size(), 100000u);
+    ASSERT_NE(plain.err, "");
+    const std::string rows = dir.read("OUT.CSV");
+    RunOptions o;
+    o.nonblocking_out = true;
+    o.err_full = true;
+    o.read_after_ms = 500;
+    o.timeout_seconds = 30;
+    const RunResult r = run_in(dir, {"NB.CTL", "NB.PRN", "OUT.CSV"}, o);
+    EXPECT_FALSE(r.signaled) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == plain.out) << r.out.size() << " bytes against " << plain.out.size();
+    EXPECT_EQ(r.err, plain.err);
+    EXPECT_TRUE(dir.read("OUT.CSV") == rows);
+}
+
 // Standard output or error redirected into the output file itself: the screen and the
 // messages would write over the rows at their own place. Refused with 55 before anything is
 // written; a pipe that is standard output too is only said to be one.

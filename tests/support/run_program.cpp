@@ -45,6 +45,14 @@ bool has_open(pid_t pid, const std::string& path) {
 RunResult run_program(const std::string& path, const RunOptions& o) {
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) throw std::runtime_error("pipe");
+    std::size_t filler = 0;
+    if (o.err_full) {
+        const int flags = fcntl(err_pipe[1], F_GETFL);
+        fcntl(err_pipe[1], F_SETFL, flags | O_NONBLOCK);
+        const std::string block(4096, 'x');
+        for (ssize_t w; (w = write(err_pipe[1], block.data(), block.size())) > 0;) filler += static_cast<std::size_t>(w);
+        fcntl(err_pipe[1], F_SETFL, flags);
+    }
     // Made before the fork: the child only calls the system until it runs the program.
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
@@ -82,6 +90,8 @@ RunResult run_program(const std::string& path, const RunOptions& o) {
         signal(SIGXFSZ, o.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
         signal(SIGPIPE, SIG_DFL);
         for (int fd : o.closed_fds) close(fd);
+        if (o.nonblocking_out)
+            for (int fd : {1, 2}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         execv(path.c_str(), argv.data());
         _exit(127);
     }
@@ -119,9 +129,10 @@ RunResult run_program(const std::string& path, const RunOptions& o) {
         }
         pollfd fds[3];
         int n = 0;
+        const bool reading = std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(o.read_after_ms);
         if (in_fd >= 0) fds[n++] = {in_fd, POLLOUT, 0};
-        if (out_fd >= 0) fds[n++] = {out_fd, POLLIN, 0};
-        if (err_fd >= 0) fds[n++] = {err_fd, POLLIN, 0};
+        if (out_fd >= 0 && reading) fds[n++] = {out_fd, POLLIN, 0};
+        if (err_fd >= 0 && reading) fds[n++] = {err_fd, POLLIN, 0};
         poll(fds, static_cast<nfds_t>(n), 10);
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::steady_clock::now() - start).count();
@@ -149,7 +160,7 @@ RunResult run_program(const std::string& path, const RunOptions& o) {
             }
         }
         for (int* fd : {&out_fd, &err_fd}) {
-            if (*fd < 0) continue;
+            if (*fd < 0 || !reading) continue;
             char buf[65536];
             for (;;) {
                 const ssize_t got = read(*fd, buf, sizeof buf);
@@ -178,6 +189,7 @@ RunResult run_program(const std::string& path, const RunOptions& o) {
             r.status = 128 + WTERMSIG(wstatus);
         }
     }
+    r.err.erase(0, filler);
     if (timed_out) r.err += "\n[test: killed after timeout]";
     return r;
 }

@@ -18,6 +18,10 @@ struct RunOptions {
     bool stdout_closed = false;   // the child's standard output is a pipe whose reader is gone
     std::string stdout_file;      // non-empty: the child's standard output is this file (or FIFO)
     std::vector<int> closed_fds;  // closed in the child before it starts (0, 1, 2)
+    bool nonblocking_out = false; // the child's standard output and error in non-blocking mode
+    int read_after_ms = 0;        // neither read before this many milliseconds (a slow reader)
+    bool err_full = false;        // standard error's pipe full of filler as the child starts
+                                  // (the filler is not in RunResult::err)
     std::vector<std::pair<int, rlim_t>> limits; // setrlimit in the child, e.g. RLIMIT_FSIZE
     bool ignore_sigxfsz = false;  // the child starts with SIGXFSZ ignored (not its default)
     int kill_after_ms = -1;       // send kill_signal after this many milliseconds
