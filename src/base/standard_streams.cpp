@@ -26,7 +26,7 @@ void write_stdout(std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = write_waiting(1, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) raise_error(failed_write_error(n < 0 ? errno : ENOSPC));
+        if (n <= 0) raise_error(failed_write_error(n < 0 ? errno : ENOSPC), {.stream = Stream::standard_output});
         text.remove_prefix(static_cast<std::size_t>(n));
     }
 }

@@ -10,7 +10,7 @@ namespace slatefix {
 void open_closed_standard_streams();
 
 // Standard output for --help and --version: the text as it is, no screen rules; a failed
-// write ends the run with the device error.
+// write ends the run with the device error, naming standard output.
 void write_stdout(std::string_view text);
 
 } // namespace slatefix

@@ -116,4 +116,18 @@ TEST(CommandLine, BlankArgumentKeepsTheNamesAfterItInTheirPlaces) {
     EXPECT_EQ(dir.read("header_out.csv"), "precious\r\n");
 }
 
+// The help and the version into a full device: standard error names standard output, as for
+// the run's own writes to it.
+TEST(CommandLine, HelpAndVersionThatCannotBeWrittenNameStandardOutput) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        RunOptions o;
+        o.args = {option};
+        o.stdout_file = "/dev/full";
+        const RunResult r = run_program(slatefix_path(), o);
+        EXPECT_EQ(r.status, 61);
+        EXPECT_EQ(r.err, "slatefix: standard output: Disk full\n");
+    }
+}
+
 } // namespace
