@@ -28,11 +28,11 @@ ReadResult read_byte(int fd, char& c, int* continues_seen) {
         if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
         const ssize_t n = ::read(fd, &c, 1);
         if (n == 1) return ReadResult::byte;
+        // A terminal that hangs up sends SIGHUP, then its reads find the end: the signal noted
+        // is what ended the input.
+        if (pending_signal != 0) return ReadResult::signal;
         if (n == 0) return ReadResult::end_of_data;
-        if (errno == EINTR) {
-            if (pending_signal != 0) return ReadResult::signal;
-            continue;
-        }
+        if (errno == EINTR) continue;
         return errno == EIO ? ReadResult::end_of_data : ReadResult::failed;
     }
 }

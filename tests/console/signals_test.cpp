@@ -299,6 +299,23 @@ TEST(SignalsOnATerminal, StoppedAtAPromptAndContinued) {
     }
 }
 
+// The terminal hangs up at a prompt (its window closed): SIGHUP, then the input ends. The run
+// ends by the hang-up, not by the end of the input.
+TEST(SignalsOnATerminal, TheTerminalHangingUpAtAPromptIsTheBreakEnd) {
+    PromptFolder f;
+    PtySession s;
+    start_at_prompt(s, f);
+    ASSERT_TRUE(wait_for_output(s, AskInput));
+    ASSERT_TRUE(wait_for_raw_mode(s));
+    send_keys(s, "in");
+    ASSERT_TRUE(wait_for_output(s, "in"));
+    ::close(s.master);
+    s.master = -1;
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_FALSE(s.signaled);
+    EXPECT_EQ(s.status, 128 + SIGHUP);
+}
+
 // Stopped and continued at the key pause, its text shows again; a key still ends it.
 TEST(SignalsOnATerminal, TheKeyPauseShowsAgainAfterAStop) {
     PromptFolder f;
