@@ -21,6 +21,9 @@ volatile std::sig_atomic_t raw_fd = -1;
 termios cooked_mode{};
 termios raw_mode{};
 
+// The signals that end the run through the break end.
+constexpr int EndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+
 void note_signal(int sig) {
     if (pending_signal == 0) pending_signal = sig;
 }
@@ -84,12 +87,13 @@ void install_signal_handlers() {
     // Every signal that asks the process to end (not a fault of its own) ends the run the
     // same way, so that the output keeps whole rows only: a CPU-time limit (SIGXCPU), a
     // timer or a user signal too.
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU})
-        install(sig, note_signal, 0);
+    // One the caller left ignored (nohup, a background job of a shell without job control)
+    // stays ignored: the caller asked that it not end the run.
+    for (const int sig : EndingSignals) install_unless_ignored(sig, note_signal, 0);
     // A write past a file-size limit fails with EFBIG and is a full disk; a write to a pipe
     // whose reader is gone fails with EPIPE.
     for (int sig : {SIGPIPE, SIGXFSZ}) install(sig, SIG_IGN, 0);
-    install(SIGTSTP, stop_in_cooked_mode, SA_RESTART);
+    install_unless_ignored(SIGTSTP, stop_in_cooked_mode, SA_RESTART);
     install(SIGCONT, continue_in_raw_mode, SA_RESTART);
     install(SIGWINCH, note_window_change, SA_RESTART);
     for (int sig : {SIGIO, SIGPWR, SIGSTKFLT, SIGTRAP, SIGSYS, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
@@ -114,5 +118,12 @@ void note_raw_terminal(int fd, const termios& cooked, const termios& raw) {
 }
 
 void note_cooked_terminal() { raw_fd = -1; }
+
+bool install_unless_ignored(int sig, void (*handler)(int), int flags) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return false;
+    install(sig, handler, flags);
+    return true;
+}
 
 } // namespace slatefix

@@ -2,8 +2,9 @@
 // the run checks it at row boundaries, at each buffer of a file read, while a write waits and
 // while waiting for keys, and ends through the break end. Any other signal that ends the
 // process puts the terminal back first; a stop (SIGTSTP) leaves it in its own mode while the
-// program is stopped and raw again when it goes on. A file-size limit makes writes fail (the
-// disk-full path) instead of killing the program.
+// program is stopped and raw again when it goes on. A signal the caller left ignored (nohup)
+// stays ignored. A file-size limit makes writes fail (the disk-full path) instead of killing
+// the program.
 #pragma once
 
 #include <csignal>
@@ -22,6 +23,10 @@ extern volatile std::sig_atomic_t continues;
 // Installs the handlers (without SA_RESTART, so a blocked read or write returns), ignores
 // SIGPIPE and SIGXFSZ.
 void install_signal_handlers();
+
+// Installs handler for sig unless the caller left sig ignored (SIG_IGN is kept across exec):
+// false then.
+bool install_unless_ignored(int sig, void (*handler)(int), int flags);
 
 [[noreturn]] void break_for_pending_signal();
 

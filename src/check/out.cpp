@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "base/ending.h"
+#include "base/signals.h"
 #include "base/write_wait.h"
 
 namespace slatefix::check {
@@ -80,16 +81,9 @@ void end_styles_and_die(int sig) {
 } // namespace
 
 void reset_color_at_signals() {
-    for (const int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
-        struct sigaction old {};
-        // A signal that is ignored (a job started with nohup) stays so.
-        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-        struct sigaction sa {};
-        sa.sa_handler = end_styles_and_die;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-        sigaction(sig, &sa, nullptr);
-    }
+    // A signal that is ignored (a job started with nohup) stays so.
+    for (const int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
+        install_unless_ignored(sig, end_styles_and_die, SA_RESETHAND | SA_NODEFER);
 }
 
 bool auto_color() {

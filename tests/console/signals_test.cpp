@@ -87,7 +87,8 @@ struct FedRun {
     FedRun() {
         dir.write("JOB.CTL", "1000\r\naaaaaaaaaa nnnnnnnnn\r\n* end\r\n");
         const std::string fifo = dir.file("FEED.PRN");
-        if (::mkfifo(fifo.c_str(), 0600) == 0) feed = ::open(fifo.c_str(), O_RDWR);
+        // Not inherited: the test alone writes the report, so its close ends it.
+        if (::mkfifo(fifo.c_str(), 0600) == 0) feed = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
     }
     ~FedRun() {
         if (feed >= 0) ::close(feed);
@@ -314,6 +315,31 @@ TEST(SignalsOnATerminal, TheTerminalHangingUpAtAPromptIsTheBreakEnd) {
     ASSERT_TRUE(wait_for_exit(s));
     EXPECT_FALSE(s.signaled);
     EXPECT_EQ(s.status, 128 + SIGHUP);
+}
+
+// Signals the caller left ignored (nohup, a background job of a shell without job control)
+// stay ignored: the run goes on to its end with every row.
+TEST(SignalsOnATerminal, SignalsTheCallerIgnoresDoNotEndTheRun) {
+    FedRun run;
+    ASSERT_GE(run.feed, 0);
+    PtySession s;
+    PtyOptions o;
+    o.args = {"JOB.CTL", "FEED.PRN", "OUT.CSV"};
+    o.cwd = run.dir.path;
+    o.ignored_signals = {SIGHUP, SIGINT};
+    testing_support::start_in_pty(s, slatefix_path(), o);
+    ASSERT_TRUE(run.give(s, 25));
+    kill(s.pid, SIGHUP);
+    kill(s.pid, SIGINT);
+    send_keys(s, "\x03"); // the terminal's Ctrl-C
+    const std::string more = FedRun::lines(40).substr(FedRun::lines(25).size());
+    ASSERT_EQ(::write(run.feed, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+    ::close(run.feed);
+    run.feed = -1;
+    ASSERT_TRUE(wait_for_exit(s)) << s.output;
+    EXPECT_FALSE(s.signaled);
+    EXPECT_EQ(s.status, 0) << s.output;
+    EXPECT_EQ(run.dir.read("OUT.CSV"), FedRun::rows(40));
 }
 
 // Stopped and continued at the key pause, its text shows again; a key still ends it.

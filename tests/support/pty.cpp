@@ -126,6 +126,7 @@ void start_in_pty(PtySession& s, const std::string& path, const PtyOptions& o) {
             ::close(fd);
         }
         if (!o.cwd.empty() && ::chdir(o.cwd.c_str()) != 0) ::_exit(126);
+        for (const int sig : o.ignored_signals) ::signal(sig, SIG_IGN);
         ::execve(path.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }

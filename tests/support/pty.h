@@ -22,6 +22,8 @@ struct PtyOptions {
     // With job_control: the job stays in the background (`program &`), the session leader's
     // group keeps the terminal.
     bool background = false;
+    // Signals the program starts with ignored, as a caller (nohup, `trap '' INT`) leaves them.
+    std::vector<int> ignored_signals;
     // "NAME=value" entries that the child's environment gets in place of the test's own
     // (LC_ALL=C.UTF-8: a terminal whose character set is UTF-8).
     std::vector<std::string> env;
