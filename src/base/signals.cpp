@@ -16,8 +16,10 @@ namespace {
 volatile std::sig_atomic_t ending_steps = 0;
 
 // What the handlers need to give the terminal back: reached only through these, set by the
-// console when it enters and leaves raw mode.
+// console when it enters and leaves raw mode. raw_now: the terminal is in raw_mode now (a stop
+// gives it its own mode back and a continue in the background leaves it so).
 volatile std::sig_atomic_t raw_fd = -1;
+volatile std::sig_atomic_t raw_now = 0;
 termios cooked_mode{};
 termios raw_mode{};
 
@@ -42,25 +44,49 @@ void install(int sig, void (*handler)(int), int flags) {
 // action (SA_RESETHAND has put it back, SA_NODEFER lets it act at once).
 void end_by_signal(int sig) {
     const int fd = raw_fd;
-    if (fd >= 0) tcsetattr(fd, TCSANOW, &cooked_mode);
+    if (fd >= 0 && raw_now != 0) tcsetattr(fd, TCSANOW, &cooked_mode);
     raise(sig);
 }
 
-// A stop from outside: the terminal in its own mode while stopped, raw again after.
+void give_terminal_back() {
+    const int fd = raw_fd;
+    if (fd >= 0 && raw_now != 0) {
+        tcsetattr(fd, TCSANOW, &cooked_mode);
+        raw_now = 0;
+    }
+}
+
+// An ending signal noted, or sent and not yet handled (`kill %1` sends SIGTERM, then SIGCONT).
+bool ending_signal_waiting() {
+    if (pending_signal != 0) return true;
+    sigset_t waiting;
+    if (sigpending(&waiting) != 0) return false;
+    for (const int sig : EndingSignals)
+        if (sigismember(&waiting, sig) == 1) return true;
+    return false;
+}
+
+// Going on after a stop: raw again, but only in the terminal's foreground (a job continued in
+// the background that changes the terminal's mode is stopped again by the system) and only
+// when no signal is about to end the run.
+void take_terminal_again() {
+    const int fd = raw_fd;
+    if (fd < 0) return;
+    if (ending_signal_waiting() || tcgetpgrp(fd) != getpgrp()) {
+        raw_now = 0; // the shell has set the terminal's mode meanwhile
+        return;
+    }
+    tcsetattr(fd, TCSANOW, &raw_mode);
+    raw_now = 1;
+}
+
+// A stop (Ctrl-Z from the terminal, from the line editor or from outside): the terminal in its
+// own mode while stopped, raw again after.
 void stop_in_cooked_mode(int sig) {
     const int saved_errno = errno;
-    int fd = raw_fd;
-    if (fd >= 0) tcsetattr(fd, TCSANOW, &cooked_mode);
-    install(sig, SIG_DFL, 0);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig); // the process stops here until it is continued
-    sigprocmask(SIG_BLOCK, &set, nullptr);
-    install(sig, stop_in_cooked_mode, SA_RESTART);
-    fd = raw_fd;
-    if (fd >= 0) tcsetattr(fd, TCSANOW, &raw_mode);
+    give_terminal_back();
+    stop_by_default_action(sig, stop_in_cooked_mode, SA_RESTART);
+    take_terminal_again();
     errno = saved_errno;
 }
 
@@ -68,8 +94,7 @@ void stop_in_cooked_mode(int sig) {
 void continue_in_raw_mode(int) {
     const int saved_errno = errno;
     continues = continues + 1;
-    const int fd = raw_fd;
-    if (fd >= 0) tcsetattr(fd, TCSANOW, &raw_mode);
+    take_terminal_again();
     errno = saved_errno;
 }
 
@@ -114,15 +139,43 @@ void note_raw_terminal(int fd, const termios& cooked, const termios& raw) {
     raw_fd = -1;
     cooked_mode = cooked;
     raw_mode = raw;
+    raw_now = 1;
     raw_fd = fd;
 }
 
-void note_cooked_terminal() { raw_fd = -1; }
+bool note_cooked_terminal() {
+    raw_fd = -1;
+    const bool raw = raw_now != 0;
+    raw_now = 0;
+    return raw;
+}
 
 bool install_unless_ignored(int sig, void (*handler)(int), int flags) {
     struct sigaction old {};
     if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return false;
     install(sig, handler, flags);
+    return true;
+}
+
+void stop_by_default_action(int sig, void (*handler)(int), int flags) {
+    install(sig, SIG_DFL, 0);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig); // the process stops here until it is continued
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    install(sig, handler, flags);
+}
+
+bool stop_job() {
+    struct sigaction now {};
+    if (sigaction(SIGTSTP, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return false;
+    give_terminal_back();
+    // The whole process group, as the terminal's own Ctrl-Z: a shell waits for every process
+    // of the job (`slatefix | tee log`, a script that runs it) before it takes the terminal
+    // back. This process's own handler stops it and takes the terminal again after.
+    kill(0, SIGTSTP);
     return true;
 }
 

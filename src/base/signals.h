@@ -2,9 +2,9 @@
 // the run checks it at row boundaries, at each buffer of a file read, while a write waits and
 // while waiting for keys, and ends through the break end. Any other signal that ends the
 // process puts the terminal back first; a stop (SIGTSTP) leaves it in its own mode while the
-// program is stopped and raw again when it goes on. A signal the caller left ignored (nohup)
-// stays ignored. A file-size limit makes writes fail (the disk-full path) instead of killing
-// the program.
+// program is stopped and raw again when it goes on in the terminal's foreground with no
+// ending signal waiting. A signal the caller left ignored (nohup) stays ignored. A file-size
+// limit makes writes fail (the disk-full path) instead of killing the program.
 #pragma once
 
 #include <csignal>
@@ -28,6 +28,16 @@ void install_signal_handlers();
 // false then.
 bool install_unless_ignored(int sig, void (*handler)(int), int flags);
 
+// From a stop signal's handler: the process stops by the signal's own action here and, once
+// continued, the handler is installed again (with flags).
+void stop_by_default_action(int sig, void (*handler)(int), int flags);
+
+// Ctrl-Z typed where the terminal does not turn it into a signal (raw mode): the terminal's
+// mode is given back, then the whole process group is stopped as the terminal's own Ctrl-Z
+// would (the other processes of a pipeline, a script that runs this one); returns once this
+// process is continued. False, and nothing stopped, when the caller left SIGTSTP ignored.
+bool stop_job();
+
 [[noreturn]] void break_for_pending_signal();
 
 // The break end when a signal has arrived.
@@ -46,7 +56,9 @@ bool in_ending_steps();
 // before the process stops or dies of a signal. Called before the terminal changes, so that
 // a signal in between finds the mode to give back.
 void note_raw_terminal(int fd, const termios& cooked, const termios& raw);
-// The terminal is about to be given its own mode back: the handlers leave it alone.
-void note_cooked_terminal();
+// The terminal is about to be given its own mode back: the handlers leave it alone. True when
+// it is still in raw mode, false when a stop has given it back already (and a continue in
+// the background, or with a signal waiting to end the run, left it so).
+bool note_cooked_terminal();
 
 } // namespace slatefix

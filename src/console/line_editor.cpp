@@ -287,7 +287,9 @@ Key read_sequence(int fd, char introducer) {
     }
     if (e.via_screen)
         e.screen.column = (e.start_column + end) % e.width;
-    tcflush(e.console.in_fd, TCIFLUSH);
+    // Keys typed after the break are not the shell's; a job in the background (`kill %1`)
+    // leaves the terminal alone, or the system would stop it again.
+    if (in_foreground(e.console.in_fd)) tcflush(e.console.in_fd, TCIFLUSH);
     restore_console(e.console);
     if (sig == 0) break_for_pending_signal();
     break_end(sig);
@@ -395,8 +397,13 @@ std::string edit_line(Screen& screen, Console& con, std::string_view prompt, int
             // mode meanwhile); on again, the prompt shows again.
             move_to(e, ed, column_of(e, ed, length(ed)));
             echo_flush(e);
-            raise(SIGTSTP);
+            if (!stop_job()) {
+                e.out += '\a'; // the caller left stops ignored: no key here
+                continue;
+            }
             continues_seen = continues;
+            // `kill %1` sends its signal, then a continue: the run ends, the prompt stays gone.
+            if (pending_signal != 0) break_at_prompt(e, ed, 0);
             show_again(e, ed, prompt);
             continue;
         case 1: key = Key::home; break;

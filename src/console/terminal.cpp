@@ -48,8 +48,7 @@ bool enter_raw(Console& c) {
 void restore_console(Console& console) {
     if (console.raw && console.saved_valid) {
         // The handlers first, so that a stop in between cannot make the terminal raw again.
-        note_cooked_terminal();
-        tcsetattr(console.in_fd, TCSANOW, &console.saved);
+        if (note_cooked_terminal()) tcsetattr(console.in_fd, TCSANOW, &console.saved);
     }
     console.raw = false;
 }

@@ -4,10 +4,12 @@
 // line when no key pause follows. The pseudo-terminal is made by the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -50,6 +52,25 @@ bool holds_open(pid_t pid, const std::string& path) {
         if (std::filesystem::read_symlink(entry.path(), ec) == path) return true;
     }
     return false;
+}
+
+// The processes of process group pgid, by /proc.
+std::vector<pid_t> group_members(pid_t pgid) {
+    std::vector<pid_t> members;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        std::getline(in, stat);
+        const auto paren = stat.rfind(')');
+        if (paren == std::string::npos) continue;
+        std::istringstream rest(stat.substr(paren + 2));
+        char state = 0;
+        long parent = 0, group = 0;
+        if (rest >> state >> parent >> group && group == pgid) members.push_back(std::stoi(name));
+    }
+    return members;
 }
 
 // Waits (at most ten seconds) for what the test asks of the terminal or the process.
@@ -296,6 +317,71 @@ TEST(SignalsOnATerminal, StoppedAtAPromptAndContinued) {
         EXPECT_EQ(s.status, 0);
         EXPECT_TRUE(f.dir.exists("out.csv"));
         EXPECT_EQ(s.output.find('\a'), std::string::npos) << "Ctrl-Z is no bell";
+        EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+    }
+}
+
+// Ctrl-Z at a prompt stops the whole job, as the terminal's own Ctrl-Z does: a script that
+// runs the program (here sh, waiting for it in the same process group) stops too, so that the
+// shell sees the job stopped and takes the terminal back. Continued, the prompt shows again.
+TEST(SignalsOnATerminal, CtrlZAtAPromptStopsTheWholeJob) {
+    PromptFolder f;
+    PtySession s;
+    PtyOptions o;
+    o.args = {"-c", "'" + slatefix_path() + "' c.ctl; echo \"status $?\""};
+    o.cwd = f.dir.path;
+    o.job_control = true;
+    testing_support::start_in_pty(s, "/bin/sh", o);
+    ASSERT_TRUE(wait_for_output(s, AskInput));
+    ASSERT_TRUE(wait_for_raw_mode(s));
+    const pid_t job = program_pid(s);
+    ASSERT_NE(job, s.pid);
+    send_keys(s, "in.p\x1a");
+    const auto all_stopped = [&] {
+        const auto members = group_members(job);
+        return members.size() == 2 &&
+               std::all_of(members.begin(), members.end(), [](pid_t p) { return process_state(p) == 'T'; });
+    };
+    EXPECT_TRUE(wait_until(s, all_stopped)) << "sh is " << process_state(job);
+    EXPECT_TRUE(wait_until(s, [&] { return same_mode(current_mode(s), s.initial); }))
+        << "stopped with the terminal raw";
+    kill(-job, SIGCONT);
+    ASSERT_TRUE(wait_for_output(s, "\r\n" + AskInput + "in.p"));
+    ASSERT_TRUE(wait_for_raw_mode(s));
+    send_keys(s, "rn\r");
+    ASSERT_TRUE(wait_for_output(s, AskOutput));
+    send_keys(s, "out.csv\r");
+    ASSERT_TRUE(wait_for_output(s, "status 0\n"));
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_EQ(s.status, 0);
+    EXPECT_TRUE(f.dir.exists("out.csv"));
+    EXPECT_TRUE(same_mode(current_mode(s), s.initial));
+}
+
+// Stopped at a prompt, the shell takes the terminal back; `kill %1` then sends the signal and
+// a continue. The job, now in the background, ends at once by the break end (it does not take
+// the terminal's mode again, which would stop it until `fg`) and leaves the shell's mode alone.
+TEST(SignalsOnATerminal, EndedWhileStoppedAtAPrompt) {
+    for (const int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        PromptFolder f;
+        PtySession s;
+        PtyOptions o;
+        o.args = {"c.ctl"};
+        o.cwd = f.dir.path;
+        o.job_control = true;
+        o.leader_takes_terminal = true;
+        testing_support::start_in_pty(s, slatefix_path(), o);
+        ASSERT_TRUE(wait_for_output(s, AskInput));
+        ASSERT_TRUE(wait_for_raw_mode(s));
+        const pid_t job = program_pid(s);
+        ASSERT_NE(job, s.pid);
+        send_keys(s, "in\x1a");
+        ASSERT_TRUE(wait_until(s, [&] { return process_state(job) == 'T' && program_pid(s) == s.pid; }));
+        kill(job, sig);
+        kill(job, SIGCONT);
+        ASSERT_TRUE(wait_for_exit(s));
+        EXPECT_EQ(s.status, 128 + sig);
         EXPECT_TRUE(same_mode(current_mode(s), s.initial));
     }
 }

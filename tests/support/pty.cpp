@@ -105,7 +105,15 @@ void start_in_pty(PtySession& s, const std::string& path, const PtyOptions& o) {
             if (job > 0) {
                 // The session leader: waits for the job and ends as it did.
                 int st = 0;
-                while (::waitpid(job, &st, 0) < 0 && errno == EINTR) {}
+                for (;;) {
+                    if (::waitpid(job, &st, o.leader_takes_terminal ? WUNTRACED : 0) < 0) {
+                        if (errno == EINTR) continue;
+                        ::_exit(126);
+                    }
+                    if (!WIFSTOPPED(st)) break;
+                    ::signal(SIGTTOU, SIG_IGN);
+                    ::tcsetpgrp(0, ::getpgrp());
+                }
                 if (WIFEXITED(st)) ::_exit(WEXITSTATUS(st));
                 ::signal(WTERMSIG(st), SIG_DFL);
                 ::kill(::getpid(), WTERMSIG(st));

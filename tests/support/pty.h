@@ -22,6 +22,9 @@ struct PtyOptions {
     // With job_control: the job stays in the background (`program &`), the session leader's
     // group keeps the terminal.
     bool background = false;
+    // With job_control: the session leader takes the terminal back when the job stops, as a
+    // shell does; the job, continued, is then in the background.
+    bool leader_takes_terminal = false;
     // Signals the program starts with ignored, as a caller (nohup, `trap '' INT`) leaves them.
     std::vector<int> ignored_signals;
     // "NAME=value" entries that the child's environment gets in place of the test's own
