@@ -57,7 +57,10 @@ void Out::flush() {
         if (n <= 0) {
             const int err = n < 0 ? errno : ENOSPC; // a write that takes nothing: no room
             buffer.clear();
-            raise_error(failed_write_error(err), {.stream = Stream::standard_output});
+            // A reader that ends early (`| head`) is the usual one: said in plain words.
+            raise_error(failed_write_error(err),
+                        {.stream = Stream::standard_output,
+                         .reason = err == EPIPE ? "its reader is gone: the rest of the check is not shown" : ""});
         }
         rest.remove_prefix(static_cast<std::size_t>(n));
     }

@@ -174,6 +174,26 @@ TEST(CheckStatus, StandardOutputThatFailsIsNamed) {
     }
 }
 
+// A reader of standard output that goes away (`| head`): the write fails, said on standard
+// error with status 2, as slatefix does; no silent death by SIGPIPE.
+TEST(CheckStatus, StandardOutputWhoseReaderIsGoneIsNamed) {
+    testing_support::TempDir dir;
+    dir.write("CLEAN.CTL", dos({"2", "aaaaa nnnnn", "* end"}));
+    dir.write("P.PRN", dos({"one      12", "two    1250"}));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--all", "CLEAN.CTL", "P.PRN"}, {"--suggest", "P.PRN"}}) {
+        testing_support::RunOptions o;
+        o.args = args;
+        o.cwd = dir.path;
+        o.stdout_closed = true;
+        const auto r = testing_support::run_program(check_path(), o);
+        EXPECT_FALSE(r.signaled) << args[0];
+        EXPECT_EQ(r.status, 2) << args[0] << "\n" << r.err;
+        EXPECT_EQ(r.err, "slatefix-check: standard output: Device I/O error (its reader is gone: the rest of the check "
+                         "is not shown)\n")
+            << args[0];
+    }
+}
+
 // A closed standard output is /dev/null, as for slatefix: the text is dropped, no failure.
 TEST(CheckStatus, ClosedStandardOutputIsNoFailure) {
     testing_support::TempDir dir;
