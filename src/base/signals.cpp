@@ -159,13 +159,16 @@ bool install_unless_ignored(int sig, void (*handler)(int), int flags) {
 
 void stop_by_default_action(int sig, void (*handler)(int), int flags) {
     install(sig, SIG_DFL, 0);
-    sigset_t set;
+    sigset_t set, before;
     sigemptyset(&set);
     sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    sigprocmask(SIG_UNBLOCK, &set, &before);
     raise(sig); // the process stops here until it is continued
+    // Blocked until the handler is back, then as it was (blocked in a handler, where its
+    // return unblocks it; not outside one).
     sigprocmask(SIG_BLOCK, &set, nullptr);
     install(sig, handler, flags);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool stop_job() {

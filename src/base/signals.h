@@ -28,8 +28,8 @@ void install_signal_handlers();
 // false then.
 bool install_unless_ignored(int sig, void (*handler)(int), int flags);
 
-// From a stop signal's handler: the process stops by the signal's own action here and, once
-// continued, the handler is installed again (with flags).
+// The process stops by sig's own action here and, once continued, handler is installed for
+// sig again (with flags). Called from sig's handler or outside it.
 void stop_by_default_action(int sig, void (*handler)(int), int flags);
 
 // Ctrl-Z typed where the terminal does not turn it into a signal (raw mode): the terminal's

@@ -54,7 +54,8 @@ std::string sgr_start(std::string_view style);
 inline constexpr std::string_view SgrReset = "\x1b[0m";
 
 // With colour on: a signal that ends the run (Ctrl-C) first ends every style, so that the
-// terminal is not left coloured by a write it cut short.
+// terminal is not left coloured by a write it cut short; so does a stop (Ctrl-Z), and once
+// the run goes on the style of the text being written is taken up again.
 void reset_color_at_signals();
 
 // Whether --color=auto gives colour: standard output is a terminal, NO_COLOR is not set (or

@@ -175,6 +175,67 @@ TEST(CheckPreview, ABreakEndsTheColour) {
     EXPECT_EQ(s.output.substr(s.output.size() - 5), "\x18\x1b[0m");
 }
 
+// The state letter of a process ('T' when stopped).
+char process_state(pid_t pid) {
+    const std::string stat = testing_support::read_file("/proc/" + std::to_string(pid) + "/stat");
+    const auto paren = stat.rfind(')');
+    return paren == std::string::npos || paren + 2 >= stat.size() ? 0 : stat[paren + 2];
+}
+
+// Ctrl-Z (SIGTSTP) while the coloured preview is written: the styles end, a sequence cut in
+// two first (CAN), before the run stops, so that the shell's prompt is not coloured; once it
+// goes on, the style of the span being written is taken up again (an escape sequence the stop
+// cut is written again whole) and the rest follows as a run with no stop writes it.
+TEST(CheckPreview, AStopEndsTheColourAndTakesItUpAgain) {
+    Fixture f;
+    write_big_job(f);
+    testing_support::PtyOptions o;
+    o.args = {"--color=always", "--lines=20000", "BIG.CTL", "BIG.PRN"};
+    o.cwd = f.dir.path;
+    o.job_control = true;
+    std::string clean;
+    int clean_status = -1;
+    {
+        testing_support::PtySession s;
+        testing_support::start_in_pty(s, check_path(), o);
+        ASSERT_TRUE(testing_support::wait_for_exit(s));
+        clean = s.output;
+        clean_status = s.status;
+    }
+    testing_support::PtySession s;
+    testing_support::start_in_pty(s, check_path(), o);
+    ASSERT_TRUE(testing_support::wait_for_output(s, "\x1b["));
+    // Not read for a while: the terminal fills and the program waits in a write.
+    ::usleep(200'000);
+    const pid_t job = testing_support::program_pid(s);
+    ASSERT_NE(job, s.pid);
+    ::kill(job, SIGTSTP);
+    for (int i = 0; i < 1000 && process_state(job) != 'T'; ++i) testing_support::wait_for_output(s, "\x01never", 10);
+    ASSERT_EQ(process_state(job), 'T');
+    testing_support::wait_for_output(s, "\x01never", 200); // what it wrote before it stopped
+    const std::string stopped = s.output;
+    ASSERT_GE(stopped.size(), 5u);
+    ASSERT_EQ(stopped.substr(stopped.size() - 5), "\x18\x1b[0m");
+    ::kill(job, SIGCONT);
+    ASSERT_TRUE(testing_support::wait_for_exit(s));
+    EXPECT_EQ(s.status, clean_status);
+
+    const std::string before = stopped.substr(0, stopped.size() - 5);
+    ASSERT_EQ(clean.substr(0, before.size()), before);
+    // Where the text goes on and the style it takes up: the last escape sequence before the
+    // stop, or the one before it when the stop cut that one.
+    std::size_t from = before.size();
+    std::size_t esc = before.rfind('\x1b');
+    if (esc != std::string::npos && before.find('m', esc) == std::string::npos) {
+        from = esc;
+        esc = esc == 0 ? std::string::npos : before.rfind('\x1b', esc - 1);
+    }
+    std::string style;
+    if (esc != std::string::npos) style = before.substr(esc, before.find('m', esc) - esc + 1);
+    if (style == "\x1b[0m") style.clear();
+    EXPECT_EQ(s.output.substr(stopped.size()), style + clean.substr(from));
+}
+
 // A coloured run into a pipe that nobody reads (a pager gone to sleep): the first signal ends
 // it, the styles' end given up rather than waited on.
 TEST(CheckPreview, ABreakEndsAColouredRunStuckOnItsOutput) {
