@@ -138,10 +138,19 @@ void note_rows_lost(Runtime& rt) {
     const std::string torn = !out->is_regular && out->flushed > out->kept_end
                                  ? (kept == 0 ? " but the start of one" : ", and the start of the next")
                                  : "";
-    notice(rt, out->display_name + ": the file holds " +
-                   (kept == 0   ? "none of the rows of the run" + torn + "; "
-                    : kept == 1 ? "the first row of the run, whole" + torn + "; "
-                                : "the first " + std::to_string(kept) + " rows of the run, whole" + torn + "; ") +
+    // Of a pipe or FIFO only what went into it is known, not what its reader took of it.
+    const std::string held =
+        !out->is_pipe ? "the file holds " +
+                            (kept == 0   ? "none of the rows of the run" + torn
+                             : kept == 1 ? "the first row of the run, whole" + torn
+                                         : "the first " + std::to_string(kept) + " rows of the run, whole" + torn)
+        : kept == 0 ? (torn.empty() ? std::string("no row of the run was written into it")
+                                    : "only the start of the run's first row was written into it (what its reader "
+                                      "took is not known here)")
+                    : (kept == 1 ? std::string("the first row of the run was written into it, whole")
+                                 : "the first " + std::to_string(kept) + " rows of the run were written into it, whole") +
+                          torn + " (what its reader took is not known here)";
+    notice(rt, out->display_name + ": " + held + "; " +
                    (kept == 0   ? (lost == 1 ? std::string("the row") : "the " + std::to_string(lost) + " rows")
                     : lost == 1 ? "the row after " + after
                                 : "the " + std::to_string(lost) + " rows after " + after) +

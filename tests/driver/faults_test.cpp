@@ -808,12 +808,41 @@ TEST_F(BlockedWrite, ToTheOutputFileEndsAtTheFirstSignalAndGivesUpAtTheNext) {
     // The rows given up, when there were whole ones, are counted first.
     const std::string given_up = "slatefix: STUCK: broken off while its last rows waited to be written; they are not in it\n";
     EXPECT_TRUE(r.err.empty() || r.err == given_up ||
-                (starts_with(r.err, "slatefix: STUCK: the file holds the first ") && ends_with(r.err, given_up) &&
+                (starts_with(r.err, "slatefix: STUCK: the first ") && ends_with(r.err, given_up) &&
                  r.err.find(" lost with the write that failed (the counts above take them in)\n") != std::string::npos))
         << r.err;
     const std::string got = taken();
     EXPECT_FALSE(got.empty());
     EXPECT_TRUE(starts_with(full_, got)) << got.size() << " bytes";
+}
+
+// A FIFO whose reader goes away after 100 bytes: the failed write says what was written into
+// it, not what a file would hold (what the reader took of it is not known).
+TEST_F(BlockedWrite, ToAFifoWhoseReaderGoesAwaySaysWhatWentIntoIt) {
+    ::close(reader_);
+    reader_ = -1;
+    std::thread reader([&] {
+        const int fd = ::open(dir_.file("STUCK").c_str(), O_RDONLY);
+        char some[100];
+        for (std::size_t got = 0; fd >= 0 && got < sizeof some;) {
+            const ssize_t n = ::read(fd, some + got, sizeof some - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (fd >= 0) ::close(fd);
+    });
+    RunOptions o;
+    o.timeout_seconds = 30;
+    const RunResult r = run_in(dir_, {"BIG.CTL", "BIG.PRN", "STUCK"}, o);
+    reader.join();
+    EXPECT_FALSE(r.signaled) << r.err;
+    EXPECT_EQ(r.status, 57) << r.err;
+    static const std::regex said("^slatefix: STUCK: (the first row of the run was|the first [0-9]+ rows of the run "
+                                 "were) written into it, whole(, and the start of the next)? \\(what its reader took "
+                                 "is not known here\\); the [0-9]+ rows after (it|them), converted, are lost with the "
+                                 "write that failed \\(the counts above take them in\\)\nslatefix: STUCK: Device I/O "
+                                 "error\n$");
+    EXPECT_TRUE(std::regex_search(r.err, said)) << r.err;
 }
 
 TEST_F(BlockedWrite, ToStandardOutputEndsAtTheFirstSignalWithTheRowsKept) {
