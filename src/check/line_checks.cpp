@@ -320,9 +320,11 @@ std::string control_byte_name(char b, std::string_view line) {
                    "empty template line take the line)";
         return "a form feed (\\x0c, a page break; tr -d '\\f' < old > new takes them out)";
     case '\b':
-        // Bold is a letter printed twice (A BS A), underline an underscore and the letter (_ BS A).
-        return "a backspace (\\x08, the printer's overstrike; sed 's/.\\x08//g' old > new keeps the character "
-               "printed last)";
+        // Bold is a letter printed twice (A BS A), underline an underscore and the letter (_ BS A);
+        // a word is overstruck as a whole (ABC BS BS BS ABC). Taking out a character and the
+        // backspace after it, again and again, leaves the character printed last in each column.
+        // sed's characters are the locale's: bytes under LC_ALL=C, UTF-8 characters in a UTF-8 one.
+        return "a backspace (\\x08, the printer's overstrike; " + std::string(BackspaceFix) + ")";
     case '\x1b': return "an escape (\\x1b, a printer or terminal control)";
     default: return "a control byte (" + shown(std::string_view(&b, 1)) + ")";
     }

@@ -26,6 +26,13 @@ struct LineContext {
     bool ends_at_data_end = false; // the line ended at the end of the data, not at a CR
 };
 
+// The fix of a printer's overstrike, in the control-byte warning of a backspace: the command
+// and what it keeps, as the README and the manual page give it.
+inline constexpr std::string_view BackspaceFix =
+    "LC_ALL=C sed ':a; s/[^\\x08]\\x08//; ta' old > new takes out each character with a backspace after it, "
+    "again and again, and so keeps the character printed last in each column (an underline printed after the "
+    "text keeps the underscores); for UTF-8 text run it in a UTF-8 locale (LC_ALL=C.UTF-8) instead";
+
 // "number field 2 (columns 12-20)".
 std::string field_name(const LineTemplate& tmpl, int field);
 

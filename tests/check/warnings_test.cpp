@@ -196,12 +196,18 @@ TEST(CheckWarnings, OneRowPerKind) {
         // the fix keeps the character printed last.
         {"control-byte", {block("1", "aaaaaaaaaa nn"), dos({"T\bTotal    12"})},
          "P.PRN:1:2: warning: text field 1 (columns 1-10) holds a backspace (\\x08, the printer's overstrike; "
-         "sed 's/.\\x08//g' old > new keeps the character printed last), which the row has as it is: "
+         "LC_ALL=C sed ':a; s/[^\\x08]\\x08//; ta' old > new takes out each character with a backspace after it, "
+         "again and again, and so keeps the character printed last in each column (an underline printed after the "
+         "text keeps the underscores); for UTF-8 text run it in a UTF-8 locale (LC_ALL=C.UTF-8) instead), which "
+         "the row has as it is: "
          "'T\\x08Total' [control-byte]",
          {block("1", "aaaaaaaaaa nn"), dos({"Total      12"})}},
         {"control-byte", {block("1", "aaaaaaaaaa nn"), dos({"_\bN_\bo    12"})},
          "P.PRN:1:2: warning: text field 1 (columns 1-10) holds a backspace (\\x08, the printer's overstrike; "
-         "sed 's/.\\x08//g' old > new keeps the character printed last), which the row has as it is: "
+         "LC_ALL=C sed ':a; s/[^\\x08]\\x08//; ta' old > new takes out each character with a backspace after it, "
+         "again and again, and so keeps the character printed last in each column (an underline printed after the "
+         "text keeps the underscores); for UTF-8 text run it in a UTF-8 locale (LC_ALL=C.UTF-8) instead), which "
+         "the row has as it is: "
          "'_\\x08N_\\x08o' [control-byte]",
          {block("1", "aaaaaaaaaa nn"), dos({"No         12"})}},
         {"control-byte", {block("1", "aaaaaaaaaa nn"), dos({"Jones\t    12"})},
