@@ -15,6 +15,7 @@
 #include "check/visible.h"
 #include "console/char_width.h"
 #include "convert/columns.h"
+#include "convert/control_bytes.h"
 #include "convert/csv_date.h"
 #include "convert/date_serial.h"
 #include "numbers/csv_number.h"
@@ -307,18 +308,11 @@ void check_text(const LineContext& c, int i, const FieldSpec& field, std::string
             quoted("\"" + std::string(text) + "\""));
 }
 
-// What a control byte is called, with the fix of those a printer listing holds most. line: the
-// report line, for a form feed on a line of form feeds and blanks alone (a page eject within a
-// block's count, read as a row).
-std::string control_byte_name(char b, std::string_view line) {
+// What a control byte is called, with the fix of those a printer listing holds most.
+std::string control_byte_name(char b) {
     switch (b) {
     case '\t': return "a tab (\\t, one column however wide it shows; expand(1) turns tabs into blanks)";
-    case '\f':
-        if (line.find_first_not_of(" \f") == std::string_view::npos)
-            return "a form feed (\\x0c, a page eject: this line of form feeds alone is read as a row and takes one "
-                   "of the block's lines; tr -d '\\f' < old > new takes them out, or let a block of its own with an "
-                   "empty template line take the line)";
-        return "a form feed (\\x0c, a page break; tr -d '\\f' < old > new takes them out)";
+    case '\f': return "a form feed (\\x0c, a page break; tr -d '\\f' < old > new takes them out)";
     case '\b':
         // Bold is a letter printed twice (A BS A), underline an underscore and the letter (_ BS A);
         // a word is overstruck as a whole (ABC BS BS BS ABC). Taking out a character and the
@@ -340,8 +334,23 @@ void check_control_bytes(const LineContext& c, int i, const FieldSpec& field, st
     if (at == text.end() || !wanted(c, Kind::control_byte)) return;
     const auto pos = static_cast<std::size_t>(at - text.begin());
     add(c, Kind::control_byte, Severity::warning, column_of(c.cols, text.substr(pos), field.start_column),
-        field_name(c.tmpl, i) + " holds " + control_byte_name(*at, c.line) + ", which the row has as it is: " +
+        field_name(c.tmpl, i) + " holds " + control_byte_name(*at) + ", which the row has as it is: " +
             quoted(text));
+}
+
+// A line of blanks and form feeds alone under a template with fields is a page eject within
+// the block's count, read as a row whatever the kinds of its fields: one warning for the line,
+// as slatefix tells of it, in place of the form feed's in each text field.
+bool is_page_eject(const LineContext& c) {
+    return c.tmpl.field_count > 0 && c.line.find_first_not_of(" \f") == std::string_view::npos &&
+           c.line.find('\f') != std::string_view::npos;
+}
+
+void check_page_eject(const LineContext& c) {
+    if (!wanted(c, Kind::control_byte)) return;
+    add(c, Kind::control_byte, Severity::warning, static_cast<int>(c.line.find('\f')) + 1,
+        "a line of form feeds alone (\\x0c, a page eject within the block's count) is read as a row and takes one "
+        "of the block's lines: " + std::string(page_eject_fix(c.dialect.csv)));
 }
 
 // The stretch of non-blank bytes around index at.
@@ -753,13 +762,15 @@ std::string_view field_text(const LineColumns& cols, const FieldSpec& field) {
 
 void check_fields(const LineContext& c, const RowBuffer& row, const EchoRow& echo, const RowItems& items) {
     const std::string_view bytes = row.view();
+    const bool eject = is_page_eject(c);
+    if (eject) check_page_eject(c);
     for (int i = 0; i < items.written; ++i) {
         const FieldSpec& field = c.tmpl.fields[static_cast<std::size_t>(i)];
         const std::string_view text = field_text(c.cols, field);
         std::string_view item = items.known ? items.item(bytes, i) : std::string_view{};
         // With --csv the empty value of a row's only field is written "" (see convert_line).
         if (c.dialect.csv && field.kind != FieldKind::text && item == "\"\"") item = {};
-        if (field.kind == FieldKind::text) check_control_bytes(c, i, field, text);
+        if (field.kind == FieldKind::text && !eject) check_control_bytes(c, i, field, text);
         if (field.kind == FieldKind::date) check_split_parts(c, i, field);
         // As the run tells of them: of a date written (--csv: not an empty field).
         if (field.kind == FieldKind::date && (c.dialect.csv ? !item.empty() : has_digit(text)))

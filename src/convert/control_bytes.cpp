@@ -25,11 +25,17 @@ std::string_view trimmed(std::string_view line, std::size_t from, std::size_t to
 [[gnu::cold]] void tell_control_bytes(std::string_view line, const LineTemplate& tmpl, bool csv, LineLosses& losses) {
     // The rows the dialects write: with --csv a blank line gives none (a form feed is no blank).
     if (tmpl.field_count == 0 || (csv && is_blank(line))) return;
-    const bool eject = line.find_first_not_of(" \f") == std::string_view::npos;
+    RowWriter w{nullptr, nullptr, &losses};
+    // A line of blanks and form feeds alone is a page eject read as a row, whatever the kinds
+    // of its fields and wherever the form feeds stand: told once, for the line.
+    if (line.find_first_not_of(" \f") == std::string_view::npos && line.find('\f') != std::string_view::npos) {
+        w.field = 1;
+        w.lost(LineLosses::page_eject, line);
+        return;
+    }
     // With --csv, columns are UTF-8 characters on a line that has other bytes than ASCII.
     const bool characters = csv && has_non_ascii(line);
     ColumnCursor cursor(line);
-    RowWriter w{nullptr, nullptr, &losses};
     for (int i = 0; i < tmpl.field_count; ++i) {
         const FieldSpec& field = tmpl.fields[static_cast<std::size_t>(i)];
         if (field.kind != FieldKind::text) continue;
@@ -40,10 +46,17 @@ std::string_view trimmed(std::string_view line, std::size_t from, std::size_t to
         if (std::none_of(text.begin(), text.end(), [](char c) { return is_kept_control(static_cast<unsigned char>(c)); }))
             continue;
         w.field = i + 1;
-        // A page eject is told once for its line, by the first field that has it.
-        if (eject && (losses.kinds & LineLosses::page_eject) != 0) continue;
-        w.lost(eject ? LineLosses::page_eject : LineLosses::control_bytes, text);
+        w.lost(LineLosses::control_bytes, text);
     }
+}
+
+std::string_view page_eject_fix(bool csv) {
+    return csv ? "take the form feeds out (tr -d '\\f' < old > new: the line stays, blank, one of the block's lines, "
+                 "and gives no row) or, to leave the report as it is, let a block of its own with an empty template "
+                 "line take such a line (no row either)"
+               : "take the form feeds out (tr -d '\\f' < old > new: the line stays, blank, one of the block's lines, "
+                 "and gives an empty row) or, to leave the report as it is, let a block of its own with an empty "
+                 "template line take such a line (an empty row too)";
 }
 
 } // namespace slatefix

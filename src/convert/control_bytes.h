@@ -13,8 +13,14 @@ namespace slatefix {
 
 // Adds to losses the text fields of line (converted by tmpl, the csv dialect when csv) that
 // hold a byte is_kept_control names: control_bytes, one for each field, or, for a line of
-// blanks and form feeds alone (a page eject within a block's count, read as a row),
-// page_eject, one for the line. The text of each kind's first field is a view into line.
+// blanks and form feeds alone under a template with fields (a page eject within a block's
+// count, read as a row whatever its fields' kinds), page_eject, one for the line. The text of
+// control_bytes' first field is a view into line.
 void tell_control_bytes(std::string_view line, const LineTemplate& tmpl, bool csv, LineLosses& losses);
+
+// What to do of such a page eject, as slatefix and slatefix-check say it: tr leaves the line,
+// blank, in its block (an empty row in the classic rows, none with --csv), as a block of its
+// own with an empty template line writes it too.
+std::string_view page_eject_fix(bool csv);
 
 } // namespace slatefix

@@ -138,9 +138,8 @@ void note_losses(Runtime& rt) {
          " control bytes (a form feed, backspace, escape ...), kept in the rows as they are, which spreadsheets show "
          "as boxes or not at all and which may break a reader", ""},
         {LineLosses::page_eject, " line of form feeds alone (a page eject within a block's count) was read as a row",
-         " lines of form feeds alone (page ejects within a block's count) were read as rows",
-         ", the form feed kept in a text field: take the form feeds out (tr -d '\\f' < old > new; the line is then "
-         "blank) or let a block of its own, with an empty template line, take such a line", ""},
+         " lines of form feeds alone (page ejects within a block's count) were read as rows", ": ",
+         page_eject_fix(csv)},
     };
     for (const Said& k : said) {
         const std::size_t i = index_of(k.kind);
@@ -149,7 +148,9 @@ void note_losses(Runtime& rt) {
         std::string m = name + std::to_string(n);
         m.append(n == 1 ? k.one : k.many).append(k.rest).append(k.rest2);
         if (k.kind == LineLosses::digits_lost) m.append(n == 1 ? " and was written rounded" : " and were written rounded");
-        notice(rt, m + first(n) + place(i) + std::string(see));
+        // A page eject is the line itself, whatever its fields take of it.
+        const std::string at = k.kind == LineLosses::page_eject ? "line " + std::to_string(t.line[i]) : place(i);
+        notice(rt, m + first(n) + at + std::string(see));
     }
     if (const std::int64_t n = t.count[LossTally::Fields]; n > 0) {
         const std::string columns = t.first_column == t.last_column

@@ -187,10 +187,10 @@ TEST(CheckWarnings, OneRowPerKind) {
          {block("2", "aaaaaaaaaa nn"), dos({"Smith, J.  12", "Jones      12"})}},
         // A line of form feeds alone within the block's count, a page eject read as a row.
         {"control-byte", {block("3", "aaaaaaaaaa nn"), dos({"Smith, J. 12", "\f", "Jones     12"})},
-         "P.PRN:2:1: warning: text field 1 (columns 1-10) holds a form feed (\\x0c, a page eject: this line of form "
-         "feeds alone is read as a row and takes one of the block's lines; tr -d '\\f' < old > new takes them out, "
-         "or let a block of its own with an empty template line take the line), which the row has as it is: "
-         "'\\x0c' [control-byte]",
+         "P.PRN:2:1: warning: a line of form feeds alone (\\x0c, a page eject within the block's count) is read as a "
+         "row and takes one of the block's lines: take the form feeds out (tr -d '\\f' < old > new: the line stays, "
+         "blank, one of the block's lines, and gives an empty row) or, to leave the report as it is, let a block of "
+         "its own with an empty template line take such a line (an empty row too) [control-byte]",
          {dos({"1", "aaaaaaaaaa nn", "1", "", "1", "aaaaaaaaaa nn", "* end"}), dos({"Smith, J. 12", "\f", "Jones     12"})}},
         // The printer's overstrike: bold (a letter twice) and underline (an underscore first);
         // the fix keeps the character printed last.
@@ -395,6 +395,13 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
          "that take one number of fields for the whole file stop at them or pad them; lines that should give no "
          "row, such as headers, take an empty template line, which writes none [ragged-rows]",
          {dos({"", "2", "aaaaa", "2", "aaaaa nnn", "* end"}), dos({"TITLE", "", "   ", "Smith 123", "Jones 456"})}},
+        // A page eject in a block of a date and a number: no text field keeps it, the row is read all the same.
+        {"control-byte", {block("3", "MMMDDDYY nnnnn"), dos({"01/02/92 12345", "   \f", "03/04/92 23456"})},
+         "P.PRN:2:4: warning: a line of form feeds alone (\\x0c, a page eject within the block's count) is read as a "
+         "row and takes one of the block's lines: take the form feeds out (tr -d '\\f' < old > new: the line stays, "
+         "blank, one of the block's lines, and gives no row) or, to leave the report as it is, let a block of its own "
+         "with an empty template line take such a line (no row either) [control-byte]",
+         {block("3", "MMMDDDYY nnnnn"), dos({"01/02/92 12345", "", "03/04/92 23456"})}},
         {"control-byte", {block("1", "aaaaaa nn"), dos({"Ren\x1b   12"})},
          "P.PRN:1:4: warning: text field 1 (columns 1-6) holds an escape (\\x1b, a printer or terminal control), "
          "which the row has as it is: 'Ren\\x1b' [control-byte]",
@@ -462,6 +469,26 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
 // The classic rows count bytes, right for a one-byte code page: a line that holds a byte that
 // is no UTF-8 is such text, also where some of its byte pairs happen to make a UTF-8
 // character; a line of UTF-8 letters of more than one byte is warned of.
+// A page eject is one warning for its line, as slatefix counts it: not one for each text field
+// that takes a form feed, and also where no text field takes one.
+TEST(CheckWarnings, PageEjectIsOneWarningForTheLine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"aaaa aaaa", "  \f  \f"}, {"MMMDDDYY nnnnn", "\f"}, {"nnnnn MMMDDDYY", "\f \f"}, {"   nnnnn", "\f"}};
+    for (const auto& [tmpl, eject] : cases)
+        for (const bool csv : {false, true}) {
+            int status = 0;
+            std::vector<std::string> options;
+            if (csv) options.push_back("--csv");
+            const std::string out = run_all({block("2", tmpl), dos({eject, "x"})}, status, options);
+            std::size_t n = 0;
+            for (std::size_t at = out.find("a page eject within"); at != std::string::npos;
+                 at = out.find("a page eject within", at + 1))
+                ++n;
+            EXPECT_EQ(n, 1u) << tmpl << (csv ? " --csv\n" : "\n") << out;
+            EXPECT_EQ(out.find("holds a form feed"), std::string::npos) << out;
+        }
+}
+
 TEST(CheckWarnings, ClassicMultibyteOnlyForLinesOfUtf8) {
     const struct {
         const char* what;

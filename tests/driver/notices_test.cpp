@@ -725,23 +725,33 @@ std::vector<NoticeCase> notice_cases() {
                  B + Done,
                  "slatefix: EX.PRN: 1 number field held no number and was written as \"\": line 1, field 2 '\\x1b12'" + Seen,
                  "\"ab\",\"\"\r\n"});
-    // A page eject within a block's count is a line of form feeds read as a row: its own words.
-    const std::string eject = " line of form feeds alone (a page eject within a block's count) was read as a row, the "
-                              "form feed kept in a text field: take the form feeds out (tr -d '\\f' < old > new; the "
-                              "line is then blank) or let a block of its own, with an empty template line, take such a "
-                              "line";
+    // A page eject within a block's count is a line of form feeds read as a row: its own words,
+    // once for the line, whatever the kinds of its fields and wherever its form feeds stand.
+    const std::string eject = " line of form feeds alone (a page eject within a block's count) was read as a row: take "
+                              "the form feeds out (tr -d '\\f' < old > new: the line stays, blank, one of the block's "
+                              "lines, and gives an empty row) or, to leave the report as it is, let a block of its own "
+                              "with an empty template line take such a line (an empty row too)";
+    const std::string csv_ejects = " lines of form feeds alone (page ejects within a block's count) were read as rows: "
+                                   "take the form feeds out (tr -d '\\f' < old > new: the line stays, blank, one of "
+                                   "the block's lines, and gives no row) or, to leave the report as it is, let a block "
+                                   "of its own with an empty template line take such a line (no row either)";
     c.push_back({"a_page_eject_read_as_a_row", "4\r\naaaaaaaaa nnn\r\n* end\r\n",
                  "Smith     100\r\nJones     200\r\n\f\r\nBrown     300\r\n", Three, "", 0, B + Done,
-                 "slatefix: EX.PRN: 1" + eject + ": line 3, field 1 '\\x0c'" + Seen,
+                 "slatefix: EX.PRN: 1" + eject + ": line 3" + Seen,
                  "\"Smith\", 100 \r\n\"Jones\", 200 \r\n\"\f\"\r\n\"Brown\", 300 \r\n"});
     c.push_back({"csv_page_ejects_read_as_rows", "4\r\naaaa aaaa\r\n* end\r\n", "ab   cd\r\n  \f  \f\r\n\f\r\nef\fg hi\r\n",
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
                  "slatefix: EX.PRN: 1 text field holds" + controls + ": line 4, field 1 'ef\\x0cg'" + Seen +
-                     "slatefix: EX.PRN: 2 lines of form feeds alone (page ejects within a block's count) were read as "
-                     "rows, the form feed kept in a text field: take the form feeds out (tr -d '\\f' < old > new; the "
-                     "line is then blank) or let a block of its own, with an empty template line, take such a line, "
-                     "the first at line 2, field 1 '\\x0c'" + Seen,
+                     "slatefix: EX.PRN: 2" + csv_ejects + ", the first at line 2" + Seen,
                  "\"ab\",\"cd\"\r\n\"\f\",\"\f\"\r\n\"\f\",\"\"\r\n\"ef\fg\",\"hi\"\r\n"});
+    // A block of dates and numbers: no text field keeps the form feed, the line is a row all the same.
+    c.push_back({"a_page_eject_in_a_block_of_dates_and_numbers", "3\r\nMMMDDDYY nnnnn\r\n* end\r\n",
+                 "01/02/92 12345\r\n\f\r\n03/04/92 23456\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1" + eject + ": line 2" + Seen, " 33605 , 12345 \r\n 0 \r\n 33667 , 23456 \r\n"});
+    c.push_back({"csv_page_ejects_in_a_block_of_dates_and_numbers", "4\r\nMMMDDDYY nnnnn\r\n* end\r\n",
+                 "01/02/92 12345\r\n\f\r\n    \f\r\n03/04/92 23456\r\n", {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"},
+                 "", 0, B + Done, "slatefix: EX.PRN: 2" + csv_ejects + ", the first at line 2" + Seen,
+                 "1992-01-02,12345\r\n,\r\n,\r\n1992-03-04,23456\r\n"});
     // A size or code such as 36D ends in a letter the reading takes for an exponent of no
     // digit: dropped, and said. "34.00DB" is a number read in part; a "#" type mark is not said.
     c.push_back({"exponent_letter_without_digits", "4\r\naaa nnnnnnnnn\r\n* end\r\n",
