@@ -5,11 +5,28 @@
 #include <string>
 #include <string_view>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/signals.h"
 
 namespace slatefix {
+
+bool stdin_holds_more(const Console& console) {
+    struct stat st {};
+    if (fstat(console.in_fd, &st) != 0) return false;
+    if (S_ISREG(st.st_mode)) {
+        const off_t at = lseek(console.in_fd, 0, SEEK_CUR);
+        if (at < 0 || at >= st.st_size) return false;
+        if (!console.after_cr || st.st_size - at > 1) return true;
+        char c = 0; // pread leaves the offset where it is
+        return pread(console.in_fd, &c, 1, at) == 1 && c != '\n';
+    }
+    if (!S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode)) return false;
+    int waiting = 0;
+    if (ioctl(console.in_fd, FIONREAD, &waiting) != 0) return false;
+    return waiting > (console.after_cr ? 1 : 0);
+}
 
 void init_console(Console& console, int in_fd, int out_fd) {
     console.in_fd = in_fd;

@@ -29,6 +29,13 @@ bool enter_raw(Console& console);
 // Puts the terminal back in the mode it had; safe to call more than once.
 void restore_console(Console& console);
 
+// Whether standard input, no terminal, holds bytes the program has not read, found without
+// reading any (a `while read` loop may own the rest): a regular file whose offset is before its
+// end, or a pipe, FIFO or socket with bytes waiting in it. The program reads it a byte at a
+// time, so it buffers none of its own. A lone LF after a line that ended with CR is that line's
+// end, not more (on a pipe one byte waiting after a CR is taken for it).
+bool stdin_holds_more(const Console& console);
+
 // Whether the locale named by LC_ALL, LC_CTYPE and LANG (the first one set and not empty, as
 // setlocale takes them; a null pointer for one unset) has UTF-8 as its character set. Only the
 // names are read: the program's own locale stays "C".

@@ -240,7 +240,8 @@ void note_names_from_standard_input(Runtime& rt) {
 }
 
 void note_names_from_header(Runtime& rt, bool output_too) {
-    if (rt.console.stdin_is_terminal) return;
+    // Only where answers after the control file's name are left there: nothing is lost else.
+    if (rt.console.stdin_is_terminal || !stdin_holds_more(rt.console)) return;
     notice(rt, "'" + channel_of(rt.files, ControlFile)->display_name + "' names " +
                    (output_too ? "the input and output files on its header lines"
                                : "the input file on its INPUT FILE line") +

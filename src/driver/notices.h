@@ -26,7 +26,8 @@ void note_line_ends(Runtime& rt, int number);
 // read from it, which is seldom what was meant.
 void note_names_from_standard_input(Runtime& rt);
 // The names read from a standard input that is no terminal stop at the control file's: its
-// header lines give the rest, and the lines after it there are not read.
+// header lines give the rest, and the lines after it there are not read: said where standard
+// input holds more.
 void note_names_from_header(Runtime& rt, bool output_too);
 
 // Once the output file is open: a pipe or FIFO that is standard output too (/dev/stdout named

@@ -429,6 +429,12 @@ std::vector<NoticeCase> notice_cases() {
                  NoNames + "slatefix: 'EX.CTL' names the input and output files on its header lines: no more names "
                            "are read from standard input\n",
                  "-"});
+    // Nothing after the control file's name (an LF or a CR LF ends it): nothing is left unread.
+    c.push_back({"no_names_and_header_lines_and_nothing_after_the_name", Header + "1\r\naaa\r\n* end\r\n", "one\r\n", {},
+                 "EX.CTL\n", 0, B + U + "Enter control file name: Done creating HDR.CSV\r\n", NoNames, "-"});
+    c.push_back({"no_names_and_header_lines_and_nothing_after_the_name_and_crlf", Header + "1\r\naaa\r\n* end\r\n",
+                 "one\r\n", {}, "EX.CTL\r\n", 0, B + U + "Enter control file name: Done creating HDR.CSV\r\n", NoNames,
+                 "-"});
     c.push_back({"a_blank_control_name_and_header_lines", Header + "1\r\naaa\r\n* end\r\n", "one\r\n",
                  {"", "", "OUT.CSV"}, "EX.CTL\nEX.PRN\n", 0, B + "Enter control file name: " + Done,
                  BlankArgument(1, "control file") + BlankArgument(2, "input file") +
@@ -972,6 +978,31 @@ TEST(Notices, LeftOverLinesOfAPipe) {
     EXPECT_EQ(open_end.status, 0);
     EXPECT_EQ(open_end.err, "slatefix: the control file ended with FIFO still open to more data (its writer had not "
                             "ended): any lines after line 1 were not converted\n");
+}
+
+// The control file's name read from a file on standard input, whose header lines name the other
+// two: said where the file goes on after the name, not where the name ends it; nothing of it
+// is read past the name (the shell's next command takes the rest).
+TEST(Notices, HeaderLinesAndTheRestOfAFileOnStandardInput) {
+    const std::string said = "slatefix: 'EX.CTL' names the input and output files on its header lines: no more names "
+                             "are read from standard input\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"EX.CTL\n", ""}, {"EX.CTL\r\n", ""}, {"EX.CTL\r", ""}, {"EX.CTL\nMINE.CSV\n", said}, {"EX.CTL\r\nX\n", said}};
+    for (const auto& [names, expected] : cases) {
+        TempDir dir;
+        dir.write("EX.CTL", Header + "1\r\naaa\r\n* end\r\n");
+        dir.write("EX.PRN", "one\r\n");
+        dir.write("NAMES", names);
+        RunOptions o;
+        o.cwd = dir.path;
+        // The shell's standard input is the file too: cat shows what the run left of it.
+        o.args = {"-c", "exec < NAMES; \"$0\"; echo \"status $?\"; cat", slatefix_path()};
+        const RunResult r = run_program("/bin/sh", o);
+        EXPECT_EQ(r.err, NoNames + expected) << names;
+        const std::string rest = names.substr(names.find_first_of("\r\n") + 1);
+        EXPECT_TRUE(r.out.ends_with("status 0\n" + rest)) << names << "\n" << r.out;
+        EXPECT_EQ(dir.read("HDR.CSV"), "\"one\"\r\n");
+    }
 }
 
 // On a terminal the prompts are what the user expects: nothing is said of them, with no name
