@@ -40,6 +40,7 @@ LineCharacters characters_of(std::string_view line, int end_column) {
             continue;
         }
         const std::size_t n = utf8_length(line, b);
+        if (n > 1 && found.utf8_column == 0) found.utf8_column = column;
         bool shown = true;
         if (n == 1) {
             found.no_utf8 = true;

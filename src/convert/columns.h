@@ -18,11 +18,15 @@ bool is_utf8(std::string_view text);
 
 // What the characters of a line that holds bytes above 127 do to its columns, up to the
 // template's last field (end_column, 1-based: that field's last column). A character counts
-// only where text follows it, which it moves. Walked once, off the rows' quick path.
+// only where text follows it, which it moves (but for utf8_column). Walked once, off the rows'
+// quick path.
 struct LineCharacters {
     bool no_utf8 = false;      // a byte anywhere in the line that is part of no UTF-8 character
     int multibyte_column = 0;  // 1-based column of the first character of 2 to 4 bytes; 0: none
     int zero_width_column = 0; // of the first character shown zero columns wide; 0: none
+    // of the first character of 2 to 4 bytes anywhere in the line, whatever follows it: a line
+    // of UTF-8 text, for the notice of a report of both kinds of line; 0: none
+    int utf8_column = 0;
 };
 LineCharacters characters_of(std::string_view line, int end_column);
 

@@ -94,8 +94,8 @@ struct LineLosses {
     // text no field takes: code_page_mix, bytes that are no UTF-8 beside characters of more
     // than one byte that move the text after them (a one-byte code page's letters that happen
     // to pair up: "\xdb\xb0" of a CP437 bar is one column); no_utf8_line, a byte that is no
-    // UTF-8 anywhere in the line; utf8_multibyte, a line of UTF-8 whose characters of more
-    // than one byte move text after them; zero_width, a character shown zero columns wide (a
+    // UTF-8 anywhere in the line; utf8_multibyte, a line of UTF-8 that holds characters of
+    // more than one byte anywhere, whether or not they move text; zero_width, a character shown zero columns wide (a
     // combining mark, U+200B, U+FEFF) in a line of UTF-8 that moves text after it one column
     // further right than it shows.
     enum Kind : unsigned {
@@ -113,7 +113,8 @@ struct LineLosses {
     int fields[FieldKinds] = {};     // the fields of each kind in the line (set with its bit)
     int outside_first = 0;        // 1-based columns of the first text that no field takes
     int outside_last = 0;
-    int multibyte_column = 0;     // 1-based: the first character of more than one byte that moves text
+    int multibyte_column = 0;     // 1-based: the first character of more than one byte (that moves
+                                  // text, for code_page_mix)
     int zero_width_column = 0;    // and of zero columns
 };
 

@@ -195,9 +195,15 @@ void write_field(RowWriter& w, std::string_view line, Columns<Utf8>& columns, co
     const FieldSpec& last = tmpl.fields[static_cast<std::size_t>(tmpl.field_count - 1)];
     const LineCharacters found = characters_of(line, last.start_column + last.width - 1);
     unsigned kinds = found.no_utf8 ? unsigned{LineLosses::no_utf8_line} : 0u;
-    if (found.multibyte_column != 0) {
-        kinds |= found.no_utf8 ? unsigned{LineLosses::code_page_mix} : unsigned{LineLosses::utf8_multibyte};
+    if (found.no_utf8 && found.multibyte_column != 0) {
+        kinds |= LineLosses::code_page_mix;
         losses.multibyte_column = found.multibyte_column;
+    }
+    // A line of UTF-8 text, for the notice of a report of both kinds: whether or not its
+    // characters move anything.
+    if (!found.no_utf8 && found.utf8_column != 0) {
+        kinds |= LineLosses::utf8_multibyte;
+        losses.multibyte_column = found.utf8_column;
     }
     // In a line of a one-byte code page a pair of bytes is no character at all, however it shows.
     if (found.zero_width_column != 0 && !found.no_utf8) {

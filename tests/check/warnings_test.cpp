@@ -428,6 +428,14 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
          "UTF-8 first (iconv -f CP850 -t UTF-8 old > new, with the report's code page); if it is UTF-8, the lines "
          "that are no UTF-8 are the ones to mend [code-page]",
          {block("2", "aaaaaaaa     nnnn"), dos({"MU\xc3\x91OZ        1250", "\xc3\x8d\xc3\x91IGUEZ      1300"})}},
+        // UTF-8 characters last on their lines make a report of both kinds too, as slatefix counts it.
+        {"code-page", {block("3", "nnnnn aaaaaaaaaa"), dos({"12345 Jos\xc3\xa9", "23456 M\xfcller", "34567 Ren\xc3\xa9"})},
+         "P.PRN:1:10: warning: 'Jos\\xc3\\xa9' holds UTF-8 characters of more than one byte (2 lines, the first here) "
+         "while 1 line is no UTF-8 (line 2), and a report is one or the other: if it is in a one-byte code page, "
+         "those characters are pairs of its letters, which --csv counts one column each, moving the text after them "
+         "left: convert it to UTF-8 first (iconv -f CP850 -t UTF-8 old > new, with the report's code page); if it "
+         "is UTF-8, the lines that are no UTF-8 are the ones to mend [code-page]",
+         {block("3", "nnnnn aaaaaaaaaa"), dos({"12345 Jos\xc3\xa9", "23456 M\xc3\xbcller", "34567 Ren\xc3\xa9"})}},
         // Characters shown zero columns wide take a column each: once a report, as the wide ones.
         {"multibyte", {block("2", "aaaaaa nnn"), dos({"Mu\xcc\x88ller 100", "Smith  200"})},
          "P.PRN:1:3: warning: 'Mu\\xcc\\x88ller' holds characters shown zero columns wide (combining marks such as "

@@ -73,30 +73,33 @@ TEST(Columns, CursorFindsColumnsForwardAndBack) {
 }
 
 // What a line's characters do to the columns up to the last field's end (column 10 here):
-// only a character with text after it moves anything.
+// only a character with text after it moves anything. The first character of several bytes
+// (utf8) is found wherever it stands, moving something or not.
 TEST(Columns, CharactersThatMoveTheTextAfterThem) {
     struct Case {
         const char* what;
         std::string line;
         bool no_utf8;
-        int multibyte, zero_width;
+        int multibyte, zero_width, utf8;
     };
     const Case cases[] = {
-        {"Latin-1 alone", "Ren\xE9   12", true, 0, 0},
-        {"UTF-8 letters", "M\xC3\xBCller 12", false, 2, 0},
-        {"a CP437 bar whose bytes pair up", "\xDB\xDB\xB0\xB0 1250", true, 2, 0},
-        {"a CP437 bar of no pair", "\xDB\xDB\xDB\xDB 1250", true, 0, 0},
-        {"a combining mark", "Mu\xCC\x88ller 100", false, 3, 3},
-        {"a byte order mark inside the file", "\xEF\xBB\xBF" "Brown 300", false, 1, 1},
-        {"a zero-width space", "Smith\xE2\x80\x8B 12", false, 6, 6},
-        {"nothing after them", "Muller\xCC\x88   ", false, 0, 0},
-        {"only blanks and marks after them", "Smith \xC3\xA9\xCC\x88  ", false, 7, 0},
-        {"past the last field", "Smith     12 \xC3\xA9 x", false, 0, 0},
+        {"Latin-1 alone", "Ren\xE9   12", true, 0, 0, 0},
+        {"UTF-8 letters", "M\xC3\xBCller 12", false, 2, 0, 2},
+        {"a CP437 bar whose bytes pair up", "\xDB\xDB\xB0\xB0 1250", true, 2, 0, 2},
+        {"a CP437 bar of no pair", "\xDB\xDB\xDB\xDB 1250", true, 0, 0, 0},
+        {"a combining mark", "Mu\xCC\x88ller 100", false, 3, 3, 3},
+        {"a byte order mark inside the file", "\xEF\xBB\xBF" "Brown 300", false, 1, 1, 1},
+        {"a zero-width space", "Smith\xE2\x80\x8B 12", false, 6, 6, 6},
+        {"nothing after them", "Muller\xCC\x88   ", false, 0, 0, 7},
+        {"only blanks and marks after them", "Smith \xC3\xA9\xCC\x88  ", false, 7, 0, 7},
+        {"past the last field", "Smith     12 \xC3\xA9 x", false, 0, 0, 14},
+        {"last on the line", "12345 Jos\xC3\xA9", false, 0, 0, 10},
     };
     for (const auto& c : cases) {
         const LineCharacters found = characters_of(c.line, 10);
         EXPECT_EQ(found.no_utf8, c.no_utf8) << c.what;
         EXPECT_EQ(found.multibyte_column, c.multibyte) << c.what;
         EXPECT_EQ(found.zero_width_column, c.zero_width) << c.what;
+        EXPECT_EQ(found.utf8_column, c.utf8) << c.what;
     }
 }

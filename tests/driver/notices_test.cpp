@@ -548,6 +548,20 @@ std::vector<NoticeCase> notice_cases() {
                  "written as it is: readers that take the file for UTF-8 refuse or misread it, the first at line 1, "
                  "field 1 'M\\xfcller'" + Seen,
                  "\"M\xfcller\",12\r\n\"M\xc3\xbcller\",12\r\n\"Sch\xf6n\",7\r\n"});
+    // UTF-8 characters last on their lines (nothing after them to move) make a report of both
+    // kinds all the same.
+    c.push_back({"csv_both_kinds_with_utf8_last_on_its_lines", "4\r\nnnnnn aaaaaaaaaa\r\n* end\r\n",
+                 "12345 Jos\xc3\xa9\r\n23456 M\xfcller\r\n34567 Ren\xc3\xa9\r\n45678 Plain\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 line is no UTF-8 (line 2) and 2 lines hold UTF-8 characters of more than one "
+                 "byte (the first line 1), and a report is one or the other: if it is in a one-byte code page, those "
+                 "characters are pairs of its letters, which --csv counts one column each, moving the text after "
+                 "them left: convert it to UTF-8 first (iconv -f CP850 -t UTF-8 old > new, with the report's code "
+                 "page); if it is UTF-8, the lines that are no UTF-8 are the ones to mend\n"
+                 "slatefix: EX.PRN: 1 line holds text that is no UTF-8 (a one-byte code page such as Latin-1?), "
+                 "written as it is: readers that take the file for UTF-8 refuse or misread it: line 2, field 2 "
+                 "'M\\xfcller'" + Seen,
+                 "12345,\"Jos\xc3\xa9\"\r\n23456,\"M\xfcller\"\r\n34567,\"Ren\xc3\xa9\"\r\n45678,\"Plain\"\r\n"});
     c.push_back({"csv_utf8_text_is_silent", "2\r\naaaaaa nn\r\n* end\r\n", "M\xc3\xbcller 12\r\n\xe2\x82\xac 100  7\r\n",
                  {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, "",
                  "\"M\xc3\xbcller\",12\r\n\"\xe2\x82\xac 100\",7\r\n"});
