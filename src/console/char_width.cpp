@@ -67,12 +67,14 @@ int char_columns(char32_t code) {
     return 1;
 }
 
-int utf8_char_columns(std::string_view bytes) {
+char32_t utf8_code_point(std::string_view bytes) {
     const auto lead = static_cast<unsigned char>(bytes[0]);
     char32_t code = bytes.size() == 2 ? lead & 0x1Fu : bytes.size() == 3 ? lead & 0x0Fu : lead & 0x07u;
     for (std::size_t k = 1; k < bytes.size(); ++k)
         code = (code << 6) | (static_cast<unsigned char>(bytes[k]) & 0x3Fu);
-    return char_columns(code);
+    return code;
 }
+
+int utf8_char_columns(std::string_view bytes) { return char_columns(utf8_code_point(bytes)); }
 
 } // namespace slatefix

@@ -12,6 +12,9 @@ namespace slatefix {
 // fullwidth forms) and the emoji shown wide; 1 for any other. Control characters never come here.
 int char_columns(char32_t code);
 
+// The code point of one well-formed UTF-8 sequence of 2 to 4 bytes.
+char32_t utf8_code_point(std::string_view bytes);
+
 // The columns of one well-formed UTF-8 sequence of 2 to 4 bytes.
 int utf8_char_columns(std::string_view bytes);
 

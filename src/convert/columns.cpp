@@ -29,6 +29,19 @@ bool is_utf8(std::string_view text) {
     return true;
 }
 
+namespace {
+
+// A variation selector (U+FE00 to U+FE0F, U+E0100 to U+E01EF) or the zero width joiner
+// (U+200D): shown zero columns wide, it joins the character before it into one shown as one
+// (an emoji, a symbol in its emoji form), which a listing aligned as it shows lines up with
+// the columns --csv counts as well: not told as a character that moves the text after it.
+bool joins_the_one_before(std::string_view bytes) {
+    const char32_t code = utf8_code_point(bytes);
+    return code == 0x200D || (code >= 0xFE00 && code <= 0xFE0F) || (code >= 0xE0100 && code <= 0xE01EF);
+}
+
+} // namespace
+
 LineCharacters characters_of(std::string_view line, int end_column) {
     LineCharacters found;
     std::size_t multibyte_at = 0, zero_width_at = 0; // their bytes
@@ -41,7 +54,9 @@ LineCharacters characters_of(std::string_view line, int end_column) {
         }
         const std::size_t n = utf8_length(line, b);
         if (n > 1 && found.utf8_column == 0) found.utf8_column = column;
-        bool shown = true;
+        // A character shown zero columns wide is no text shown after another; of them, those
+        // that join the one before them move nothing.
+        const bool shown = n == 1 || utf8_char_columns(line.substr(b, n)) != 0;
         if (n == 1) {
             found.no_utf8 = true;
         } else if (column <= end_column) {
@@ -49,15 +64,10 @@ LineCharacters characters_of(std::string_view line, int end_column) {
                 found.multibyte_column = column;
                 multibyte_at = b;
             }
-            if (utf8_char_columns(line.substr(b, n)) == 0) {
-                shown = false;
-                if (found.zero_width_column == 0) {
-                    found.zero_width_column = column;
-                    zero_width_at = b;
-                }
+            if (!shown && found.zero_width_column == 0 && !joins_the_one_before(line.substr(b, n))) {
+                found.zero_width_column = column;
+                zero_width_at = b;
             }
-        } else if (utf8_char_columns(line.substr(b, n)) == 0) {
-            shown = false;
         }
         b += n;
         last_text = b;

@@ -43,7 +43,7 @@ inline constexpr std::string_view MixedReportAdvice =
     "(iconv -f CP850 -t UTF-8 old > new, with the report's code page); if it is UTF-8, the lines that are no "
     "UTF-8 are the ones to mend";
 inline constexpr std::string_view ZeroWidthEffect =
-    " characters shown zero columns wide (combining marks such as U+0308 after a letter, U+200B to U+200F, "
+    " characters shown zero columns wide (combining marks such as U+0308 after a letter, U+200B, U+200C, U+200E, U+200F, "
     "U+2060, U+FEFF): --csv counts one column for each, so where the listing is aligned as it shows, the text "
     "after them stands one column further right for each and a field there may lose a character";
 

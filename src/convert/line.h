@@ -96,7 +96,8 @@ struct LineLosses {
     // to pair up: "\xdb\xb0" of a CP437 bar is one column); no_utf8_line, a byte that is no
     // UTF-8 anywhere in the line; utf8_multibyte, a line of UTF-8 that holds characters of
     // more than one byte anywhere, whether or not they move text; zero_width, a character shown zero columns wide (a
-    // combining mark, U+200B, U+FEFF) in a line of UTF-8 that moves text after it one column
+    // combining mark, U+200B, U+FEFF; not a variation selector or U+200D, which join the
+    // character before them) in a line of UTF-8 that moves text after it one column
     // further right than it shows.
     enum Kind : unsigned {
         no_number = 1, number_in_part = 2, not_utf8 = 4, digits_lost = 8, no_digit = 16, commas_dropped = 32,

@@ -439,16 +439,25 @@ TEST(CheckWarnings, OneRowPerKindWithCsv) {
         // Characters shown zero columns wide take a column each: once a report, as the wide ones.
         {"multibyte", {block("2", "aaaaaa nnn"), dos({"Mu\xcc\x88ller 100", "Smith  200"})},
          "P.PRN:1:3: warning: 'Mu\\xcc\\x88ller' holds characters shown zero columns wide (combining marks such as "
-         "U+0308 after a letter, U+200B to U+200F, U+2060, U+FEFF): --csv counts one column for each, so where the "
-         "listing is aligned as it shows, the text after them stands one column further right for each and a field "
-         "there may lose a character (the first such line) [multibyte]",
+         "U+0308 after a letter, U+200B, U+200C, U+200E, U+200F, U+2060, U+FEFF): --csv counts one column for each, "
+         "so where the listing is aligned as it shows, the text after them stands one column further right for each "
+         "and a field there may lose a character (the first such line) [multibyte]",
          {block("2", "aaaaaa nnn"), dos({"M\xc3\xbcller 100", "Smith  200\xcc\x88"})}},
         {"multibyte", {block("2", "aaaaa nnn"), dos({"Smith 200", "\xef\xbb\xbf" "Brown 300"})},
          "P.PRN:2:1: warning: '\\xef\\xbb\\xbfBrown' holds characters shown zero columns wide (combining marks such "
-         "as U+0308 after a letter, U+200B to U+200F, U+2060, U+FEFF): --csv counts one column for each, so where "
-         "the listing is aligned as it shows, the text after them stands one column further right for each and a "
-         "field there may lose a character (the first such line) [multibyte]",
+         "as U+0308 after a letter, U+200B, U+200C, U+200E, U+200F, U+2060, U+FEFF): --csv counts one column for "
+         "each, so where the listing is aligned as it shows, the text after them stands one column further right "
+         "for each and a field there may lose a character (the first such line) [multibyte]",
          {block("2", "aaaaa nnn"), dos({"Smith 200", "Brown 300\xe2\x80\x8b"})}},
+        // A zero-width non-joiner moves the text after it; a variation selector after a symbol
+        // (its emoji or its text form) joins it into one character shown as one.
+        {"multibyte", {block("2", "aaaaaaaaa nnn"), dos({"ab\xe2\x80\x8c" "cd     100", "Smith     200"})},
+         "P.PRN:1:3: warning: 'ab\\xe2\\x80\\x8ccd' holds characters shown zero columns wide (combining marks such "
+         "as U+0308 after a letter, U+200B, U+200C, U+200E, U+200F, U+2060, U+FEFF): --csv counts one column for "
+         "each, so where the listing is aligned as it shows, the text after them stands one column further right "
+         "for each and a field there may lose a character (the first such line) [multibyte]",
+         {block("2", "aaaaaaaaa nnn"),
+          dos({"Warn \xe2\x9a\xa0\xef\xb8\x8f   100", "Smile \xe2\x98\xba\xef\xb8\x8e  200"})}},
         // Columns are characters: the field's edge cuts "Müller" after its fifth letter.
         {"field-cut", {block("1", "aaaaa nn"), dos({"M\xc3\xbcller 12"})},
          "P.PRN:1:5: warning: text field 1 (columns 1-5) ends inside 'M\\xc3\\xbcller' and takes only "

@@ -94,6 +94,12 @@ TEST(Columns, CharactersThatMoveTheTextAfterThem) {
         {"only blanks and marks after them", "Smith \xC3\xA9\xCC\x88  ", false, 7, 0, 7},
         {"past the last field", "Smith     12 \xC3\xA9 x", false, 0, 0, 14},
         {"last on the line", "12345 Jos\xC3\xA9", false, 0, 0, 10},
+        // A variation selector or the zero width joiner joins the character before it into one.
+        {"an emoji form's selector", "W \xE2\x9A\xA0\xEF\xB8\x8F   12", false, 3, 0, 3},
+        {"a text form's selector", "W \xE2\x98\xBA\xEF\xB8\x8E   12", false, 3, 0, 3},
+        {"an emoji joined by U+200D", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x92\xBB 12", false, 1, 0, 1},
+        {"a mark after a selector", "\xE2\x9A\xA0\xEF\xB8\x8F" "e\xCC\x81 12", false, 1, 4, 1},
+        {"a zero-width non-joiner", "ab\xE2\x80\x8C" "cd 12", false, 3, 3, 3},
     };
     for (const auto& c : cases) {
         const LineCharacters found = characters_of(c.line, 10);

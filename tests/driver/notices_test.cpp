@@ -548,6 +548,12 @@ std::vector<NoticeCase> notice_cases() {
                  "written as it is: readers that take the file for UTF-8 refuse or misread it, the first at line 1, "
                  "field 1 'M\\xfcller'" + Seen,
                  "\"M\xfcller\",12\r\n\"M\xc3\xbcller\",12\r\n\"Sch\xf6n\",7\r\n"});
+    // A variation selector after a symbol (its emoji form) and the zero width joiner of an emoji
+    // join the character before them into one shown as one: the row is whole, nothing is said.
+    c.push_back({"csv_emoji_selectors_and_joiners_are_silent", "2\r\naaaaaaaaaa nnnnn\r\n* end\r\n",
+                 "Warn \xe2\x9a\xa0\xef\xb8\x8f    12345\r\n\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x92\xbb" "Dev     23456\r\n",
+                 {"--csv", "EX.CTL", "EX.PRN", "OUT.CSV"}, "", 0, B + Done, "",
+                 "\"Warn \xe2\x9a\xa0\xef\xb8\x8f\",12345\r\n\"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x92\xbb" "Dev\",23456\r\n"});
     // UTF-8 characters last on their lines (nothing after them to move) make a report of both
     // kinds all the same.
     c.push_back({"csv_both_kinds_with_utf8_last_on_its_lines", "4\r\nnnnnn aaaaaaaaaa\r\n* end\r\n",
