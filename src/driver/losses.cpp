@@ -6,6 +6,8 @@
 #include <string>
 
 #include "base/escape.h"
+#include "base/utf8.h"
+#include "console/char_width.h"
 #include "convert/columns.h"
 #include "convert/control_bytes.h"
 #include "driver/notices.h"
@@ -17,6 +19,29 @@ namespace slatefix {
 namespace {
 
 constexpr std::size_t index_of(LineLosses::Kind kind) { return static_cast<std::size_t>(std::countr_zero(unsigned{kind})); }
+
+// Whether a quoted text reads as UTF-8: where it was cut, a character its cut split is no
+// fault of the text's.
+bool reads_as_utf8(std::string_view text, bool cut) {
+    if (cut)
+        for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+            const auto b = static_cast<unsigned char>(text[text.size() - back]);
+            if (b < 0x80) break;
+            if (b >= 0xC0) { // the last character's first byte: cut short, it goes
+                if (utf8_lead_size(b) > back) text.remove_suffix(back);
+                break;
+            }
+        }
+    return is_utf8(text);
+}
+
+// Characters a terminal shows as nothing, which a quote shows as the \xNN of their bytes, as
+// slatefix-check does: the zero-width space, joiners and direction marks, the word joiner
+// and the byte order mark.
+bool is_invisible(std::string_view character) {
+    const char32_t code = utf8_code_point(character);
+    return (code >= 0x200B && code <= 0x200F) || code == 0x2060 || code == 0xFEFF;
+}
 
 } // namespace
 
@@ -63,19 +88,26 @@ void note_losses(Runtime& rt) {
     const FileChannel* in = channel_of(rt.files, InputFile);
     if (in == nullptr) return;
     const std::string name = in->display_name + ": ";
-    // The first place of kind k. bytes_above_127: shown as \xNN, for text that is no UTF-8,
-    // which would garble the message too (notice escapes the control bytes itself).
-    auto place = [&](std::size_t k, bool bytes_above_127 = false) {
+    // The first place of kind k. Bytes above 127 of a text that is no UTF-8 are shown as \xNN,
+    // as they would garble the message too, and so are the characters of a UTF-8 text that
+    // show as nothing (notice escapes the control bytes itself).
+    auto place = [&](std::size_t k) {
         std::string s = "line " + std::to_string(t.line[k]) + ", field " + std::to_string(t.field[k]) + " '";
-        for (std::size_t b = 0; b < t.text_size[k]; ++b) {
-            const auto c = static_cast<unsigned char>(t.text[k][b]);
-            if (c < 0x80 || !bytes_above_127) {
-                s += static_cast<char>(c);
+        const std::string_view text(t.text[k].data(), t.text_size[k]);
+        const bool utf8 = reads_as_utf8(text, t.text_cut[k]);
+        for (std::size_t b = 0; b < text.size();) {
+            const auto c = static_cast<unsigned char>(text[b]);
+            const std::size_t n = c < 0x80 || !utf8 ? 1 : utf8_length(text, b);
+            if (c < 0x80 || (utf8 && !(n > 1 && is_invisible(text.substr(b, n))))) {
+                s.append(text.substr(b, n));
+                b += n;
                 continue;
             }
-            char e[4];
-            escape_byte(c, e);
-            s.append(e, 4);
+            for (const std::size_t end = b + n; b < end; ++b) {
+                char e[4];
+                escape_byte(static_cast<unsigned char>(text[b]), e);
+                s.append(e, 4);
+            }
         }
         if (t.text_cut[k]) s += "...";
         return s + "'";
@@ -193,7 +225,7 @@ void note_losses(Runtime& rt) {
     if (const std::int64_t n = t.count[NotUtf8]; n > 0)
         notice(rt, name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
              " text that is no UTF-8 (a one-byte code page such as Latin-1?), written as it is: readers that take "
-             "the file for UTF-8 refuse or misread it" + first(n) + place(NotUtf8, true) + std::string(see));
+             "the file for UTF-8 refuse or misread it" + first(n) + place(NotUtf8) + std::string(see));
 }
 
 } // namespace slatefix

@@ -747,6 +747,17 @@ std::vector<NoticeCase> notice_cases() {
                  "slatefix: EX.PRN: 2 text fields hold" + controls + ", the first at line 1, field 1 'M\xc3\xbcller\\x1b'" +
                      Seen,
                  "\"M\xc3\xbcller\x1b\",12,\"\"\r\n\"plain\",5,\"x\fy\"\r\n"});
+    // The quote of a text that is no UTF-8 shows its bytes above 127 as \xNN (Latin-1 bold here);
+    // one of UTF-8 keeps its letters and shows those a terminal shows as nothing as \xNN too.
+    c.push_back({"control_bytes_in_latin1_text_are_quoted_escaped", "1\r\naaaaaaaa nn\r\n* end\r\n",
+                 "Jos\xe9\b\xe9   12\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 text field holds" + controls + ": line 1, field 1 'Jos\\xe9\\x08\\xe9'" + Seen,
+                 "\"Jos\xe9\b\xe9\", 12 \r\n"});
+    c.push_back({"control_bytes_in_utf8_text_are_quoted_as_letters", "1\r\naaaaaaaaaaaaaa nn\r\n* end\r\n",
+                 "Jos\xc3\xa9\b\xc3\xa9\xe2\x80\x8bX   12\r\n", Three, "", 0, B + Done,
+                 "slatefix: EX.PRN: 1 text field holds" + controls +
+                     ": line 1, field 1 'Jos\xc3\xa9\\x08\xc3\xa9\\xe2\\x80\\x8bX'" + Seen,
+                 "\"Jos\xc3\xa9\b\xc3\xa9\xe2\x80\x8bX\", 12 \r\n"});
     c.push_back({"no_control_byte_in_a_text_field_is_silent", "1\r\naaaa nnnn\r\n* end\r\n", "ab   \x1b" "12\r\n", Three, "", 0,
                  B + Done,
                  "slatefix: EX.PRN: 1 number field held no number and was written as \"\": line 1, field 2 '\\x1b12'" + Seen,
