@@ -43,6 +43,28 @@ bool is_invisible(std::string_view character) {
     return (code >= 0x200B && code <= 0x200F) || code == 0x2060 || code == 0xFEFF;
 }
 
+// text as a quote shows it: bytes above 127 of a text that is no UTF-8 as \xNN, as they
+// would garble the message too, and so the characters of a UTF-8 text that show as nothing
+// (notice escapes the control bytes itself). Kept out of line: the end of a run's code, which
+// inlined changes how the compiler lays out the rows' loop (31 instructions a line more on layout 1).
+[[gnu::cold, gnu::noinline]] void append_quoted(std::string& s, std::string_view text, bool cut) {
+    const bool utf8 = reads_as_utf8(text, cut);
+    for (std::size_t b = 0; b < text.size();) {
+        const auto c = static_cast<unsigned char>(text[b]);
+        const std::size_t n = c < 0x80 || !utf8 ? 1 : utf8_length(text, b);
+        if (c < 0x80 || (utf8 && !(n > 1 && is_invisible(text.substr(b, n))))) {
+            s.append(text.substr(b, n));
+            b += n;
+            continue;
+        }
+        for (const std::size_t end = b + n; b < end; ++b) {
+            char e[4];
+            escape_byte(static_cast<unsigned char>(text[b]), e);
+            s.append(e, 4);
+        }
+    }
+}
+
 } // namespace
 
 void tally_losses(LossTally& tally, const LineLosses& losses, std::int64_t line_number) {
@@ -88,27 +110,10 @@ void note_losses(Runtime& rt) {
     const FileChannel* in = channel_of(rt.files, InputFile);
     if (in == nullptr) return;
     const std::string name = in->display_name + ": ";
-    // The first place of kind k. Bytes above 127 of a text that is no UTF-8 are shown as \xNN,
-    // as they would garble the message too, and so are the characters of a UTF-8 text that
-    // show as nothing (notice escapes the control bytes itself).
+    // The first place of kind k, its text quoted.
     auto place = [&](std::size_t k) {
         std::string s = "line " + std::to_string(t.line[k]) + ", field " + std::to_string(t.field[k]) + " '";
-        const std::string_view text(t.text[k].data(), t.text_size[k]);
-        const bool utf8 = reads_as_utf8(text, t.text_cut[k]);
-        for (std::size_t b = 0; b < text.size();) {
-            const auto c = static_cast<unsigned char>(text[b]);
-            const std::size_t n = c < 0x80 || !utf8 ? 1 : utf8_length(text, b);
-            if (c < 0x80 || (utf8 && !(n > 1 && is_invisible(text.substr(b, n))))) {
-                s.append(text.substr(b, n));
-                b += n;
-                continue;
-            }
-            for (const std::size_t end = b + n; b < end; ++b) {
-                char e[4];
-                escape_byte(static_cast<unsigned char>(text[b]), e);
-                s.append(e, 4);
-            }
-        }
+        append_quoted(s, std::string_view(t.text[k].data(), t.text_size[k]), t.text_cut[k]);
         if (t.text_cut[k]) s += "...";
         return s + "'";
     };
