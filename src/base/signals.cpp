@@ -70,9 +70,11 @@ bool ending_signal_waiting() {
 // the background that changes the terminal's mode is stopped again by the system) and only
 // when no signal is about to end the run.
 void take_terminal_again() {
+    const bool ending = ending_signal_waiting();
+    if (ending) let_last_writes_through(); // `kill %1` of a stopped job: it ends from the background
     const int fd = raw_fd;
     if (fd < 0) return;
-    if (ending_signal_waiting() || tcgetpgrp(fd) != getpgrp()) {
+    if (ending || tcgetpgrp(fd) != getpgrp()) {
         raw_now = 0; // the shell has set the terminal's mode meanwhile
         return;
     }
@@ -126,7 +128,17 @@ void install_signal_handlers() {
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) restore_terminal_before(sig);
 }
 
-void break_for_pending_signal() { break_end(static_cast<int>(pending_signal)); }
+void break_for_pending_signal() {
+    let_last_writes_through();
+    break_end(static_cast<int>(pending_signal));
+}
+
+void let_last_writes_through() { install(SIGTTOU, SIG_IGN, 0); }
+
+bool left_ignored(int sig) {
+    struct sigaction now {};
+    return sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
 
 void begin_ending_steps() {
     ending_steps = 1;

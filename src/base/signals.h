@@ -40,6 +40,15 @@ bool stop_job();
 
 [[noreturn]] void break_for_pending_signal();
 
+// The run is ending by a signal: its last writes to the terminal (the line end of a prompt,
+// "*Break*", the colours' end) go through also from the background, as the shell's own
+// "Terminated" does, instead of stopping the job again (stty tostop) until a second kill.
+// Safe in a signal handler.
+void let_last_writes_through();
+
+// Whether the caller left sig ignored (nohup leaves SIGHUP so).
+bool left_ignored(int sig);
+
 // The break end when a signal has arrived.
 inline void check_break() {
     if (pending_signal != 0) [[unlikely]]

@@ -58,6 +58,7 @@ void write_within_a_moment(std::string_view text) {
 }
 
 void end_styles_and_die(int sig) {
+    let_last_writes_through(); // from the background too (stty tostop), or it stops again
     write_within_a_moment(EndStyles);
     ::raise(sig); // SA_RESETHAND has put the default action back
 }

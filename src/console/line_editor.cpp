@@ -276,6 +276,7 @@ Key read_sequence(int fd, char introducer) {
 // Ctrl-C, Ctrl-\ or a signal while a key is awaited: the cursor to the end of the typed text,
 // type-ahead gone, the terminal as it was; then the break end.
 [[noreturn]] void break_at_prompt(Echo& e, Editor& ed, int sig) {
+    let_last_writes_through(); // a job in the background ends too
     const int end = column_of(e, ed, length(ed));
     move_to(e, ed, end);
     // "*Break*" goes to the redirected output: the typed line ends on the terminal here, so

@@ -236,6 +236,37 @@ TEST(CheckPreview, AStopEndsTheColourAndTakesItUpAgain) {
     EXPECT_EQ(s.output.substr(stopped.size()), style + clean.substr(from));
 }
 
+// Stopped, the shell takes the terminal back; with `stty tostop`, `kill %1` (SIGTERM, then a
+// continue) ends the check at once: the styles' end goes out from the background instead of
+// stopping it again.
+TEST(CheckPreview, EndedFromTheBackgroundWithTostop) {
+    Fixture f;
+    write_big_job(f);
+    testing_support::PtyOptions o;
+    o.args = {"--color=always", "--lines=20000", "BIG.CTL", "BIG.PRN"};
+    o.cwd = f.dir.path;
+    o.job_control = true;
+    o.leader_takes_terminal = true;
+    testing_support::PtySession s;
+    testing_support::start_in_pty(s, check_path(), o);
+    ASSERT_TRUE(testing_support::wait_for_output(s, "\x1b["));
+    const pid_t job = testing_support::program_pid(s);
+    ASSERT_NE(job, s.pid);
+    ::kill(job, SIGTSTP);
+    for (int i = 0; i < 1000 && !(process_state(job) == 'T' && testing_support::program_pid(s) == s.pid); ++i)
+        testing_support::wait_for_output(s, "\x01never", 10);
+    ASSERT_EQ(process_state(job), 'T');
+    termios t = testing_support::current_mode(s);
+    t.c_lflag |= TOSTOP;
+    ASSERT_EQ(::tcsetattr(s.slave, TCSANOW, &t), 0);
+    ::kill(job, SIGTERM);
+    ::kill(job, SIGCONT);
+    ASSERT_TRUE(testing_support::wait_for_exit(s)) << "state " << process_state(job);
+    EXPECT_EQ(s.status, 128 + SIGTERM);
+    ASSERT_GE(s.output.size(), 5u);
+    EXPECT_EQ(s.output.substr(s.output.size() - 5), "\x18\x1b[0m");
+}
+
 // A coloured run into a pipe that nobody reads (a pager gone to sleep): the first signal ends
 // it, the styles' end given up rather than waited on.
 TEST(CheckPreview, ABreakEndsAColouredRunStuckOnItsOutput) {

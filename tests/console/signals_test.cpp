@@ -386,6 +386,50 @@ TEST(SignalsOnATerminal, EndedWhileStoppedAtAPrompt) {
     }
 }
 
+// With `stty tostop` a job in the background that writes to the terminal is stopped. Stopped
+// (Ctrl-Z) at a prompt or during a conversion, then `kill %1`: the job ends at the first kill,
+// its last writes ("*Break*") going through from the background, not stopped again by them.
+TEST(SignalsOnATerminal, EndedFromTheBackgroundWithTostop) {
+    for (const bool at_prompt : {true, false}) {
+        SCOPED_TRACE(at_prompt ? "at a prompt" : "during a conversion");
+        PromptFolder f;
+        FedRun run;
+        ASSERT_GE(run.feed, 0);
+        PtySession s;
+        PtyOptions o;
+        o.args = at_prompt ? std::vector<std::string>{"c.ctl"} : std::vector<std::string>{"JOB.CTL", "FEED.PRN", "OUT.CSV"};
+        o.cwd = at_prompt ? f.dir.path : run.dir.path;
+        o.job_control = true;
+        o.leader_takes_terminal = true;
+        testing_support::start_in_pty(s, slatefix_path(), o);
+        if (at_prompt) {
+            ASSERT_TRUE(wait_for_output(s, AskInput));
+            ASSERT_TRUE(wait_for_raw_mode(s));
+        } else {
+            const std::string lines = FedRun::lines(25);
+            ASSERT_EQ(::write(run.feed, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+            ASSERT_TRUE(wait_for_output(s, "Name000019"));
+            ASSERT_TRUE(run.waits_for_more(program_pid(s)));
+        }
+        const pid_t job = program_pid(s);
+        ASSERT_NE(job, s.pid);
+        send_keys(s, "\x1a");
+        ASSERT_TRUE(wait_until(s, [&] { return process_state(job) == 'T' && program_pid(s) == s.pid; }));
+        termios t = current_mode(s);
+        t.c_lflag |= TOSTOP;
+        ASSERT_EQ(::tcsetattr(s.slave, TCSANOW, &t), 0);
+        kill(job, SIGTERM);
+        kill(job, SIGCONT);
+        if (!at_prompt) { // the conversion goes on to its next row, where the signal ends it
+            const std::string more = FedRun::lines(40).substr(FedRun::lines(25).size());
+            ASSERT_EQ(::write(run.feed, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+        }
+        ASSERT_TRUE(wait_for_exit(s)) << "state " << process_state(job);
+        EXPECT_EQ(s.status, 128 + SIGTERM);
+        EXPECT_NE(s.output.find("*Break*"), std::string::npos) << s.output;
+    }
+}
+
 // The terminal hangs up at a prompt (its window closed): SIGHUP, then the input ends. The run
 // ends by the hang-up, not by the end of the input.
 TEST(SignalsOnATerminal, TheTerminalHangingUpAtAPromptIsTheBreakEnd) {
