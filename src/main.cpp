@@ -1,5 +1,6 @@
 // slatefix: a fixed-column report to a comma-delimited file. Every way the run ends is one
 // thrown ProgramEnd, caught here once and handed to the ending steps.
+#include <csignal>
 #include <new>
 #include <source_location>
 
@@ -11,6 +12,9 @@
 int main(int argc, char** argv) {
     using namespace slatefix;
     static Runtime rt;
+    // From the start, before --help or --version writes: a reader of standard output that
+    // is gone makes the write fail (57, said on standard error), no silent death by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         init_runtime(rt, argc, argv);
         install_signal_handlers();

@@ -276,6 +276,21 @@ TEST(ClosedStandardOutput, ShortRunWhoseScreenNeverGetsOutIsNoSuccess) {
     EXPECT_EQ(dir.read("OUT.CSV"), "\"one\"\r\n\"two\"\r\n");
 }
 
+// --help and --version into a pipe whose reader is gone: the write fails, said on standard
+// error with 57 as for a run, no silent death by SIGPIPE.
+TEST(ClosedStandardOutput, HelpAndVersionIntoAPipeWithNoReader) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        RunOptions o;
+        o.args = {option};
+        o.stdout_closed = true;
+        const RunResult r = run_program(slatefix_path(), o);
+        EXPECT_FALSE(r.signaled);
+        EXPECT_EQ(r.status, 57);
+        EXPECT_EQ(r.err, "slatefix: standard output: Device I/O error\n");
+    }
+}
+
 // A break at pseudo-random moments of a long run: whole rows only, a prefix of the whole
 // output, and 128 + the signal.
 class BreakMidRun : public ::testing::TestWithParam<std::pair<int, unsigned>> {
