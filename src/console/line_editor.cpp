@@ -345,6 +345,9 @@ std::string edit_line(Screen& screen, Console& con, std::string_view prompt, int
             case ReadResult::byte: break;
             case ReadResult::signal: break_at_prompt(e, ed, 0);
             case ReadResult::end_of_data:
+                // In raw mode a read finds the end only when the terminal has hung up (its
+                // window closed), maybe before the shell passes SIGHUP on: the same end.
+                if (con.raw && !left_ignored(SIGHUP)) break_at_prompt(e, ed, SIGHUP);
                 restore_console(con);
                 raise_error(Error::input_past_end, {.stream = Stream::standard_input});
             case ReadResult::failed:

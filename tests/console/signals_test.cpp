@@ -447,6 +447,33 @@ TEST(SignalsOnATerminal, TheTerminalHangingUpAtAPromptIsTheBreakEnd) {
     EXPECT_EQ(s.status, 128 + SIGHUP);
 }
 
+// The same under a shell, the session leader, that has not passed SIGHUP on yet: the reads
+// find the end of the hung-up terminal first. In raw mode that is the hang-up: 129, unless the
+// caller left SIGHUP ignored (nohup), where it is the end of the input (62) as before.
+TEST(SignalsOnATerminal, TheTerminalHangingUpUnderAShellIsTheBreakEnd) {
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGHUP ignored" : "SIGHUP as it comes");
+        PromptFolder f;
+        PtySession s;
+        PtyOptions o;
+        o.args = {"c.ctl"};
+        o.cwd = f.dir.path;
+        o.job_control = true;
+        o.leader_ignores_hangup = true;
+        if (ignored) o.ignored_signals = {SIGHUP};
+        testing_support::start_in_pty(s, slatefix_path(), o);
+        ASSERT_TRUE(wait_for_output(s, AskInput));
+        ASSERT_TRUE(wait_for_raw_mode(s));
+        send_keys(s, "in");
+        ASSERT_TRUE(wait_for_output(s, "in"));
+        ::close(s.master);
+        s.master = -1;
+        ASSERT_TRUE(wait_for_exit(s));
+        EXPECT_FALSE(s.signaled);
+        EXPECT_EQ(s.status, ignored ? 62 : 128 + SIGHUP);
+    }
+}
+
 // Signals the caller left ignored (nohup, a background job of a shell without job control)
 // stay ignored: the run goes on to its end with every row.
 TEST(SignalsOnATerminal, SignalsTheCallerIgnoresDoNotEndTheRun) {

@@ -104,6 +104,7 @@ void start_in_pty(PtySession& s, const std::string& path, const PtyOptions& o) {
             if (job < 0) ::_exit(126);
             if (job > 0) {
                 // The session leader: waits for the job and ends as it did.
+                if (o.leader_ignores_hangup) ::signal(SIGHUP, SIG_IGN);
                 int st = 0;
                 for (;;) {
                     if (::waitpid(job, &st, o.leader_takes_terminal ? WUNTRACED : 0) < 0) {

@@ -25,6 +25,10 @@ struct PtyOptions {
     // With job_control: the session leader takes the terminal back when the job stops, as a
     // shell does; the job, continued, is then in the background.
     bool leader_takes_terminal = false;
+    // With job_control: the session leader ignores SIGHUP, so that a hang-up (the master
+    // closed) reaches the job only as the end of its reads, as under a shell that has not yet
+    // passed the signal on.
+    bool leader_ignores_hangup = false;
     // Signals the program starts with ignored, as a caller (nohup, `trap '' INT`) leaves them.
     std::vector<int> ignored_signals;
     // "NAME=value" entries that the child's environment gets in place of the test's own
