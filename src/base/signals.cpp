@@ -133,6 +133,11 @@ void break_for_pending_signal() {
     break_end(static_cast<int>(pending_signal));
 }
 
+void come_to_front() {
+    take_terminal_again();
+    continues = continues + 1;
+}
+
 void let_last_writes_through() { install(SIGTTOU, SIG_IGN, 0); }
 
 bool left_ignored(int sig) {

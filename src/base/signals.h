@@ -40,6 +40,10 @@ bool stop_job();
 
 [[noreturn]] void break_for_pending_signal();
 
+// The job has come to the terminal's front without a continue (`fg` of a job running in the
+// background): the terminal raw again as after a continue, and continues counts it.
+void come_to_front();
+
 // The run is ending by a signal: its last writes to the terminal (the line end of a prompt,
 // "*Break*", the colours' end) go through also from the background, as the shell's own
 // "Terminated" does, instead of stopping the job again (stty tostop) until a second kill.

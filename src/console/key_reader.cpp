@@ -17,11 +17,29 @@ constexpr int SignalCheckMs = 200;
 } // namespace
 
 ReadResult read_byte(int fd, char& c, int* continues_seen) {
+    bool in_background = false;
     for (;;) {
         if (pending_signal != 0) return ReadResult::signal;
         if (continues_seen != nullptr && *continues_seen != continues) {
             *continues_seen = continues;
             return ReadResult::continued;
+        }
+        // A job in the background would be stopped by its read (SIGTTIN), and the read, taken
+        // up again after the continue, would hold the prompt's redraw back until a key came: it
+        // waits unread until a continue (`fg`) ends the sleep.
+        // A running job brought to the front (`fg` after `bg`) gets no continue: the wait
+        // sees it come to the front and goes on as after one.
+        if (continues_seen != nullptr) {
+            const pid_t front = tcgetpgrp(fd);
+            if (front > 0 && front != getpgrp()) {
+                in_background = true;
+                ::poll(nullptr, 0, SignalCheckMs);
+                continue;
+            }
+            if (in_background) {
+                in_background = false;
+                if (*continues_seen == continues) come_to_front();
+            }
         }
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, SignalCheckMs);

@@ -98,6 +98,7 @@ void key_pause(Screen& screen, Console& con) {
         // Stopped and continued meanwhile, the text shows again on the screen the shell wrote on.
         int seen = continues_at_text;
         while (read_byte(con.in_fd, c, &seen) == ReadResult::continued) {
+            if (!in_foreground(con.in_fd)) continue; // shown when it comes to the front
             screen_line_end(screen);
             screen_write_text(screen, "Hit any key to return to system");
             screen_flush(screen);

@@ -303,6 +303,9 @@ namespace {
 // After a stop and continue: the shell has written on the screen meanwhile, so the prompt and
 // the line typed so far show again on a line of their own, the cursor where it was.
 void show_again(Echo& e, Editor& ed, std::string_view prompt) {
+    // Continued in the background (`bg`): nothing is drawn over the shell's line, nor stopped
+    // by its write (stty tostop); the continue that brings it to the front (`fg`) draws it.
+    if (!in_foreground(e.console.in_fd)) return;
     if (e.via_screen) {
         screen_write_raw(e.screen, e.out);
         e.out.clear();

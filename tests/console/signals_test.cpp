@@ -430,6 +430,58 @@ TEST(SignalsOnATerminal, EndedFromTheBackgroundWithTostop) {
     }
 }
 
+// Ctrl-Z at a prompt, `bg`, then `fg`: in the background nothing is drawn (over the shell's
+// line, or stopped by the write with `stty tostop`) and nothing is read (which would stop the
+// job until a key came after `fg`); at `fg` the prompt and the name typed so far show again
+// once, at once, with no key pressed.
+TEST(SignalsOnATerminal, ContinuedInTheBackgroundThenBroughtToTheFront) {
+    for (const bool tostop : {false, true}) {
+        SCOPED_TRACE(tostop ? "stty tostop" : "stty -tostop");
+        PromptFolder f;
+        PtySession s;
+        PtyOptions o;
+        o.args = {"c.ctl"};
+        o.cwd = f.dir.path;
+        o.job_control = true;
+        o.leader_takes_terminal = true;
+        testing_support::start_in_pty(s, slatefix_path(), o);
+        ASSERT_TRUE(wait_for_output(s, AskInput));
+        ASSERT_TRUE(wait_for_raw_mode(s));
+        const pid_t job = program_pid(s);
+        ASSERT_NE(job, s.pid);
+        send_keys(s, "in.p");
+        ASSERT_TRUE(wait_for_output(s, "in.p"));
+        send_keys(s, "\x1a");
+        ASSERT_TRUE(wait_until(s, [&] { return process_state(job) == 'T' && program_pid(s) == s.pid; }));
+        if (tostop) {
+            termios t = current_mode(s);
+            t.c_lflag |= TOSTOP;
+            ASSERT_EQ(::tcsetattr(s.slave, TCSANOW, &t), 0);
+        }
+        const std::size_t stopped_at = s.output.size();
+        kill(-job, SIGCONT); // bg
+        ASSERT_TRUE(wait_until(s, [&] { return process_state(job) == 'S'; }));
+        send_keys(s, "jobs\n"); // the shell's line: no reader but the job could take it
+        testing_support::wait_for_output(s, "\x01never\x01", 600);
+        EXPECT_EQ(s.output.find(AskInput, stopped_at), std::string::npos) << "drawn in the background";
+        EXPECT_EQ(process_state(job), 'S') << "stopped in the background";
+        const termios shell_mode = current_mode(s);
+        tcflush(s.slave, TCIFLUSH); // the shell has read its line
+        testing_support::bring_to_front(s); // fg
+        ASSERT_TRUE(wait_for_output(s, "\r\n" + AskInput + "in.p", 3000)) << s.output.substr(stopped_at);
+        ASSERT_TRUE(wait_for_raw_mode(s));
+        testing_support::wait_for_output(s, "\x01never\x01", 300);
+        EXPECT_EQ(s.output.find(AskInput, s.seen), std::string::npos) << "drawn twice";
+        EXPECT_TRUE((shell_mode.c_lflag & ICANON) != 0);
+        send_keys(s, "rn\r");
+        ASSERT_TRUE(wait_for_output(s, AskOutput));
+        send_keys(s, "out.csv\r");
+        ASSERT_TRUE(wait_for_exit(s));
+        EXPECT_EQ(s.status, 0);
+        EXPECT_TRUE(f.dir.exists("out.csv"));
+    }
+}
+
 // The terminal hangs up at a prompt (its window closed): SIGHUP, then the input ends. The run
 // ends by the hang-up, not by the end of the input.
 TEST(SignalsOnATerminal, TheTerminalHangingUpAtAPromptIsTheBreakEnd) {

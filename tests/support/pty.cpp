@@ -38,6 +38,9 @@ void pump(PtySession& s, int ms) {
     }
 }
 
+volatile std::sig_atomic_t to_front_asked = 0;
+void ask_to_front(int) { to_front_asked = 1; }
+
 bool reap(PtySession& s, int options) {
     if (s.exited) return true;
     int st = 0;
@@ -105,13 +108,36 @@ void start_in_pty(PtySession& s, const std::string& path, const PtyOptions& o) {
             if (job > 0) {
                 // The session leader: waits for the job and ends as it did.
                 if (o.leader_ignores_hangup) ::signal(SIGHUP, SIG_IGN);
+                if (o.leader_takes_terminal) {
+                    // SIGUSR1 asks for `fg`: the terminal to the job, then a continue.
+                    struct sigaction sa {};
+                    sa.sa_handler = ask_to_front;
+                    sigemptyset(&sa.sa_mask);
+                    ::sigaction(SIGUSR1, &sa, nullptr);
+                }
                 int st = 0;
+                bool stopped = false;
                 for (;;) {
-                    if (::waitpid(job, &st, o.leader_takes_terminal ? WUNTRACED : 0) < 0) {
-                        if (errno == EINTR) continue;
+                    if (::waitpid(job, &st, o.leader_takes_terminal ? WUNTRACED | WCONTINUED : 0) < 0) {
+                        if (errno == EINTR) {
+                            if (to_front_asked != 0) {
+                                // As bash's fg: a job running in the background gets the
+                                // terminal and no continue.
+                                to_front_asked = 0;
+                                ::signal(SIGTTOU, SIG_IGN);
+                                ::tcsetpgrp(0, job);
+                                if (stopped) ::kill(-job, SIGCONT);
+                            }
+                            continue;
+                        }
                         ::_exit(126);
                     }
+                    if (WIFCONTINUED(st)) {
+                        stopped = false;
+                        continue;
+                    }
                     if (!WIFSTOPPED(st)) break;
+                    stopped = true;
                     ::signal(SIGTTOU, SIG_IGN);
                     ::tcsetpgrp(0, ::getpgrp());
                 }
@@ -205,6 +231,8 @@ pid_t program_pid(const PtySession& s) {
     const pid_t job = ::tcgetpgrp(s.master);
     return job > 0 ? job : s.pid;
 }
+
+void bring_to_front(const PtySession& s) { ::kill(s.pid, SIGUSR1); }
 
 void set_columns(PtySession& s, int columns) {
     winsize ws{};

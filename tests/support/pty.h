@@ -76,6 +76,10 @@ termios current_mode(const PtySession& s);
 // The program's process: s.pid, or with job control the terminal's foreground job.
 pid_t program_pid(const PtySession& s);
 
+// With leader_takes_terminal: the session leader gives the terminal to the job and, when it
+// is stopped, continues it, as a shell's `fg` does. (A `bg` is a continue sent to the job while the leader keeps it.)
+void bring_to_front(const PtySession& s);
+
 // Sets the terminal's size (the program gets SIGWINCH).
 void set_columns(PtySession& s, int columns);
 
