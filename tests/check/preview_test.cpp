@@ -175,6 +175,15 @@ TEST(CheckPreview, ABreakEndsTheColour) {
     EXPECT_EQ(s.output.substr(s.output.size() - 5), "\x18\x1b[0m");
 }
 
+// The coloured preview of the big job on a terminal, as a job of its own.
+testing_support::PtyOptions coloured_big_job(const Fixture& f) {
+    testing_support::PtyOptions o;
+    o.args = {"--color=always", "--lines=20000", "BIG.CTL", "BIG.PRN"};
+    o.cwd = f.dir.path;
+    o.job_control = true;
+    return o;
+}
+
 // The state letter of a process ('T' when stopped).
 char process_state(pid_t pid) {
     const std::string stat = testing_support::read_file("/proc/" + std::to_string(pid) + "/stat");
@@ -189,10 +198,7 @@ char process_state(pid_t pid) {
 TEST(CheckPreview, AStopEndsTheColourAndTakesItUpAgain) {
     Fixture f;
     write_big_job(f);
-    testing_support::PtyOptions o;
-    o.args = {"--color=always", "--lines=20000", "BIG.CTL", "BIG.PRN"};
-    o.cwd = f.dir.path;
-    o.job_control = true;
+    const testing_support::PtyOptions o = coloured_big_job(f);
     std::string clean;
     int clean_status = -1;
     {
@@ -242,10 +248,7 @@ TEST(CheckPreview, AStopEndsTheColourAndTakesItUpAgain) {
 TEST(CheckPreview, EndedFromTheBackgroundWithTostop) {
     Fixture f;
     write_big_job(f);
-    testing_support::PtyOptions o;
-    o.args = {"--color=always", "--lines=20000", "BIG.CTL", "BIG.PRN"};
-    o.cwd = f.dir.path;
-    o.job_control = true;
+    testing_support::PtyOptions o = coloured_big_job(f);
     o.leader_takes_terminal = true;
     testing_support::PtySession s;
     testing_support::start_in_pty(s, check_path(), o);

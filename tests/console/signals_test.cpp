@@ -100,6 +100,29 @@ void start_at_prompt(PtySession& s, const PromptFolder& f, bool job_control = fa
     testing_support::start_in_pty(s, slatefix_path(), o);
 }
 
+// slatefix as a job of a session leader that, as a shell does, takes the terminal back when
+// the job stops.
+PtyOptions as_a_job(std::vector<std::string> args, const std::string& cwd) {
+    PtyOptions o;
+    o.args = std::move(args);
+    o.cwd = cwd;
+    o.job_control = true;
+    o.leader_takes_terminal = true;
+    return o;
+}
+
+// Ctrl-Z typed: true once the job is stopped and the leader has the terminal again.
+bool stopped_by_ctrl_z(PtySession& s, pid_t job) {
+    send_keys(s, "\x1a");
+    return wait_until(s, [&] { return process_state(job) == 'T' && program_pid(s) == s.pid; });
+}
+
+bool set_tostop(PtySession& s) {
+    termios t = current_mode(s);
+    t.c_lflag |= TOSTOP;
+    return ::tcsetattr(s.slave, TCSANOW, &t) == 0;
+}
+
 // A run whose report comes from a FIFO that the test feeds: the run converts what it is given,
 // then waits for more, not at a prompt.
 struct FedRun {
@@ -366,18 +389,13 @@ TEST(SignalsOnATerminal, EndedWhileStoppedAtAPrompt) {
         SCOPED_TRACE(sig);
         PromptFolder f;
         PtySession s;
-        PtyOptions o;
-        o.args = {"c.ctl"};
-        o.cwd = f.dir.path;
-        o.job_control = true;
-        o.leader_takes_terminal = true;
-        testing_support::start_in_pty(s, slatefix_path(), o);
+        testing_support::start_in_pty(s, slatefix_path(), as_a_job({"c.ctl"}, f.dir.path));
         ASSERT_TRUE(wait_for_output(s, AskInput));
         ASSERT_TRUE(wait_for_raw_mode(s));
         const pid_t job = program_pid(s);
         ASSERT_NE(job, s.pid);
-        send_keys(s, "in\x1a");
-        ASSERT_TRUE(wait_until(s, [&] { return process_state(job) == 'T' && program_pid(s) == s.pid; }));
+        send_keys(s, "in");
+        ASSERT_TRUE(stopped_by_ctrl_z(s, job));
         kill(job, sig);
         kill(job, SIGCONT);
         ASSERT_TRUE(wait_for_exit(s));
@@ -396,12 +414,9 @@ TEST(SignalsOnATerminal, EndedFromTheBackgroundWithTostop) {
         FedRun run;
         ASSERT_GE(run.feed, 0);
         PtySession s;
-        PtyOptions o;
-        o.args = at_prompt ? std::vector<std::string>{"c.ctl"} : std::vector<std::string>{"JOB.CTL", "FEED.PRN", "OUT.CSV"};
-        o.cwd = at_prompt ? f.dir.path : run.dir.path;
-        o.job_control = true;
-        o.leader_takes_terminal = true;
-        testing_support::start_in_pty(s, slatefix_path(), o);
+        testing_support::start_in_pty(
+            s, slatefix_path(),
+            at_prompt ? as_a_job({"c.ctl"}, f.dir.path) : as_a_job({"JOB.CTL", "FEED.PRN", "OUT.CSV"}, run.dir.path));
         if (at_prompt) {
             ASSERT_TRUE(wait_for_output(s, AskInput));
             ASSERT_TRUE(wait_for_raw_mode(s));
@@ -413,11 +428,8 @@ TEST(SignalsOnATerminal, EndedFromTheBackgroundWithTostop) {
         }
         const pid_t job = program_pid(s);
         ASSERT_NE(job, s.pid);
-        send_keys(s, "\x1a");
-        ASSERT_TRUE(wait_until(s, [&] { return process_state(job) == 'T' && program_pid(s) == s.pid; }));
-        termios t = current_mode(s);
-        t.c_lflag |= TOSTOP;
-        ASSERT_EQ(::tcsetattr(s.slave, TCSANOW, &t), 0);
+        ASSERT_TRUE(stopped_by_ctrl_z(s, job));
+        ASSERT_TRUE(set_tostop(s));
         kill(job, SIGTERM);
         kill(job, SIGCONT);
         if (!at_prompt) { // the conversion goes on to its next row, where the signal ends it
@@ -439,24 +451,16 @@ TEST(SignalsOnATerminal, ContinuedInTheBackgroundThenBroughtToTheFront) {
         SCOPED_TRACE(tostop ? "stty tostop" : "stty -tostop");
         PromptFolder f;
         PtySession s;
-        PtyOptions o;
-        o.args = {"c.ctl"};
-        o.cwd = f.dir.path;
-        o.job_control = true;
-        o.leader_takes_terminal = true;
-        testing_support::start_in_pty(s, slatefix_path(), o);
+        testing_support::start_in_pty(s, slatefix_path(), as_a_job({"c.ctl"}, f.dir.path));
         ASSERT_TRUE(wait_for_output(s, AskInput));
         ASSERT_TRUE(wait_for_raw_mode(s));
         const pid_t job = program_pid(s);
         ASSERT_NE(job, s.pid);
         send_keys(s, "in.p");
         ASSERT_TRUE(wait_for_output(s, "in.p"));
-        send_keys(s, "\x1a");
-        ASSERT_TRUE(wait_until(s, [&] { return process_state(job) == 'T' && program_pid(s) == s.pid; }));
+        ASSERT_TRUE(stopped_by_ctrl_z(s, job));
         if (tostop) {
-            termios t = current_mode(s);
-            t.c_lflag |= TOSTOP;
-            ASSERT_EQ(::tcsetattr(s.slave, TCSANOW, &t), 0);
+            ASSERT_TRUE(set_tostop(s));
         }
         const std::size_t stopped_at = s.output.size();
         kill(-job, SIGCONT); // bg
