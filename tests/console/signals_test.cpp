@@ -117,6 +117,14 @@ bool stopped_by_ctrl_z(PtySession& s, pid_t job) {
     return wait_until(s, [&] { return process_state(job) == 'T' && program_pid(s) == s.pid; });
 }
 
+// As a job at its first prompt, the terminal in the program's mode: the job's pid, or -1.
+pid_t job_at_prompt(PtySession& s, const PromptFolder& f) {
+    testing_support::start_in_pty(s, slatefix_path(), as_a_job({"c.ctl"}, f.dir.path));
+    if (!wait_for_output(s, AskInput) || !wait_for_raw_mode(s)) return -1;
+    const pid_t job = program_pid(s);
+    return job == s.pid ? -1 : job;
+}
+
 bool set_tostop(PtySession& s) {
     termios t = current_mode(s);
     t.c_lflag |= TOSTOP;
@@ -389,11 +397,8 @@ TEST(SignalsOnATerminal, EndedWhileStoppedAtAPrompt) {
         SCOPED_TRACE(sig);
         PromptFolder f;
         PtySession s;
-        testing_support::start_in_pty(s, slatefix_path(), as_a_job({"c.ctl"}, f.dir.path));
-        ASSERT_TRUE(wait_for_output(s, AskInput));
-        ASSERT_TRUE(wait_for_raw_mode(s));
-        const pid_t job = program_pid(s);
-        ASSERT_NE(job, s.pid);
+        const pid_t job = job_at_prompt(s, f);
+        ASSERT_GT(job, 0);
         send_keys(s, "in");
         ASSERT_TRUE(stopped_by_ctrl_z(s, job));
         kill(job, sig);
@@ -451,11 +456,8 @@ TEST(SignalsOnATerminal, ContinuedInTheBackgroundThenBroughtToTheFront) {
         SCOPED_TRACE(tostop ? "stty tostop" : "stty -tostop");
         PromptFolder f;
         PtySession s;
-        testing_support::start_in_pty(s, slatefix_path(), as_a_job({"c.ctl"}, f.dir.path));
-        ASSERT_TRUE(wait_for_output(s, AskInput));
-        ASSERT_TRUE(wait_for_raw_mode(s));
-        const pid_t job = program_pid(s);
-        ASSERT_NE(job, s.pid);
+        const pid_t job = job_at_prompt(s, f);
+        ASSERT_GT(job, 0);
         send_keys(s, "in.p");
         ASSERT_TRUE(wait_for_output(s, "in.p"));
         ASSERT_TRUE(stopped_by_ctrl_z(s, job));
