@@ -74,7 +74,10 @@ void take_terminal_again() {
     if (ending) let_last_writes_through(); // `kill %1` of a stopped job: it ends from the background
     const int fd = raw_fd;
     if (fd < 0) return;
-    if (ending || tcgetpgrp(fd) != getpgrp()) {
+    // A terminal that is no controlling terminal of this process (`setsid slatefix`) has no
+    // foreground to be out of: the stop was dropped, and the prompt goes on raw.
+    const pid_t front = tcgetpgrp(fd);
+    if (ending || (front != -1 && front != getpgrp())) {
         raw_now = 0; // the shell has set the terminal's mode meanwhile
         return;
     }

@@ -488,6 +488,30 @@ TEST(SignalsOnATerminal, ContinuedInTheBackgroundThenBroughtToTheFront) {
     }
 }
 
+// Standard input a terminal that is not the program's controlling terminal (`setsid -w
+// slatefix`): Ctrl-Z can stop nothing (the system drops a stop of a group no shell waits
+// for), and the prompt goes on in the program's mode, the keys its own and not the
+// terminal's line editing.
+TEST(SignalsOnATerminal, CtrlZWithoutAControllingTerminalKeepsThePromptRaw) {
+    PromptFolder f;
+    PtySession s;
+    PtyOptions o;
+    o.args = {"-w", slatefix_path(), "c.ctl"};
+    o.cwd = f.dir.path;
+    testing_support::start_in_pty(s, "/usr/bin/setsid", o);
+    ASSERT_TRUE(wait_for_output(s, AskInput));
+    ASSERT_TRUE(wait_for_raw_mode(s));
+    send_keys(s, "in.p\x1a");
+    testing_support::wait_for_output(s, "\x01never\x01", 300);
+    ASSERT_TRUE(wait_for_raw_mode(s, 2000)) << "the prompt was left in the terminal's own mode";
+    send_keys(s, "rn\r");
+    ASSERT_TRUE(wait_for_output(s, AskOutput));
+    send_keys(s, "out.csv\r");
+    ASSERT_TRUE(wait_for_exit(s));
+    EXPECT_EQ(s.status, 0);
+    EXPECT_TRUE(f.dir.exists("out.csv"));
+}
+
 // The terminal hangs up at a prompt (its window closed): SIGHUP, then the input ends. The run
 // ends by the hang-up, not by the end of the input.
 TEST(SignalsOnATerminal, TheTerminalHangingUpAtAPromptIsTheBreakEnd) {
