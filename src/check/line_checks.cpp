@@ -342,8 +342,7 @@ void check_control_bytes(const LineContext& c, int i, const FieldSpec& field, st
 // the block's count, read as a row whatever the kinds of its fields: one warning for the line,
 // as slatefix tells of it, in place of the form feed's in each text field.
 bool is_page_eject(const LineContext& c) {
-    return c.tmpl.field_count > 0 && c.line.find_first_not_of(" \f") == std::string_view::npos &&
-           c.line.find('\f') != std::string_view::npos;
+    return c.tmpl.field_count > 0 && is_page_eject_line(c.line);
 }
 
 void check_page_eject(const LineContext& c) {

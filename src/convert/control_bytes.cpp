@@ -28,7 +28,7 @@ std::string_view trimmed(std::string_view line, std::size_t from, std::size_t to
     RowWriter w{nullptr, nullptr, &losses};
     // A line of blanks and form feeds alone is a page eject read as a row, whatever the kinds
     // of its fields and wherever the form feeds stand: told once, for the line.
-    if (line.find_first_not_of(" \f") == std::string_view::npos && line.find('\f') != std::string_view::npos) {
+    if (is_page_eject_line(line)) {
         w.field = 1;
         w.lost(LineLosses::page_eject, line);
         return;
@@ -48,6 +48,10 @@ std::string_view trimmed(std::string_view line, std::size_t from, std::size_t to
         w.field = i + 1;
         w.lost(LineLosses::control_bytes, text);
     }
+}
+
+bool is_page_eject_line(std::string_view line) {
+    return line.find_first_not_of(" \f") == std::string_view::npos && line.find('\f') != std::string_view::npos;
 }
 
 std::string_view page_eject_fix(bool csv) {

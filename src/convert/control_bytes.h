@@ -18,6 +18,10 @@ namespace slatefix {
 // control_bytes' first field is a view into line.
 void tell_control_bytes(std::string_view line, const LineTemplate& tmpl, bool csv, LineLosses& losses);
 
+// A line of blanks and form feeds alone, at least one form feed: under a template with fields,
+// a page eject read as a row.
+bool is_page_eject_line(std::string_view line);
+
 // What to do of such a page eject, as slatefix and slatefix-check say it: tr leaves the line,
 // blank, in its block (an empty row in the classic rows, none with --csv), as a block of its
 // own with an empty template line writes it too.

@@ -118,6 +118,9 @@ void note_losses(Runtime& rt) {
         return s + "'";
     };
     auto first = [](std::int64_t n) { return n == 1 ? std::string(": ") : std::string(", the first at "); };
+    auto lines = [](std::int64_t n, std::string_view one, std::string_view many) {
+        return std::to_string(n) + std::string(n == 1 ? one : many);
+    };
     const std::string_view see = " (slatefix-check shows every one)";
     // Each kind of a field: its bit, what is said of one and of several, and the rest of the
     // text (in two pieces, and for the digits' notice a third in the number of its subject), in
@@ -193,25 +196,19 @@ void note_losses(Runtime& rt) {
         const std::string columns = t.first_column == t.last_column
                                         ? "column " + std::to_string(t.first_column)
                                         : "columns " + std::to_string(t.first_column) + "-" + std::to_string(t.last_column);
-        notice(rt, name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
+        notice(rt, name + lines(n, " line holds", " lines hold") +
              " text in columns that no field takes, which is not in the rows" + first(n) + "line " +
              std::to_string(t.line[LossTally::Fields]) + ", " + columns + std::string(see));
     }
     // Characters that move the text after them: where a field is read is not where it shows.
-    auto at_line = [&](std::size_t k, bool column) {
-        const std::int64_t n = t.character_lines[k];
-        std::string s = (n == 1 ? std::string(": line ") : std::string(", the first at line ")) +
-                        std::to_string(t.character_line[k]);
-        if (column) s += ", column " + std::to_string(t.character_column[k]);
-        return s;
-    };
-    auto lines = [](std::int64_t n, std::string_view one, std::string_view many) {
-        return std::to_string(n) + std::string(n == 1 ? one : many);
+    auto at_line = [&](std::size_t k) {
+        return first(t.character_lines[k]) + "line " + std::to_string(t.character_line[k]) + ", column " +
+               std::to_string(t.character_column[k]);
     };
     if (const std::int64_t n = t.character_lines[0]; n > 0)
         notice(rt, name + lines(n, " line holds", " lines hold") +
              " bytes that are no UTF-8 beside byte pairs that make a UTF-8 character" + std::string(CodePagePairEffect) +
-             at_line(0, true) + std::string(see));
+             at_line(0) + std::string(see));
     const bool mixed = t.character_lines[1] > 0 && t.character_lines[2] > 0;
     if (mixed) {
         auto first_of = [&](std::size_t k) {
@@ -225,10 +222,10 @@ void note_losses(Runtime& rt) {
     // In a report of both kinds of line, such characters are most likely pairs of a code
     // page's letters, which the notice above tells of.
     if (const std::int64_t n = t.character_lines[3]; n > 0 && !mixed)
-        notice(rt, name + lines(n, " line holds", " lines hold") + std::string(ZeroWidthEffect) + at_line(3, true));
+        notice(rt, name + lines(n, " line holds", " lines hold") + std::string(ZeroWidthEffect) + at_line(3));
     constexpr std::size_t NotUtf8 = index_of(LineLosses::not_utf8);
     if (const std::int64_t n = t.count[NotUtf8]; n > 0)
-        notice(rt, name + std::to_string(n) + (n == 1 ? " line holds" : " lines hold") +
+        notice(rt, name + lines(n, " line holds", " lines hold") +
              " text that is no UTF-8 (a one-byte code page such as Latin-1?), written as it is: readers that take "
              "the file for UTF-8 refuse or misread it" + first(n) + place(NotUtf8) + std::string(see));
 }

@@ -125,6 +125,14 @@ pid_t job_at_prompt(PtySession& s, const PromptFolder& f) {
     return job == s.pid ? -1 : job;
 }
 
+// The rest of the input file's name typed, then the output file's: the prompts end.
+bool answer_the_rest(PtySession& s, const std::string& rest_of_input) {
+    send_keys(s, rest_of_input + "\r");
+    if (!wait_for_output(s, AskOutput)) return false;
+    send_keys(s, "out.csv\r");
+    return true;
+}
+
 bool set_tostop(PtySession& s) {
     termios t = current_mode(s);
     t.c_lflag |= TOSTOP;
@@ -341,9 +349,7 @@ TEST(SignalsOnATerminal, StoppedAtAPromptAndContinued) {
         kill(job, SIGCONT);
         ASSERT_TRUE(wait_for_output(s, std::string("\r\n") + AskInput + c.typed));
         ASSERT_TRUE(wait_for_raw_mode(s));
-        send_keys(s, std::string("in.prn").substr(c.typed.size()) + "\r");
-        ASSERT_TRUE(wait_for_output(s, AskOutput));
-        send_keys(s, "out.csv\r");
+        ASSERT_TRUE(answer_the_rest(s, std::string("in.prn").substr(c.typed.size())));
         ASSERT_TRUE(wait_for_exit(s));
         EXPECT_EQ(s.status, 0);
         EXPECT_TRUE(f.dir.exists("out.csv"));
@@ -379,9 +385,7 @@ TEST(SignalsOnATerminal, CtrlZAtAPromptStopsTheWholeJob) {
     kill(-job, SIGCONT);
     ASSERT_TRUE(wait_for_output(s, "\r\n" + AskInput + "in.p"));
     ASSERT_TRUE(wait_for_raw_mode(s));
-    send_keys(s, "rn\r");
-    ASSERT_TRUE(wait_for_output(s, AskOutput));
-    send_keys(s, "out.csv\r");
+    ASSERT_TRUE(answer_the_rest(s, "rn"));
     ASSERT_TRUE(wait_for_output(s, "status 0\n"));
     ASSERT_TRUE(wait_for_exit(s));
     EXPECT_EQ(s.status, 0);
@@ -479,9 +483,7 @@ TEST(SignalsOnATerminal, ContinuedInTheBackgroundThenBroughtToTheFront) {
         testing_support::wait_for_output(s, "\x01never\x01", 300);
         EXPECT_EQ(s.output.find(AskInput, s.seen), std::string::npos) << "drawn twice";
         EXPECT_TRUE((shell_mode.c_lflag & ICANON) != 0);
-        send_keys(s, "rn\r");
-        ASSERT_TRUE(wait_for_output(s, AskOutput));
-        send_keys(s, "out.csv\r");
+        ASSERT_TRUE(answer_the_rest(s, "rn"));
         ASSERT_TRUE(wait_for_exit(s));
         EXPECT_EQ(s.status, 0);
         EXPECT_TRUE(f.dir.exists("out.csv"));
@@ -504,9 +506,7 @@ TEST(SignalsOnATerminal, CtrlZWithoutAControllingTerminalKeepsThePromptRaw) {
     send_keys(s, "in.p\x1a");
     testing_support::wait_for_output(s, "\x01never\x01", 300);
     ASSERT_TRUE(wait_for_raw_mode(s, 2000)) << "the prompt was left in the terminal's own mode";
-    send_keys(s, "rn\r");
-    ASSERT_TRUE(wait_for_output(s, AskOutput));
-    send_keys(s, "out.csv\r");
+    ASSERT_TRUE(answer_the_rest(s, "rn"));
     ASSERT_TRUE(wait_for_exit(s));
     EXPECT_EQ(s.status, 0);
     EXPECT_TRUE(f.dir.exists("out.csv"));
