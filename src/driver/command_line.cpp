@@ -25,7 +25,7 @@ const char* const HelpText =
     "                                output file\n"
     "  slatefix CONTROLFILE          its INPUT FILE and OUTPUT FILE lines name the\n"
     "                                other two\n"
-    "  slatefix                      asks for the three names\n"
+    "  slatefix                      asks for the control file's name, then as above\n"
     "\n"
     "Options (before the names; -- ends them):\n"
     "      --csv             standard CSV (RFC 4180) for today's readers: quotes\n"
